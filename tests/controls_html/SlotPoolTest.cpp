@@ -43,6 +43,13 @@ TEST(SlotPoolTest, SlotsAreDistinctReusedAndPagesGoBackOnceFree)
     Pool.Free(Pool.Allocate());
   EXPECT_EQ(Pool.PageCount(), 1u);
   Pool.Free(nullptr);
+  // Released as its module goes, the pool keeps no page and is still usable.
+  Pool.ReleaseUnused();
+  EXPECT_EQ(Pool.PageCount(), 0u);
+  void* Again = Pool.Allocate();
+  Pool.ReleaseUnused();
+  EXPECT_EQ(Pool.PageCount(), 1u) << "a page in use stays";
+  Pool.Free(Again);
 }
 
 TEST(SlotPoolTest, AnObjectOfAnotherSizeGoesToTheGeneralAllocator)

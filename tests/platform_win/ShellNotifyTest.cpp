@@ -214,6 +214,21 @@ TEST_F(ShellNotifyTest, ABalloonClosesAfterItsTimeOutOrOnAClick)
   EXPECT_TRUE(Saw(NIN_BALLOONHIDE));
 }
 
+// A program that takes its icon away as it ends runs no further turn of its
+// loop: the notice's window, and what it holds, go with the icon.
+TEST_F(ShellNotifyTest, DeletingTheIconClosesItsBalloonAtOnce)
+{
+  NOTIFYICONDATA d = Data();
+  ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+  NOTIFYICONDATA b = Balloon("Corvane", "Vous avez reçu un message.", 30000);
+  ASSERT_TRUE(Shell_NotifyIcon(NIM_MODIFY, &b));
+  HWND balloon = NotifyBalloonWindow();
+  ASSERT_TRUE(IsWindow(balloon));
+  ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &d));
+  EXPECT_FALSE(IsWindow(balloon));
+  EXPECT_EQ(NotifyBalloonWindow(), nullptr);
+}
+
 // A burst renews the balloon many times in one turn of the loop and it is
 // measured once: what it shows then has the size and place of the newest
 // notice, as a balloon opened for that notice alone would.

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "controls/html/ModuleKept.h"
+
 // Shared by the pictures of one source; the text never changes, the count
 // changes under the table's lock.
 struct TPictureSource::TShared {
@@ -21,12 +23,17 @@ struct TPictureSourceTable {
   std::unordered_map<std::string_view, void*> Entries;
 };
 
-TPictureSourceTable& SourceTable()
+// A table left with no entry gives its buckets back.
+void ReleaseEmptyTable(TPictureSourceTable& Table)
 {
-  // Never destroyed: pictures freed while the program ends still find it.
-  static auto* Table = new TPictureSourceTable;
-  return *Table;
+  std::lock_guard<std::mutex> Hold(Table.Lock);
+  if (Table.Entries.empty())
+    std::unordered_map<std::string_view, void*>().swap(Table.Entries);
 }
+
+// Kept for the library's life: pictures freed while the program ends still
+// find it.
+TPictureSourceTable& SourceTable() { return ModuleKept<TPictureSourceTable, &ReleaseEmptyTable>(); }
 
 }  // namespace
 

@@ -154,6 +154,17 @@ void TSlotPool::Free(void* Slot) noexcept
   ReleasePage(Page);
 }
 
+void TSlotPool::ReleaseUnused() noexcept
+{
+  std::lock_guard<std::mutex> Hold(FLock);
+  if (FEmpty) {
+    ReleasePage(FEmpty);
+    FEmpty = nullptr;
+  }
+  if (FPages.empty())
+    std::vector<TPage*>().swap(FPages);
+}
+
 std::size_t TSlotPool::PageCount() const
 {
   std::lock_guard<std::mutex> Hold(FLock);

@@ -16,6 +16,8 @@
 #include <mutex>
 #include <vector>
 
+#include "controls/html/ModuleKept.h"
+
 class TSlotPool {
 public:
   static constexpr std::size_t PageSize = 16384;
@@ -33,6 +35,9 @@ public:
   void Free(void* Slot) noexcept;
   // Pages held, for tests and measures.
   std::size_t PageCount() const;
+  // Gives back the page kept for reuse and, when no slot is in use, the
+  // page list: the pool then holds nothing of the heap, and stays usable.
+  void ReleaseUnused() noexcept;
 
 private:
   struct TPage;
@@ -50,15 +55,16 @@ private:
   std::vector<TPage*> FPages;  // every page, in address order
 };
 
-// The pool of the objects of class T, made on first use and never destroyed
-// (objects freed as the process ends still find it). A class's operator new
-// and delete, defined beside its other members, are its only users, so that
-// one pool serves the process.
+inline void ReleaseUnusedSlots(TSlotPool& Pool) { Pool.ReleaseUnused(); }
+
+// The pool of the objects of class T, kept for the library's life (objects
+// freed as the process ends still find it). A class's operator new and
+// delete, defined beside its other members, are its only users, so that one
+// pool serves the process.
 template <class T>
 TSlotPool& SlotPoolOf()
 {
-  static TSlotPool* Pool = new TSlotPool(sizeof(T));
-  return *Pool;
+  return ModuleKept<TSlotPool, &ReleaseUnusedSlots, T>(sizeof(T));
 }
 
 // What a class's own operator new and delete do with its pool: an object of

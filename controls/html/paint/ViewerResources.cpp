@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "controls/html/ModuleKept.h"
 #include "controls/html/viewer/ViewerTypes.h"
 #include "platform/base/ModuleLoader.h"
 #include "platform/classes/forms/Screen.h"
@@ -22,13 +23,17 @@ struct TViewerPictures {
   }
 };
 
-// Made on first use and kept to the end of the process: the drawing
-// layer's handles may be gone before static objects are destroyed.
-TViewerPictures& Pictures()
+// The drawing layer's handle tables are never destroyed, so the pictures can
+// go with the library, whether it is unloaded or the process ends.
+void ReleasePictures(TViewerPictures& P)
 {
-  static TViewerPictures* P = new TViewerPictures;
-  return *P;
+  P.Error.reset();
+  P.ErrorMask.reset();
+  P.Placeholder.reset();
 }
+
+// Made on first use and kept for the library's life.
+TViewerPictures& Pictures() { return ModuleKept<TViewerPictures, &ReleasePictures>(); }
 
 }  // namespace ViewerResourcesDetail
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "controls/html/ModuleKept.h"
 #include "controls/html/styles/Properties.h"
 
 namespace {
@@ -11,10 +12,13 @@ namespace {
 // is never counted, so that no two documents ever write it.
 constexpr std::uint32_t Uncounted = UINT32_MAX;
 
+// The set holds nothing of the heap: there is nothing to give back.
+void KeepEmptySet(TBoxValueSet&) {}
+
 const TBoxValueSet* EmptySet()
 {
   static const TBoxValueSet* const Empty = [] {
-    auto* Set = new TBoxValueSet(TVMarginArray{});
+    TBoxValueSet* Set = &ModuleKept<TBoxValueSet, &KeepEmptySet>(TVMarginArray{});
     Set->Refs = Uncounted;
     return Set;
   }();

@@ -31,8 +31,10 @@ void SelectDefaults(TDCState& s)
 
 THandleTable<TDC>& DCs()
 {
-  static THandleTable<TDC> table(0x44);
-  return table;
+  // Never destroyed: a picture kept by a library for its whole life is
+  // freed as the process ends, after every static table would be gone.
+  static auto* table = new THandleTable<TDC>(0x44);
+  return *table;
 }
 
 namespace {

@@ -17,8 +17,10 @@ namespace gdi {
 
 THandleTable<TIconData>& IconTable()
 {
-  static THandleTable<TIconData> table(0x49);
-  return table;
+  // Never destroyed: a picture kept by a library for its whole life is
+  // freed as the process ends, after every static table would be gone.
+  static auto* table = new THandleTable<TIconData>(0x49);
+  return *table;
 }
 std::shared_ptr<TIconData> LookupIcon(HICON icon) { return IconTable().Get(reinterpret_cast<std::uintptr_t>(icon)); }
 HICON AddIcon(std::shared_ptr<TIconData> icon) { return reinterpret_cast<HICON>(IconTable().Add(std::move(icon))); }

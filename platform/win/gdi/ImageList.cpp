@@ -17,8 +17,10 @@ namespace gdi {
 
 THandleTable<TImageListData>& ImageLists()
 {
-  static THandleTable<TImageListData> table(0x4C);
-  return table;
+  // Never destroyed: a picture kept by a library for its whole life is
+  // freed as the process ends, after every static table would be gone.
+  static auto* table = new THandleTable<TImageListData>(0x4C);
+  return *table;
 }
 std::shared_ptr<TImageListData> LookupImageList(HIMAGELIST list)
 {

@@ -15,8 +15,10 @@ namespace gdi {
 
 THandleTable<TGdiObject>& Objects()
 {
-  static THandleTable<TGdiObject> table(0x47);
-  return table;
+  // Never destroyed: a picture kept by a library for its whole life is
+  // freed as the process ends, after every static table would be gone.
+  static auto* table = new THandleTable<TGdiObject>(0x47);
+  return *table;
 }
 
 HGDIOBJ AddObject(std::shared_ptr<TGdiObject> object)

@@ -196,6 +196,15 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data)
       icon = it->second.Info.Icon;
     }
     HideBalloon(&key);
+    // The icon goes for good: its notice's window goes now, not at a next
+    // turn of the loop that may never come when the program is ending.
+    HWND retired;
+    {
+      std::lock_guard<std::mutex> lock(a.Lock);
+      retired = std::exchange(a.Retired, nullptr);
+    }
+    if (retired)
+      CloseBalloonWindow(retired);
     {
       std::lock_guard<std::mutex> lock(a.Lock);
       a.Icons.erase(key);

@@ -61,6 +61,9 @@ protected:
         waitpid(Pid, &status, 0);
       }
       EXPECT_TRUE(ended) << "the program did not end when its window was closed";
+      // Under the sanitizers a leak or a fault at the end fails the run.
+      EXPECT_TRUE(!ended || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+          << "the program ended with a failure; see " << Folder << "/program.log";
     }
     X11Fixture::TearDown();
   }

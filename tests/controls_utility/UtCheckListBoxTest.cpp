@@ -183,6 +183,36 @@ TEST_F(UtCheckListBoxTest, StateTextAndDataSurviveRecreation)
   EXPECT_LT(Box->HorizontalExtent(), 1000) << "deleting the widest line measures again";
 }
 
+// Exchange and Move carry each line's state and enabled flag with its text;
+// a line exchanged with itself stays as it was; a bad index is the list index error.
+TEST_F(UtCheckListBoxTest, ExchangeAndMoveCarryTheStatesWithTheLines)
+{
+  AddProcessors();
+  Box->SetItemState(0, cbChecked);
+  Box->SetItemEnabled(2, false);
+  TStrings* items = Box->Items();
+  items->Exchange(0, 2);
+  EXPECT_EQ(items->Strings(0), "Liens");
+  EXPECT_EQ(items->Strings(2), "Quenbyfx");
+  EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbUnchecked, cbUnchecked, cbChecked, cbUnchecked}));
+  EXPECT_FALSE(Box->ItemEnabled(0));
+  EXPECT_TRUE(Box->ItemEnabled(2));
+
+  items->Exchange(2, 2);
+  ASSERT_EQ(items->Count(), 4);
+  EXPECT_EQ(items->Strings(2), "Quenbyfx");
+  EXPECT_EQ(items->Strings(3), "Horodatage");
+  EXPECT_EQ(Box->ItemState(2), cbChecked);
+
+  items->Move(2, 0);
+  EXPECT_EQ(items->Strings(0), "Quenbyfx");
+  EXPECT_EQ(Box->ItemState(0), cbChecked);
+  EXPECT_FALSE(Box->ItemEnabled(1));
+  EXPECT_THROW(items->Exchange(0, 4), EStringListError);
+  EXPECT_THROW(items->Move(-1, 0), EStringListError);
+  EXPECT_EQ(items->Count(), 4);
+}
+
 TEST_F(UtCheckListBoxTest, StatesGoThroughThePlacementsStore)
 {
   AddProcessors();

@@ -198,11 +198,14 @@ TEST_F(UtCheckListBoxTest, ExchangeAndMoveCarryTheStatesWithTheLines)
   EXPECT_FALSE(Box->ItemEnabled(0));
   EXPECT_TRUE(Box->ItemEnabled(2));
 
-  items->Exchange(2, 2);
+  // The last line too: it has no line after it to stand in for it.
+  Box->SetItemState(3, cbGrayed);
+  for (int i : {2, 3})
+    items->Exchange(i, i);
   ASSERT_EQ(items->Count(), 4);
   EXPECT_EQ(items->Strings(2), "Quenbyfx");
   EXPECT_EQ(items->Strings(3), "Horodatage");
-  EXPECT_EQ(Box->ItemState(2), cbChecked);
+  EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbUnchecked, cbUnchecked, cbChecked, cbGrayed}));
 
   items->Move(2, 0);
   EXPECT_EQ(items->Strings(0), "Quenbyfx");

@@ -174,6 +174,12 @@ TEST_F(UtCheckListBoxTest, StateTextAndDataSurviveRecreation)
   Box->SetStyle(lbOwnerDrawVariable);  // and again, in the same order
   EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbUnchecked, cbChecked, cbGrayed, cbUnchecked}));
   EXPECT_EQ(Box->Items()->Strings(3), "Smileys");
+  // Ctl3D off trades the client edge for a plain border in a new window.
+  EXPECT_TRUE(GetWindowLong(Box->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  Box->SetCtl3D(false);
+  EXPECT_FALSE(GetWindowLong(Box->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_TRUE(GetWindowLong(Box->Handle(), GWL_STYLE) & WS_BORDER);
+  EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbUnchecked, cbChecked, cbGrayed, cbUnchecked}));
   // Lines longer than any fixed buffer come back whole.
   std::string longLine(10000, 'w');
   Box->Items()->Add(longLine);

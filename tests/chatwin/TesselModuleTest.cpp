@@ -270,6 +270,15 @@ TEST_F(TesselModule, SendingCallsTheNetworkAndEchoesUnderMoi)
   Application()->ProcessMessages();
   EXPECT_EQ(recording_host::Calls(),
             (std::vector<std::string>{"SendToContact(0;0;1,deux)", "ShowOwnMessage(0;0;1,deux)"}));
+
+  // Alt+S, the second shortcut, sends the same way, the empty memo too.
+  recording_host::Calls().clear();
+  memo->SetFocus();
+  display->KeyDown(VK_MENU);
+  display->PressKey('S');
+  display->KeyUp(VK_MENU);
+  Application()->ProcessMessages();
+  EXPECT_EQ(recording_host::Calls(), (std::vector<std::string>{"SendToContact(0;0;1,)", "ShowOwnMessage(0;0;1,)"}));
 }
 
 TEST_F(TesselModule, ASendTheNetworkDidNotTakeKeepsTheTextAndShowsNothing)
@@ -381,6 +390,31 @@ TEST_F(TesselModule, ClosingWithTheBoxTickedWritesTheFile)
   // A later message opens a new window with a new conversation.
   Receive("0;0;1", "nouveau");
   EXPECT_EQ(Shown(Window("Messages avec ../../x")).find("un <message>"), std::string::npos);
+}
+
+// The box decides whether anything is written, and the nickname at the
+// close names the file.
+TEST_F(TesselModule, TheBoxDecidesAndTheNicknameAtCloseNamesTheFile)
+{
+  Receive("0;0;1", "oublié");
+  SendMessage(Window("Messages avec Bob")->Handle(), WM_CLOSE, 0, 0);
+  Application()->ProcessMessages();
+  EXPECT_FALSE(IsOpen("0;0;1"));
+  EXPECT_FALSE(DirectoryExists(Folder.Path() + "TestNet"));
+
+  Receive("0;0;1", "gardé");
+  const UserID key("0;0;1");
+  const ShortString nick("Robert");
+  UpdateNick(&key, &nick);
+  TWinControl* form = Window("Messages avec Robert");
+  ASSERT_NE(form, nullptr);
+  FindChild<TCheckBox>(form)->SetChecked(true);
+  SendMessage(form->Handle(), WM_CLOSE, 0, 0);
+  Application()->ProcessMessages();
+  EXPECT_FALSE(FileExists(Folder.Path() + "TestNet/Bob.html"));
+  const std::string saved = ReadWholeFile(Folder.Path() + "TestNet/Robert.html", 1 << 20);
+  EXPECT_NE(saved.find("gardé"), std::string::npos);
+  EXPECT_EQ(saved.find("oublié"), std::string::npos);
 }
 
 // A save that fails keeps the conversation: the window hides and stays in

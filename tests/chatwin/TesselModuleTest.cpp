@@ -106,6 +106,19 @@ protected:
     Application()->ProcessMessages();
   }
 
+  // Bob's window after a first message, with its memo and send button.
+  struct TChatControls {
+    TWinControl* Form;
+    TCustomMemo* Memo;
+    TButton* Send;
+  };
+  TChatControls OpenBob()
+  {
+    Receive("0;0;1", "Salut");
+    TWinControl* form = Window("Messages avec Bob");
+    return {form, form ? FindChild<TCustomMemo>(form) : nullptr, form ? FindButton(form, "Envoyer") : nullptr};
+  }
+
   bool IsOpen(const std::string& Key)
   {
     const UserID key(Key);
@@ -232,10 +245,7 @@ TEST_F(TesselModule, ALargeMessageIsGivenBackAtTheNextIdleMoment)
 
 TEST_F(TesselModule, SendingCallsTheNetworkAndEchoesUnderMoi)
 {
-  Receive("0;0;1", "Salut");
-  TWinControl* form = Window("Messages avec Bob");
-  auto* memo = FindChild<TCustomMemo>(form);
-  TButton* send = FindButton(form, "Envoyer");
+  const auto [form, memo, send] = OpenBob();
   ASSERT_TRUE(memo && send);
   EXPECT_FALSE(send->Enabled());
   recording_host::Calls().clear();
@@ -283,10 +293,7 @@ TEST_F(TesselModule, SendingCallsTheNetworkAndEchoesUnderMoi)
 
 TEST_F(TesselModule, ASendTheNetworkDidNotTakeKeepsTheTextAndShowsNothing)
 {
-  Receive("0;0;1", "Salut");
-  TWinControl* form = Window("Messages avec Bob");
-  auto* memo = FindChild<TCustomMemo>(form);
-  TButton* send = FindButton(form, "Envoyer");
+  const auto [form, memo, send] = OpenBob();
   ASSERT_TRUE(memo && send);
   const std::string before = Shown(form);
   recording_host::FailingCalls().insert("SendToContact");

@@ -15,6 +15,19 @@ uint32_t Reference(uint8_t code, uint32_t p, uint32_t s, uint32_t d)
   }
   return r;
 }
+// A 24-bit DIB section (Height < 0: top-down rows) selected into a new DC.
+HDC Dib24(int Width, int Height, HBITMAP& Bitmap)
+{
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = Width;
+  info.bmiHeader.biHeight = Height;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  Bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, Bitmap);
+  return dc;
+}
 }  // namespace
 
 TEST(Blit, TernaryRasterOperationsMatchTheirTruthTables)
@@ -101,14 +114,8 @@ TEST(Blit, SourceOfAnotherDepthReadFromItsOwnCoordinates)
   // A 24-bit 3x2 picture whose DC maps logical (10, 20) to its pixel (0, 0);
   // the blit's source area starts one pixel left of the picture, where a
   // source reads as black, so XOR leaves the destination.
-  BITMAPINFO info{};
-  info.bmiHeader.biWidth = 3;
-  info.bmiHeader.biHeight = 2;  // bottom-up rows
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC pictureDC = CreateCompatibleDC(nullptr);
-  SelectObject(pictureDC, picture);
+  HBITMAP picture = nullptr;
+  HDC pictureDC = Dib24(3, 2, picture);  // bottom-up rows
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x)
       SetPixel(pictureDC, x, y, RGB(16 * (x + 1), 64 * (y + 1), 0));
@@ -133,14 +140,8 @@ TEST(Blit, SourceOfAnotherDepthReadFromItsOwnCoordinates)
 // nothing shows elsewhere. The source is 24-bit, read through a conversion.
 TEST(Blit, AClippedTransferShowsWhatAnUnclippedOneShowsThere)
 {
-  BITMAPINFO info{};
-  info.bmiHeader.biWidth = 40;
-  info.bmiHeader.biHeight = -30;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC pictureDC = CreateCompatibleDC(nullptr);
-  SelectObject(pictureDC, picture);
+  HBITMAP picture = nullptr;
+  HDC pictureDC = Dib24(40, -30, picture);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x)
       SetPixel(pictureDC, x, y, RGB(x * 6, y * 8, (x * 7 + y * 5) % 256));

@@ -12,7 +12,10 @@
 struct IMessageInput : IUnknown {
   static constexpr GUID IID = {};
 
-  virtual void SendToContact(const UserID* Key, const char* Message) = 0;
+  // Hands the text to the network of Key; true when the network took it.
+  // False when it could not go (no such network, a key that names none, a
+  // failing network): the host has logged why and put it on its console.
+  virtual bool SendToContact(const UserID* Key, const char* Message) = 0;
   virtual void ShowOwnMessage(const UserID* Key, const char* Message) = 0;
   virtual void AddLog(const char* Line) = 0;
   virtual void GetContactName(ShortString* Result, const UserID* Key) = 0;

@@ -7,9 +7,11 @@
 #include "platform/base/Exception.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/StringList.h"
+#include "platform/base/Utf.h"
 #include "platform/base/WholeFile.h"
 
 #include <cstdint>
+#include <filesystem>
 
 namespace {
 
@@ -20,9 +22,58 @@ constexpr std::size_t MaxNamePart = 200;
 // not read back into memory to be rewritten.
 constexpr std::size_t MaxConversationFileSize = std::size_t(256) << 20;
 
+// A contact's file refused: this many files beside it are tried for the
+// session before the save gives up.
+constexpr int MaxFilesBeside = 100;
+
 void Log(const char* Text)
 {
   DebugLog(ShortString("tessel.dll"), 0, ShortString(Text));
+}
+
+// The text as UTF-8: each ill-formed sequence becomes U+FFFD.
+std::string ValidUtf8(std::string Text)
+{
+  std::size_t pos = 0;
+  bool valid = true;
+  while (pos < Text.size() && valid)
+    DecodeUtf8Char(Text, pos, &valid);
+  if (valid)
+    return Text;
+  std::string out;
+  out.reserve(Text.size() + 16);
+  for (pos = 0; pos < Text.size();)
+    AppendUtf8(out, DecodeUtf8Char(Text, pos));
+  return out;
+}
+
+// Reads the conversation file at Path into Lines (the skeleton when there is
+// none). Answers why the file is refused, or "" when it can take a session.
+// Nothing is opened that is not a regular file (a pipe would block) and no
+// file larger than the save reads is read.
+std::string ReadConversation(const std::string& Path, TStringList& Lines)
+{
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(Path, error);
+  if (status.type() == fs::file_type::not_found) {
+    for (const std::string& line : ConversationSkeleton())
+      Lines.Add(line);
+    return "";
+  }
+  if (status.type() != fs::file_type::regular)
+    return "Le fichier " + Path + " n'est pas un fichier ordinaire";
+  const std::uintmax_t size = fs::file_size(Path, error);
+  if (!error && size > MaxConversationFileSize)
+    return "Le fichier " + Path + " est trop grand";
+  try {
+    Lines.SetText(ReadWholeFile(Path, MaxConversationFileSize));
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  if (Lines.Count() < 2)
+    return "Le fichier " + Path + " n'est pas une conversation";
+  return "";
 }
 
 }  // namespace
@@ -104,33 +155,39 @@ std::vector<std::string> SessionBlock(TDateTime SessionStart, const TStrings& Do
   std::vector<std::string> block = {"<DIV class=\"header\">", "Session du " + HtmlEscape(DateTimeToStr(SessionStart)),
                                     "</DIV>", "<DIV class=\"Session\">"};
   for (int i = DocumentHeadLines; i < Document.Count(); ++i)
-    block.push_back(Document.Strings(i));
+    block.push_back(ValidUtf8(Document.Strings(i)));
   block.push_back("</DIV>");
   return block;
 }
 
-void SaveConversation(std::string_view NetworkName, std::string_view Nick, TDateTime SessionStart,
-                      const TStrings& Document)
+TConversationSave SaveConversation(std::string_view NetworkName, std::string_view Nick, TDateTime SessionStart,
+                                   const TStrings& Document)
 {
   Log("dlgmsg; Enregistrement de la conversation");
   const std::string folder = ConversationNamePart(NetworkName);
   if (!DirectoryExists(folder) && !CreateDir(folder))
     throw Exception("Impossible de créer le dossier " + folder);
-  const std::string path = ConversationFilePath(NetworkName, Nick);
 
   // Lines end with CR LF, CR or LF on reading, CR LF on writing.
+  TConversationSave saved{ConversationFilePath(NetworkName, Nick), ""};
   TStringList lines;
-  if (FileExists(path))
-    lines.SetText(ReadWholeFile(path, MaxConversationFileSize));
-  else
-    for (const std::string& line : ConversationSkeleton())
-      lines.Add(line);
-  if (lines.Count() < 2)
-    throw Exception("Le fichier " + path + " n'est pas une conversation");
+  std::string refusal = ReadConversation(saved.Path, lines);
+  // A refused file stays as it is; the session goes beside it, never lost
+  // for a file the user or another program put there.
+  for (int n = 2; !refusal.empty(); ++n) {
+    if (saved.Refusal.empty())
+      saved.Refusal = refusal;
+    if (n > MaxFilesBeside)
+      throw Exception(saved.Refusal);
+    saved.Path = folder + "/" + ConversationNamePart(Nick) + "%%" + std::to_string(n) + ".html";
+    lines.Clear();
+    refusal = ReadConversation(saved.Path, lines);
+  }
   // Each line just before the file's last two: together, in order.
   for (const std::string& line : SessionBlock(SessionStart, Document))
     lines.Insert(lines.Count() - 2, line);
 
-  WriteWholeFile(path, lines.Text());
+  WriteWholeFile(saved.Path, lines.Text());
   Log("dlgmsg; Fin de l'enregistrement de la conversation");
+  return saved;
 }

@@ -36,15 +36,26 @@ std::string ConversationFilePath(std::string_view NetworkName, std::string_view 
 
 // The lines of one saved session: the header block with the session's start
 // (escaped), then the conversation block holding the document's lines from
-// index DocumentHeadLines on.
+// index DocumentHeadLines on. Every line is UTF-8, as the file declares: a
+// byte sequence that is not (a processor's output) becomes U+FFFD.
 std::vector<std::string> SessionBlock(TDateTime SessionStart, const TStrings& Document);
+
+// Where a session went.
+struct TConversationSave {
+  std::string Path;     // the file written, relative to the current directory
+  std::string Refusal;  // why the contact's own file was refused; empty when it was used
+};
 
 // Appends the session to the contact's file (created from the skeleton when
 // missing, its folder too), inserting it before the file's last two lines.
-// The file is rewritten through a temporary file and a rename, so a failure
-// or a crash leaves the earlier content whole. Raises on failure (the folder
-// cannot be made, the file cannot be read or written, or it has fewer than
-// two lines); the file is then as it was. Logs the start and the end under
-// "tessel.dll".
-void SaveConversation(std::string_view NetworkName, std::string_view Nick, TDateTime SessionStart,
-                      const TStrings& Document);
+// A file the save refuses (not a regular file, larger than the save reads,
+// or fewer than two lines: not a conversation) is left as it is, and the
+// session goes beside it, to "<nick>%%<n>.html" with n from 2: the first
+// such file that is missing or accepted (no contact's file has that form).
+// Each file is rewritten through a temporary file and a rename, so a
+// failure or a crash leaves the earlier content whole. Raises on failure
+// (the folder cannot be made, a file cannot be written, or no file beside
+// is accepted); the files are then as they were. Logs the start and the end
+// under "tessel.dll".
+TConversationSave SaveConversation(std::string_view NetworkName, std::string_view Nick, TDateTime SessionStart,
+                                   const TStrings& Document);

@@ -1,5 +1,7 @@
 #include "chatwin/msgdlg.h"
 
+#include <algorithm>
+
 #include "api/MessageInput.h"
 #include "chatwin/ConversationFile.h"
 #include "chatwin/ConversationLines.h"
@@ -14,6 +16,7 @@
 #include "controls/themes/TBWPopups.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Exception.h"
+#include "platform/base/Path.h"
 #include "platform/base/StringList.h"
 #include "platform/base/StringRoutines.h"
 #include "platform/classes/actions/Action.h"
@@ -138,6 +141,9 @@ TdlgMessage::TdlgMessage(TComponent* AOwner, const THtmlFontService& Fonts, cons
   UtSimpleXml1->SetName("UtSimpleXml1");
   UtSimpleXml1->SetIndentString("  ");
   UtSimpleXml1->SetOptions(TUtSimpleXMLOptions{sxoAutoIndent});
+  // The viewer comes last when the user tabs through the window, after the
+  // memo, the splitter and the status bar: set once all of them are there.
+  HtmlView1->SetTabOrder(3);
   // The sizes above are those of a 96 pixels-per-inch screen.
   ScaleToScreen();
 
@@ -231,14 +237,18 @@ void TdlgMessage::ReloadDocument()
 
 void TdlgMessage::SendMemo()
 {
-  // Nothing to send: no empty message goes to the network.
-  if (Memo1->Text().empty())
-    return;
+  // The button is disabled while the memo is empty; the shortcuts send what
+  // the memo holds, an empty text too.
   try {
     if (!FManager)
       throw Exception("Impossible de charger Corvane");
     IMessageInput& host = FManager->Host();
-    host.SendToContact(&Key, Memo1->Text().c_str());
+    // Not sent (the host's console says why): the text stays in the memo and
+    // nothing shows it as sent.
+    if (!host.SendToContact(&Key, Memo1->Text().c_str())) {
+      TesselLog(1, "dlgmsg; Erreur : message non envoyé à " + Key.str());
+      return;
+    }
     host.ShowOwnMessage(&Key, Memo1->Text().c_str());
     Memo1->Clear();
   } catch (...) {
@@ -258,25 +268,36 @@ bool TdlgMessage::SaveOnClose()
   if (!chkXML->Checked() || !Document)
     return true;
   try {
-    SaveConversation(NetworkName, Nick, SessionStart, *Document);
+    const TConversationSave saved = SaveConversation(NetworkName, Nick, SessionStart, *Document);
     FSaveFailed = false;
     FSaveFailureTold = false;
+    if (!saved.Refusal.empty())
+      TellUser(saved.Refusal + " : la conversation avec " + Nick + " est enregistrée dans " +
+               ExpandFileName(saved.Path) + ".");
     return true;
   } catch (...) {
     const std::string reason = FailureText();
     TesselLog(1, "dlgmsg; Erreur lors de la destruction : " + reason);
     FSaveFailed = true;
     // The user hears it once, in the program's console, not at every retry.
-    if (FManager && !FSaveFailureTold)
-      try {
-        FSaveFailureTold = true;
-        FManager->Host().AddLog(("Impossible d'enregistrer la conversation avec " + Nick + " : " + reason +
-                                 ". La conversation est gardée jusqu'au prochain enregistrement.")
-                                    .c_str());
-      } catch (...) {
-        TesselLog(1, "dlgmsg; Erreur : " + FailureText());
-      }
+    if (!FSaveFailureTold) {
+      FSaveFailureTold = true;
+      TellUser("Impossible d'enregistrer la conversation avec " + Nick + " : " + reason +
+               ". La conversation est gardée jusqu'au prochain enregistrement.");
+    }
     return false;
+  }
+}
+
+void TdlgMessage::TellUser(std::string Line)
+{
+  // One console line: a reason from the file layer may hold a line break.
+  std::replace(Line.begin(), Line.end(), '\n', ' ');
+  try {
+    if (FManager)
+      FManager->Host().AddLog(Line.c_str());
+  } catch (...) {
+    TesselLog(1, "dlgmsg; Erreur : " + FailureText());
   }
 }
 

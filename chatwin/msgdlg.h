@@ -94,6 +94,8 @@ private:
   // Saves the conversation when the box is ticked; false when the save
   // failed (logged, the user told once).
   bool SaveOnClose();
+  // A line on the host's console (its failure is only logged).
+  void TellUser(std::string Line);
   void StartConversation();
 
   TChatManager* FManager = nullptr;

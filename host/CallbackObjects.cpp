@@ -140,8 +140,15 @@ public:
   }
   void UpdateNick(const UserID* Key, const ShortString* Nick) override
   {
-    const UserID key = Key ? *Key : UserID();
-    const ShortString nick = Nick ? *Nick : ShortString();
+    // No key or no nickname is a fault of the caller, not an empty name: the
+    // contact's window keeps the name it has.
+    if (!Key || !Nick) {
+      const char* refusal = !Key ? "UpdateNick : clé absente, appel refusé" : "UpdateNick : pseudo absent, appel refusé";
+      OnCoreFromAnyThread("UpdateNick", [refusal](THostCore&) { HostLog(1, refusal); });
+      return;
+    }
+    const UserID key = *Key;
+    const ShortString nick = *Nick;
     OnCoreFromAnyThread("UpdateNick", [key, nick](THostCore& core) { core.UpdateNick(key, nick); });
   }
   void AddNetworkMenuItem(std::int32_t Tag, HMODULE Module, const char* ProcName, const ShortString* Caption) override
@@ -169,13 +176,27 @@ public:
 
 class TIMessageInput final : public TInterfacedObject<IMessageInput> {
 public:
-  void SendToContact(const UserID* Key, const char* Message) override
+  bool SendToContact(const UserID* Key, const char* Message) override
   {
+    // The chat window keeps its text unless the network took it, so the
+    // answer is read at once: only the GUI thread can have it.
+    if (RefusedOffGuiThread("SendToContact", nullptr))
+      return false;
     const UserID key = Key ? *Key : UserID();
-    OnCoreFromAnyThread("SendToContact", [key, text = TTextCopy(Message)](THostCore& core) {
-      const TUserIDFields fields = SplitUserID(&key);
-      NetworkOf(core, fields.Network).SendToContact(fields.Group, fields.Contact, text.c_str());
+    bool sent = false;
+    OnCore("SendToContact", [&](THostCore& core) {
+      std::string failure;
+      sent = RunGuarded([&] {
+        const TUserIDFields fields = SplitUserID(&key);
+        NetworkOf(core, fields.Network).SendToContact(fields.Group, fields.Contact, Message);
+      }, failure);
+      if (!sent) {
+        HostLog(1, "SendToContact : " + failure);
+        core.AddConsoleLine("Erreur d'envoi du message à " + key.str());
+        core.AddConsoleLine(failure);
+      }
     });
+    return sent;
   }
   void ShowOwnMessage(const UserID* Key, const char* Message) override
   {

@@ -1,7 +1,10 @@
 // The raster's hot paths beside the memory operations they are measured
 // against: fills and copies of a 1920x1080 area, the masked-brush blit,
-// text with a warm glyph cache, and alpha blending.
+// text with a warm glyph cache, alpha blending, and a masked frame of a
+// picture far larger than the window that shows it.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstring>
 #include <vector>
@@ -102,6 +105,55 @@ void BM_MaskBlitScreen(benchmark::State& state)
   state.SetBytesProcessed(int64_t(state.iterations()) * W * H * 4);
 }
 BENCHMARK(BM_MaskBlitScreen);
+
+// A top-down DIB section of the given depth, as pictures are decoded into.
+HBITMAP NewDib(int w, int h, int bits)
+{
+  struct {
+    BITMAPINFOHEADER Header;
+    RGBQUAD Colors[2];
+  } info{};
+  info.Header.biSize = sizeof(BITMAPINFOHEADER);
+  info.Header.biWidth = w;
+  info.Header.biHeight = -h;
+  info.Header.biPlanes = 1;
+  info.Header.biBitCount = WORD(bits);
+  if (bits == 1) {
+    info.Colors[1] = RGBQUAD{255, 255, 255, 0};
+    info.Header.biClrUsed = 2;
+  }
+  void* pixels = nullptr;
+  return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels, nullptr, 0);
+}
+
+// One frame of a Side x Side picture with a transparent colour (24-bit
+// colours, 1-bit mask) drawn as the HTML viewer draws a masked frame, in
+// three blits, at (10, 10) of a 600x250 window: only 590x240 of it shows.
+// "peak_MiB" is the process's peak resident size after the runs.
+void BM_MaskedFrameOfALargePicture(benchmark::State& state)
+{
+  const int side = int(state.range(0));
+  HBITMAP picture = NewDib(side, side, 24), mask = NewDib(side, side, 1);
+  HDC pictureDC = CreateCompatibleDC(nullptr), maskDC = CreateCompatibleDC(nullptr);
+  SelectObject(pictureDC, picture);
+  SelectObject(maskDC, mask);
+  TTarget window(600, 250);
+  SetTextColor(window.DC, RGB(0, 0, 0));
+  SetBkColor(window.DC, RGB(255, 255, 255));
+  for (auto _ : state) {
+    StretchBlt(window.DC, 10, 10, side, side, pictureDC, 0, 0, side, side, SRCINVERT);
+    StretchBlt(window.DC, 10, 10, side, side, maskDC, 0, 0, side, side, SRCAND);
+    StretchBlt(window.DC, 10, 10, side, side, pictureDC, 0, 0, side, side, SRCINVERT);
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024;
+  DeleteDC(maskDC);
+  DeleteDC(pictureDC);
+  DeleteObject(mask);
+  DeleteObject(picture);
+}
+BENCHMARK(BM_MaskedFrameOfALargePicture)->Arg(512)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond);
 
 template <bool Builtin>
 void BM_DrawText40(benchmark::State& state)

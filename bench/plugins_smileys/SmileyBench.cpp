@@ -60,3 +60,31 @@ void BM_ReplaceHtml(benchmark::State& state)
 BENCHMARK(BM_ReplaceHtml)->Arg(2000)->Arg(16000)->Complexity(benchmark::oN);
 
 }  // namespace
+
+namespace {
+
+// A damaged or hostile table: one smiley of 3 MB that a message of the same
+// letter almost matches everywhere, and the table's whole length in short
+// lines that share their beginnings. A message must still cost time in
+// proportion to its length.
+std::vector<TSmiley> HostileTable()
+{
+  std::vector<TSmiley> table;
+  table.push_back({std::string(std::size_t(3) << 20, 'a') + "b", "big.gif"});
+  for (std::size_t i = 1; i < MaxSmileys; ++i)
+    table.push_back({std::string(1 + i % 60, 'a') + "c", "s.gif"});
+  return table;
+}
+
+void BM_ReplaceWithHostileTable(benchmark::State& state)
+{
+  static const TSmileyReplacer replacer(HostileTable(), "/home/user/.mesnews/");
+  const std::string text(std::size_t(state.range(0)), 'a');
+  for (auto _ : state)
+    benchmark::DoNotOptimize(replacer.Replace(text, mkText));
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ReplaceWithHostileTable)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Complexity(benchmark::oN);
+
+}  // namespace

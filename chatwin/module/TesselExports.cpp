@@ -33,7 +33,14 @@ TESSEL_EXPORT void UpdateNick(const UserID* Key, const ShortString* Nick)
 {
   const UserID key = Copy(Key);
   const ShortString nick = Copy(Nick);
-  CatchAtBoundary(Source(), "UpdateNick : ", [&] { Manager().UpdateNick(key, nick); });
+  CatchAtBoundary(Source(), "UpdateNick : ", [&] {
+    // No key or no nickname is a fault of the caller, not an empty name.
+    if (!Key)
+      throw Exception("clé absente, appel refusé");
+    if (!Nick)
+      throw Exception("pseudo absent, appel refusé");
+    Manager().UpdateNick(key, nick);
+  });
 }
 
 TESSEL_EXPORT bool MessageIsOpen(const UserID* Key)

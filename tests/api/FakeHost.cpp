@@ -50,9 +50,10 @@ class TFakeMessageInput final : public TInterfacedObject<IMessageInput> {
 public:
   TFakeMessageInput() { ++live; }
   ~TFakeMessageInput() override { --live; }
-  void SendToContact(const UserID* Key, const char* Message) override
+  bool SendToContact(const UserID* Key, const char* Message) override
   {
     Calls().push_back("SendToContact(" + fake_host::Key(Key) + "," + Text(Message) + ")");
+    return true;
   }
   void ShowOwnMessage(const UserID* Key, const char* Message) override
   {

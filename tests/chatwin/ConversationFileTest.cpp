@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "chatwin/ConversationFile.h"
 #include "platform/base/FileSystem.h"
@@ -169,12 +172,54 @@ TEST_F(ConversationFile, TheRewriteReplacesTheFileWhole)
   EXPECT_NE(ReadWholeFile("TestNet/Bob.html"), before);
 }
 
-TEST_F(ConversationFile, AFileThatIsNoConversationIsLeftAlone)
+// A file the save refuses stays as it is, and the session goes beside it:
+// the next session too, and on to the next name when that one is refused.
+TEST_F(ConversationFile, ARefusedFileIsLeftAloneAndTheSessionGoesBesideIt)
 {
-  ASSERT_TRUE(CreateDir("TestNet"));
-  Folder.Write("TestNet/Bob.html", "une ligne");
-  EXPECT_ANY_THROW(SaveConversation("TestNet", "Bob", EncodeDate(2026, 1, 2), Document({"x"})));
-  EXPECT_EQ(ReadWholeFile("TestNet/Bob.html"), "une ligne");
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* refusal;
+  } cases[] = {
+      {"one line", [&] { Folder.Write("TestNet/Bob.html", "une ligne"); }, " n'est pas une conversation"},
+      {"pipe", [] { ASSERT_EQ(::mkfifo("TestNet/Bob.html", 0600), 0); }, " n'est pas un fichier ordinaire"},
+      {"folder", [] { ASSERT_TRUE(CreateDir("TestNet/Bob.html")); }, " n'est pas un fichier ordinaire"},
+      {"too big",
+       [&] {
+         Folder.Write("TestNet/Bob.html", "");
+         std::filesystem::resize_file("TestNet/Bob.html", (std::uintmax_t(256) << 20) + 1);  // sparse
+       },
+       " est trop grand"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("TestNet");
+    ASSERT_TRUE(CreateDir("TestNet"));
+    c.make();
+    const auto before = std::filesystem::status("TestNet/Bob.html").type();
+    TConversationSave saved = SaveConversation("TestNet", "Bob", EncodeDate(2026, 1, 2), Document({"un"}));
+    EXPECT_EQ(saved.Path, "TestNet/Bob%%2.html");
+    EXPECT_EQ(saved.Refusal, std::string("Le fichier TestNet/Bob.html") + c.refusal);
+    saved = SaveConversation("TestNet", "Bob", EncodeDate(2026, 1, 3), Document({"deux"}));
+    EXPECT_EQ(saved.Path, "TestNet/Bob%%2.html");
+    EXPECT_EQ(std::filesystem::status("TestNet/Bob.html").type(), before);
+    const std::string beside = ReadWholeFile("TestNet/Bob%%2.html");
+    EXPECT_EQ(beside.rfind(Skeleton, 0), 0u);
+    EXPECT_LT(beside.find("\r\nun\r\n"), beside.find("\r\ndeux\r\n"));
+  }
+  EXPECT_EQ(std::filesystem::file_size("TestNet/Bob.html"), (std::uintmax_t(256) << 20) + 1);
+  Folder.Write("TestNet/Bob%%2.html", "pas une conversation");
+  EXPECT_EQ(SaveConversation("TestNet", "Bob", EncodeDate(2026, 1, 4), Document({})).Path, "TestNet/Bob%%3.html");
+  EXPECT_EQ(ReadWholeFile("TestNet/Bob%%2.html"), "pas une conversation");
+}
+
+// The file declares UTF-8: a byte sequence that is not (from a processor)
+// is saved as the replacement character.
+TEST_F(ConversationFile, WhatIsNotUtf8IsSavedAsReplacementCharacters)
+{
+  SaveConversation("TestNet", "Bob", EncodeDate(2026, 1, 2), Document({"a\xFF\xC3" "b \xC3\xA9t\xC3\xA9"}));
+  EXPECT_NE(ReadWholeFile("TestNet/Bob.html").find("\r\na\xEF\xBF\xBD\xEF\xBF\xBD" "b \xC3\xA9t\xC3\xA9\r\n"),
+            std::string::npos);
 }
 
 // A program killed at any moment of a save leaves the file as it was before

@@ -20,9 +20,12 @@ class TRecordingMessageInput final : public TInterfacedObject<IMessageInput> {
 public:
   TRecordingMessageInput() { ++live; }
   ~TRecordingMessageInput() override { --live; }
-  void SendToContact(const UserID* Key, const char* Message) override
+  // Answers false while "SendToContact" is among the failing calls, as the
+  // host answers for a network that did not take the text.
+  bool SendToContact(const UserID* Key, const char* Message) override
   {
     Calls().push_back("SendToContact(" + Key->str() + "," + Text(Message) + ")");
+    return !FailingCalls().count("SendToContact");
   }
   void ShowOwnMessage(const UserID* Key, const char* Message) override
   {

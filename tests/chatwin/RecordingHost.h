@@ -21,7 +21,8 @@ std::string& NetworkName();
 // hands the user's own message to the library.
 std::function<void(const UserID& MarkedKey, const std::string& Text)>& OwnMessageEcho();
 // The calls that fail while named here ("GetContactName", ...): each raises
-// "Échec simulé de " + its name; "CreateMessageInput" hands out no object.
+// "Échec simulé de " + its name; "SendToContact" answers false;
+// "CreateMessageInput" hands out no object.
 std::set<std::string>& FailingCalls();
 // Objects handed out and not yet freed.
 int LiveObjects();

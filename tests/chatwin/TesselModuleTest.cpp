@@ -106,6 +106,19 @@ protected:
     Application()->ProcessMessages();
   }
 
+  // Bob's window after a first message, with its memo and send button.
+  struct TChatControls {
+    TWinControl* Form;
+    TCustomMemo* Memo;
+    TButton* Send;
+  };
+  TChatControls OpenBob()
+  {
+    Receive("0;0;1", "Salut");
+    TWinControl* form = Window("Messages avec Bob");
+    return {form, form ? FindChild<TCustomMemo>(form) : nullptr, form ? FindButton(form, "Envoyer") : nullptr};
+  }
+
   bool IsOpen(const std::string& Key)
   {
     const UserID key(Key);
@@ -232,22 +245,20 @@ TEST_F(TesselModule, ALargeMessageIsGivenBackAtTheNextIdleMoment)
 
 TEST_F(TesselModule, SendingCallsTheNetworkAndEchoesUnderMoi)
 {
-  Receive("0;0;1", "Salut");
-  TWinControl* form = Window("Messages avec Bob");
-  auto* memo = FindChild<TCustomMemo>(form);
-  TButton* send = FindButton(form, "Envoyer");
+  const auto [form, memo, send] = OpenBob();
   ASSERT_TRUE(memo && send);
   EXPECT_FALSE(send->Enabled());
   recording_host::Calls().clear();
 
-  // The shortcut with an empty memo sends nothing.
+  // The shortcut sends whatever the memo holds, an empty text too.
   memo->SetFocus();
   THeadlessDisplay* display = THeadlessDisplay::Current();
   display->KeyDown(VK_CONTROL);
   display->PressKey(VK_RETURN);
   display->KeyUp(VK_CONTROL);
   Application()->ProcessMessages();
-  EXPECT_TRUE(recording_host::Calls().empty());
+  EXPECT_EQ(recording_host::Calls(), (std::vector<std::string>{"SendToContact(0;0;1,)", "ShowOwnMessage(0;0;1,)"}));
+  recording_host::Calls().clear();
 
   memo->SetText("Bonjour <toi>");
   EXPECT_TRUE(send->Enabled());
@@ -269,6 +280,64 @@ TEST_F(TesselModule, SendingCallsTheNetworkAndEchoesUnderMoi)
   Application()->ProcessMessages();
   EXPECT_EQ(recording_host::Calls(),
             (std::vector<std::string>{"SendToContact(0;0;1,deux)", "ShowOwnMessage(0;0;1,deux)"}));
+
+  // Alt+S, the second shortcut, sends the same way, the empty memo too.
+  recording_host::Calls().clear();
+  memo->SetFocus();
+  display->KeyDown(VK_MENU);
+  display->PressKey('S');
+  display->KeyUp(VK_MENU);
+  Application()->ProcessMessages();
+  EXPECT_EQ(recording_host::Calls(), (std::vector<std::string>{"SendToContact(0;0;1,)", "ShowOwnMessage(0;0;1,)"}));
+}
+
+TEST_F(TesselModule, ASendTheNetworkDidNotTakeKeepsTheTextAndShowsNothing)
+{
+  const auto [form, memo, send] = OpenBob();
+  ASSERT_TRUE(memo && send);
+  const std::string before = Shown(form);
+  recording_host::FailingCalls().insert("SendToContact");
+  recording_host::Calls().clear();
+  memo->SetText("perdu ?");
+  send->Click();
+  Application()->ProcessMessages();
+  EXPECT_EQ(recording_host::Calls(), (std::vector<std::string>{"SendToContact(0;0;1,perdu ?)"}));
+  EXPECT_EQ(memo->Text(), "perdu ?");
+  EXPECT_EQ(Shown(form), before);
+  const std::vector<std::string> lines = TesselLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "dlgmsg; Erreur : message non envoyé à 0;0;1"), lines.end());
+
+  // Once the network takes it, the same text goes and the memo empties.
+  recording_host::FailingCalls().clear();
+  send->Click();
+  Application()->ProcessMessages();
+  EXPECT_EQ(memo->Text(), "");
+  EXPECT_NE(Shown(form).find("perdu ?"), std::string::npos);
+}
+
+// Tab goes from the memo through the status bar's controls to the viewer,
+// which comes last, and back to the memo.
+TEST_F(TesselModule, TheViewerComesLastInTheTabOrder)
+{
+  Receive("0;0;1", "Salut");
+  TWinControl* form = Window("Messages avec Bob");
+  auto* memo = FindChild<TCustomMemo>(form);
+  THtmlView* viewer = FindChild<THtmlView>(form);
+  ASSERT_TRUE(memo && viewer);
+  EXPECT_EQ(viewer->TabOrder(), 3);
+  memo->SetText("x");
+  memo->SetFocus();
+  std::vector<std::string> visited;
+  for (int i = 0; i < 4; ++i) {
+    THeadlessDisplay::Current()->PressKey(VK_TAB);
+    Application()->ProcessMessages();
+    TControl* focused = FindControl(GetFocus());
+    std::string name = focused ? focused->Name() : "";
+    for (TControl* c = focused; c && name.empty(); c = c->Parent())
+      name = c->Name();
+    visited.push_back(viewer->ContainsControl(focused) || focused == viewer ? "HtmlView1" : name);
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"chkXML", "Button1", "HtmlView1", "Memo1"}));
 }
 
 TEST_F(TesselModule, ANickUpdateChangesTheCaptionAndLaterHeaders)
@@ -287,6 +356,12 @@ TEST_F(TesselModule, ANickUpdateChangesTheCaptionAndLaterHeaders)
   const UserID other("0;0;9");
   UpdateNick(&other, &nick);
   EXPECT_FALSE(IsOpen("0;0;9"));
+  // No nickname is refused, not taken for an empty one.
+  Debug.Lines.clear();
+  UpdateNick(&key, nullptr);
+  EXPECT_EQ(Window("Messages avec Robert"), form);
+  const std::vector<std::string> lines = TesselLines();
+  EXPECT_EQ(lines, std::vector<std::string>{"UpdateNick : pseudo absent, appel refusé"});
 }
 
 TEST_F(TesselModule, OpeningWithTheOwnMarkUsesTheContactsWindow)
@@ -322,6 +397,31 @@ TEST_F(TesselModule, ClosingWithTheBoxTickedWritesTheFile)
   // A later message opens a new window with a new conversation.
   Receive("0;0;1", "nouveau");
   EXPECT_EQ(Shown(Window("Messages avec ../../x")).find("un <message>"), std::string::npos);
+}
+
+// The box decides whether anything is written, and the nickname at the
+// close names the file.
+TEST_F(TesselModule, TheBoxDecidesAndTheNicknameAtCloseNamesTheFile)
+{
+  Receive("0;0;1", "oublié");
+  SendMessage(Window("Messages avec Bob")->Handle(), WM_CLOSE, 0, 0);
+  Application()->ProcessMessages();
+  EXPECT_FALSE(IsOpen("0;0;1"));
+  EXPECT_FALSE(DirectoryExists(Folder.Path() + "TestNet"));
+
+  Receive("0;0;1", "gardé");
+  const UserID key("0;0;1");
+  const ShortString nick("Robert");
+  UpdateNick(&key, &nick);
+  TWinControl* form = Window("Messages avec Robert");
+  ASSERT_NE(form, nullptr);
+  FindChild<TCheckBox>(form)->SetChecked(true);
+  SendMessage(form->Handle(), WM_CLOSE, 0, 0);
+  Application()->ProcessMessages();
+  EXPECT_FALSE(FileExists(Folder.Path() + "TestNet/Bob.html"));
+  const std::string saved = ReadWholeFile(Folder.Path() + "TestNet/Robert.html", 1 << 20);
+  EXPECT_NE(saved.find("gardé"), std::string::npos);
+  EXPECT_EQ(saved.find("oublié"), std::string::npos);
 }
 
 // A save that fails keeps the conversation: the window hides and stays in
@@ -378,6 +478,27 @@ TEST_F(TesselModule, TheEndSavesAConversationWhoseSaveFailed)
   EndManager();
   Ended = true;
   EXPECT_NE(ReadWholeFile(Folder.Path() + "TestNet/Bob.html", 1 << 20).find("gardé"), std::string::npos);
+}
+
+// A conversation file the save refuses keeps the session: it goes beside
+// that file, the window closes, and the console says where.
+TEST_F(TesselModule, ASessionWhoseFileIsRefusedGoesBesideIt)
+{
+  Receive("0;0;1", "gardé");
+  ASSERT_TRUE(CreateDir(Folder.Path() + "TestNet"));
+  Folder.Write("TestNet/Bob.html", "pas une conversation");
+  TWinControl* form = Window("Messages avec Bob");
+  FindChild<TCheckBox>(form)->SetChecked(true);
+  recording_host::Calls().clear();
+  SendMessage(form->Handle(), WM_CLOSE, 0, 0);
+  Application()->ProcessMessages();
+  EXPECT_FALSE(IsOpen("0;0;1"));
+  const std::string beside = Folder.Path() + "TestNet/Bob%%2.html";
+  EXPECT_EQ(recording_host::Calls(),
+            std::vector<std::string>{"AddLog(Le fichier TestNet/Bob.html n'est pas une conversation : la conversation "
+                                     "avec Bob est enregistrée dans " + beside + ".)"});
+  EXPECT_NE(ReadWholeFile(beside, 1 << 20).find("gardé"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(Folder.Path() + "TestNet/Bob.html"), "pas une conversation");
 }
 
 TEST_F(TesselModule, EndingTheManagerClosesWindowsAndWritesNothing)

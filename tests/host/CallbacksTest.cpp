@@ -2,8 +2,10 @@
 #include <thread>
 
 #include "api/MessageInput.h"
+#include "api/NetworkInput.h"
 #include "api/OpenChat.h"
 #include "platform/base/Format.h"
+#include "platform/base/ModuleLoader.h"
 #include "platform/base/SysConsts.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/window/Messages.h"
@@ -56,6 +58,43 @@ TEST_F(Callbacks, MessageInputReachesTheNetworkOfTheKey)
     EXPECT_EQ(Result(&IMessageInput::GetNetworkName, key), key[0] == '1' ? "Beta" : "Alpha") << key;
 }
 
+TEST_F(Callbacks, ASendAnswersWhetherTheNetworkTookIt)
+{
+  Net("b.net")->ClearJournal();
+  Window.Console.clear();
+  UserID key("1;0;0");
+  EXPECT_TRUE(Input().SendToContact(&key, ""));
+  EXPECT_EQ(Net("b.net")->Journal(), std::vector<std::string>{"SendToContact(0,0,)"});
+  EXPECT_TRUE(Window.Console.empty());
+
+  // No network behind the key, or a key that names none: not sent, and the
+  // console says why (a network that fails: HostilePlugIn).
+  struct Case {
+    const char* key;
+    std::string why;
+  } cases[] = {
+      {"5;0;0", Format(SListIndexError, 5)},
+      {"x;1;2", Format(SInvalidInteger, "x")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Window.Console.clear();
+    Debug.Lines.clear();
+    key = UserID(c.key);
+    EXPECT_FALSE(Input().SendToContact(&key, "perdu"));
+    ASSERT_EQ(Window.Console.size(), 2u);
+    EXPECT_EQ(Window.Console[0], std::string("Erreur d'envoi du message à ") + c.key);
+    EXPECT_EQ(Window.Console[1], c.why);
+    EXPECT_TRUE(Logged("SendToContact : " + c.why, 1));
+  }
+
+  // From another thread the answer cannot wait for the GUI thread: refused.
+  key = UserID("1;0;0");
+  bool sent = true;
+  std::thread([&] { sent = Input().SendToContact(&key, "ailleurs"); }).join();
+  EXPECT_FALSE(sent);
+}
+
 TEST_F(Callbacks, ABadKeyIsLoggedAndAnswersNothing)
 {
   const std::string outside = "GetNetworkName : " + Format(SListIndexError, 5);
@@ -92,6 +131,26 @@ TEST_F(Callbacks, NickChangesAreRelayedToTheLibrary)
   Net("b.net")->CallHost({TTestHostCall::UpdateNick, "1;0;0", "Bobby"});
   EXPECT_EQ(LogTexts("UpdateNick"), (std::vector<std::string>{"Corvane -> Main / Bobby", "main -> tessel / Bobby"}));
   EXPECT_EQ(Chat()->Journal(), std::vector<std::string>{"UpdateNick(1;0;0,Bobby)"});
+}
+
+TEST_F(Callbacks, ANickUpdateWithoutKeyOrNicknameIsRefused)
+{
+  HMODULE host = LoadLibrary("corvane");
+  auto create = reinterpret_cast<TCreateNetworkInput>(GetProcAddress(host, "CreateNetworkInput"));
+  ASSERT_NE(create, nullptr);
+  INetworkInput* input = nullptr;
+  create(&input);
+  ASSERT_NE(input, nullptr);
+  const UserID key("1;0;0");
+  const ShortString nick("Bobby");
+  input->UpdateNick(&key, nullptr);
+  input->UpdateNick(nullptr, &nick);
+  input->Release();
+  FreeLibrary(host);
+  EXPECT_TRUE(Chat()->Journal().empty());
+  EXPECT_TRUE(LogTexts("UpdateNick").empty());
+  EXPECT_TRUE(Logged("UpdateNick : pseudo absent, appel refusé", 1));
+  EXPECT_TRUE(Logged("UpdateNick : clé absente, appel refusé", 1));
 }
 
 TEST_F(Callbacks, PlugInMenuItemsGoToTheirNetworkOrReportAnError)

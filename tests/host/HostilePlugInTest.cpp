@@ -72,6 +72,12 @@ TEST_F(HostilePlugIn, ThrowingFromEverySlot)
   EXPECT_TRUE(Logged("RefreshStatus : Échec simulé de GetStatus", 1));
   EXPECT_TRUE(Logged("RefreshContacts : Échec simulé de GetGroupCount", 1));
   EXPECT_TRUE(Logged("SendToContact : Échec simulé de SendToContact", 1));
+  // The chat window learns that the text did not go, and the console says why.
+  UserID key("0;0;0");
+  Window.Console.clear();
+  EXPECT_FALSE(Chat()->Host()->SendToContact(&key, "réponse"));
+  EXPECT_EQ(Window.Console,
+            (std::vector<std::string>{"Erreur d'envoi du message à 0;0;0", "Échec simulé de SendToContact"}));
   EXPECT_TRUE(Logged("AddressToUserID : Échec simulé de AddressToUserID", 1));
   ExpectStillWorking();
   EXPECT_EQ(hostile->LiveObjects(), 0);

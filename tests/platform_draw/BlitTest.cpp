@@ -15,6 +15,19 @@ uint32_t Reference(uint8_t code, uint32_t p, uint32_t s, uint32_t d)
   }
   return r;
 }
+// A 24-bit DIB section (Height < 0: top-down rows) selected into a new DC.
+HDC Dib24(int Width, int Height, HBITMAP& Bitmap)
+{
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = Width;
+  info.bmiHeader.biHeight = Height;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  Bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, Bitmap);
+  return dc;
+}
 }  // namespace
 
 TEST(Blit, TernaryRasterOperationsMatchTheirTruthTables)
@@ -101,14 +114,8 @@ TEST(Blit, SourceOfAnotherDepthReadFromItsOwnCoordinates)
   // A 24-bit 3x2 picture whose DC maps logical (10, 20) to its pixel (0, 0);
   // the blit's source area starts one pixel left of the picture, where a
   // source reads as black, so XOR leaves the destination.
-  BITMAPINFO info{};
-  info.bmiHeader.biWidth = 3;
-  info.bmiHeader.biHeight = 2;  // bottom-up rows
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC pictureDC = CreateCompatibleDC(nullptr);
-  SelectObject(pictureDC, picture);
+  HBITMAP picture = nullptr;
+  HDC pictureDC = Dib24(3, 2, picture);  // bottom-up rows
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x)
       SetPixel(pictureDC, x, y, RGB(16 * (x + 1), 64 * (y + 1), 0));
@@ -123,6 +130,56 @@ TEST(Blit, SourceOfAnotherDepthReadFromItsOwnCoordinates)
   // A pixel read of the picture goes through the same mapping.
   EXPECT_EQ(GetPixel(pictureDC, 12, 21), RGB(48, 128, 0));
   EXPECT_EQ(GetPixel(pictureDC, 13, 21), CLR_INVALID);
+  DeleteDC(pictureDC);
+  DeleteObject(picture);
+}
+
+// A transfer reads only the source pixels that land where the destination's
+// clip lets through: what shows is the same as without the clip, whatever
+// the transfer (straight, stretched, mirrored, masked, keyed, blended), and
+// nothing shows elsewhere. The source is 24-bit, read through a conversion.
+TEST(Blit, AClippedTransferShowsWhatAnUnclippedOneShowsThere)
+{
+  HBITMAP picture = nullptr;
+  HDC pictureDC = Dib24(40, -30, picture);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      SetPixel(pictureDC, x, y, RGB(x * 6, y * 8, (x * 7 + y * 5) % 256));
+  HBITMAP mask = CreateBitmap(40, 30, 1, 1, nullptr);
+  HDC maskDC = CreateCompatibleDC(nullptr);
+  SelectObject(maskDC, mask);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      SetPixel(maskDC, x, y, (x + y) % 3 ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  const BLENDFUNCTION half{AC_SRC_OVER, 0, 128, 0};
+  const std::pair<const char*, std::function<void(HDC)>> transfers[] = {
+      {"copy", [&](HDC dc) { BitBlt(dc, 3, 2, 40, 30, pictureDC, 0, 0, SRCCOPY); }},
+      {"invert", [&](HDC dc) { BitBlt(dc, -5, 4, 40, 30, pictureDC, 2, 1, SRCINVERT); }},
+      {"mask", [&](HDC dc) { BitBlt(dc, 3, 2, 40, 30, maskDC, 0, 0, SRCAND); }},
+      {"enlarged", [&](HDC dc) { StretchBlt(dc, 1, 1, 61, 47, pictureDC, 0, 0, 40, 30, SRCCOPY); }},
+      {"reduced", [&](HDC dc) { StretchBlt(dc, 2, 3, 17, 13, pictureDC, 5, 4, 33, 25, SRCINVERT); }},
+      {"mirrored", [&](HDC dc) { StretchBlt(dc, 60, 50, -55, -41, pictureDC, 0, 0, 40, 30, SRCCOPY); }},
+      {"masked", [&](HDC dc) { MaskBlt(dc, 4, 5, 40, 30, pictureDC, 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029)); }},
+      {"keyed", [&](HDC dc) { TransparentBlt(dc, 0, 0, 50, 45, pictureDC, 0, 0, 40, 30, RGB(60, 80, 120)); }},
+      {"blended", [&](HDC dc) { AlphaBlend(dc, 2, 2, 57, 43, pictureDC, 1, 1, 38, 28, half); }},
+  };
+  const TRect clip(13, 7, 29, 21);
+  for (const auto& [name, transfer] : transfers) {
+    SCOPED_TRACE(name);
+    TDrawFixture whole(64, 52, RGB(0, 0, 255)), clipped(64, 52, RGB(0, 0, 255));
+    transfer(whole.DC);
+    IntersectClipRect(clipped.DC, clip.Left, clip.Top, clip.Right, clip.Bottom);
+    transfer(clipped.DC);
+    int differing = 0;
+    for (int y = 0; y < 52; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const bool shown = x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+        differing += clipped.At(x, y) != (shown ? whole.At(x, y) : RGB(0, 0, 255));
+      }
+    EXPECT_EQ(differing, 0);
+  }
+  DeleteDC(maskDC);
+  DeleteObject(mask);
   DeleteDC(pictureDC);
   DeleteObject(picture);
 }

@@ -1,6 +1,9 @@
-// Replacing smileys: one pass over the message as it came, longest smiley
-// first, markup never searched again, and the message's kind respected.
+// Replacing smileys: the table's lines in the file's order, each over the text
+// the earlier ones left, markup never searched again, and the message's kind
+// respected.
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "plugins/smileys/SmileyReplacer.h"
 
@@ -12,15 +15,18 @@ std::string Img(const std::string& image) { return "<IMG src=\"C:\\News\\config/
 
 TSmileyReplacer Replacer()
 {
-  // ":" comes before ":)" and ":\" would have rewritten the "C:\" of every
-  // element already put in, had later lines searched earlier results.
-  return TSmileyReplacer({{":", "colon.gif"},
-                          {":)", "smile.gif"},
+  // "-)" comes before ":-)", so it wins where both fit; ":\" and ":" would
+  // have rewritten the "C:\" of every element already put in, had later
+  // lines searched earlier results.
+  return TSmileyReplacer({{":)", "smile.gif"},
+                          {"-)", "nez.gif"},
+                          {":-)", "smile2.gif"},
                           {":\\", "hesite.gif"},
                           {":)", "autre.gif"},
                           {";)", "clin.gif"},
                           {"<3", "coeur.gif"},
-                          {"%%", ""}},
+                          {"%%", ""},
+                          {":", "colon.gif"}},
                          Folder);
 }
 
@@ -39,8 +45,8 @@ TEST(SmileyReplacer, Cases)
   const TSmileyReplacer replacer = Replacer();
   const TCase cases[] = {
       {"one smiley", mkText, "a :) b", mkHtml, "a " + Img("smile.gif") + " b"},
-      {"longest first, markup untouched", mkText, ":):\\:", mkHtml,
-       Img("smile.gif") + Img("hesite.gif") + Img("colon.gif")},
+      {"file order, markup untouched", mkText, ":-) :):\\:", mkHtml,
+       Img("colon.gif") + Img("nez.gif") + " " + Img("smile.gif") + Img("hesite.gif") + Img("colon.gif")},
       {"plain text is escaped", mkText, "<img src=x onerror=1> & \"q\"", mkHtml,
        "&lt;img src=x onerror=1&gt; &amp; &quot;q&quot;"},
       {"a smiley with markup characters", mkText, "I <3 U", mkHtml, "I " + Img("coeur.gif") + " U"},
@@ -56,6 +62,67 @@ TEST(SmileyReplacer, Cases)
     TReplacedMessage out = replacer.Replace(c.TextIn, c.KindIn);
     EXPECT_EQ(int(out.Kind), int(c.KindOut)) << c.Name;
     EXPECT_EQ(out.Text, c.TextOut) << c.Name;
+  }
+}
+
+namespace {
+
+// The table applied as the newsreader's users know it: line after line, each
+// smiley replaced left to right in the text the earlier lines left (never in
+// markup put in), until the budget is spent.
+std::string LineByLine(const std::vector<TSmiley>& Table, const std::string& Text)
+{
+  std::vector<std::pair<bool, std::string>> pieces{{false, Text}};  // markup?, text
+  int budget = TSmileyReplacer::MaxReplacementsPerMessage;
+  for (const TSmiley& smiley : Table) {
+    std::vector<std::pair<bool, std::string>> next;
+    for (auto& [markup, text] : pieces) {
+      if (markup) {
+        next.emplace_back(true, text);
+        continue;
+      }
+      std::size_t done = 0;
+      for (std::size_t at; budget > 0 && (at = text.find(smiley.Text, done)) != std::string::npos;) {
+        next.emplace_back(false, text.substr(done, at - done));
+        next.emplace_back(true, Img(smiley.Image));
+        done = at + smiley.Text.size();
+        --budget;
+      }
+      next.emplace_back(false, text.substr(done));
+    }
+    pieces = std::move(next);
+  }
+  std::string out;
+  for (const auto& piece : pieces)
+    out += piece.second;
+  return out;
+}
+
+}  // namespace
+
+TEST(SmileyReplacer, TheEarlierLineWinsWhereSmileysOverlap)
+{
+  // "ab" takes its place first, "bc" then finds only the second "bc", and
+  // "abc", longer, finds nothing left.
+  const std::vector<TSmiley> table = {{"ab", "X"}, {"bc", "Y"}, {"abc", "Z"}, {"c", "W"}};
+  EXPECT_EQ(TSmileyReplacer(table, Folder).Replace("abcbc", mkText).Text, Img("X") + Img("W") + Img("Y"));
+
+  // Any table, any text: the same as the table applied line by line.
+  std::mt19937 random(45);
+  const char alphabet[] = "ab:)";
+  auto word = [&](std::size_t length) {
+    std::string w;
+    for (std::size_t i = 0; i < length; ++i)
+      w += alphabet[random() % 4];
+    return w;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<TSmiley> randomTable;
+    for (std::size_t line = 0, lines = 1 + random() % 6; line < lines; ++line)
+      randomTable.push_back({word(1 + random() % 4), std::to_string(line) + ".gif"});
+    const TSmileyReplacer replacer(randomTable, Folder);
+    const std::string text = word(round % 50 == 0 ? 400 : random() % 40);
+    ASSERT_EQ(replacer.Replace(text, mkText).Text, LineByLine(randomTable, text)) << text;
   }
 }
 

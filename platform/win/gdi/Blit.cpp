@@ -135,6 +135,21 @@ TRect Reach(HDC dest, const TRect& destArea, HDC src, const TRect& srcArea)
   return r;
 }
 
+// The part of the destination area dr (surface pixels) that the clip lets
+// through; empty when none. A transfer reads only the source pixels that
+// land there: a picture far larger than the window showing it costs what
+// is shown, not its size.
+TRect Shown(const TDrawAccess& a, const TRect& dr)
+{
+  TRect shown;
+  if (!IntersectRect(shown, dr, a.Clip.Bounds()))
+    return TRect();
+  return shown;
+}
+
+// A rectangle moved by (dx, dy).
+TRect Moved(const TRect& r, int dx, int dy) { return TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy); }
+
 }  // namespace
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop)
@@ -161,10 +176,15 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
     PaintRect(a, dr, pattern, code);
     return TRUE;
   }
+  const TRect shown = Shown(a, dr);
+  if (shown.IsEmpty())
+    return LookupDC(src) ? TRUE : FALSE;
+  // The source pixels that land on what shows.
+  const TRect srcShown = Moved(shown, srcX - dr.Left, srcY - dr.Top);
   // The source access: the destination's own when both are one DC.
   std::optional<TDrawAccess> other;
   if (!SameDC(dest, src)) {
-    other.emplace(src, TRect(srcX, srcY, srcX + width, srcY + height), TDrawAccess::ReadOnly);
+    other.emplace(src, srcShown, TDrawAccess::ReadOnly);
     TDrawAccess& s = *other;
     if (!s)
       return FALSE;
@@ -215,11 +235,12 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
     }
   }
   TSource source;
-  if (!ReadSource(src, other ? &*other : &a, a, TRect(srcX, srcY, srcX + width, srcY + height), source))
+  if (!ReadSource(src, other ? &*other : &a, a, srcShown, source))
     return FALSE;
-  ForEachClipped(a, dr, [&](const TRect& part) {
+  ForEachClipped(a, shown, [&](const TRect& part) {
     for (int yy = part.Top; yy < part.Bottom; ++yy)
-      RopRow(a.Surface.Row(yy) + part.Left, &source.Pixels[std::size_t(yy - dr.Top) * std::size_t(source.Width) + std::size_t(part.Left - dr.Left)],
+      RopRow(a.Surface.Row(yy) + part.Left,
+             &source.Pixels[std::size_t(yy - shown.Top) * std::size_t(source.Width) + std::size_t(part.Left - shown.Left)],
              pattern, part.Left, yy, part.Width(), code);
   });
   return TRUE;
@@ -227,17 +248,49 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
 
 namespace {
 
+// The source offset of destination offset i for a stretch of n pixels from m.
+int StretchIndex(int i, int n, int m)
+{
+  int an = std::abs(n), am = std::abs(m);
+  int j = int((int64_t(2 * i + 1) * am) / (2 * int64_t(an)));
+  // Opposite signs mirror the picture.
+  return ((n < 0) != (m < 0)) ? am - 1 - j : j;
+}
+
 // Maps destination offsets to source offsets for a stretch of n pixels from m.
 std::vector<int> StretchMap(int n, int m)
 {
   std::vector<int> map(std::size_t(std::abs(n)));
-  int an = std::abs(n), am = std::abs(m);
-  for (int i = 0; i < an; ++i) {
-    int j = int((int64_t(2 * i + 1) * am) / (2 * int64_t(an)));
-    // Opposite signs mirror the picture.
-    map[std::size_t(i)] = ((n < 0) != (m < 0)) ? am - 1 - j : j;
-  }
+  for (int i = 0; i < int(map.size()); ++i)
+    map[std::size_t(i)] = StretchIndex(i, n, m);
   return map;
+}
+
+// The destination area of a stretched transfer, in surface pixels.
+TRect StretchedArea(const TDrawAccess& a, int x, int y, int width, int height)
+{
+  int dl = width < 0 ? x + width : x, dt = height < 0 ? y + height : y;
+  return a.ToSurface(TRect(dl, dt, dl + std::abs(width), dt + std::abs(height)));
+}
+
+// The source pixels a stretched transfer reads for the part of its
+// destination that shows, as offsets into the source area; empty when
+// nothing shows. The maps are monotonic: the ends of what shows bound them.
+TRect StretchedReach(const TDrawAccess& a, int x, int y, int width, int height, int srcWidth, int srcHeight)
+{
+  if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
+    return TRect();
+  const TRect dr = StretchedArea(a, x, y, width, height);
+  const TRect shown = Shown(a, dr);
+  if (shown.IsEmpty())
+    return TRect();
+  auto range = [](int from, int to, int n, int m) {
+    const int first = StretchIndex(from, n, m), last = StretchIndex(to - 1, n, m);
+    return std::pair(std::min(first, last), std::max(first, last) + 1);
+  };
+  const auto [left, right] = range(shown.Left - dr.Left, shown.Right - dr.Left, width, srcWidth);
+  const auto [top, bottom] = range(shown.Top - dr.Top, shown.Bottom - dr.Top, height, srcHeight);
+  return TRect(left, top, right, bottom);
 }
 
 // Runs f(destSurfaceRow, destSurfaceX, destSurfaceY, sourceX, sourceY) over the stretched area.
@@ -247,8 +300,7 @@ bool ForEachStretched(TDrawAccess& a, int x, int y, int width, int height, int s
   if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
     return false;
   auto mx = StretchMap(width, srcWidth), my = StretchMap(height, srcHeight);
-  int dl = width < 0 ? x + width : x, dt = height < 0 ? y + height : y;
-  TRect dr = a.ToSurface(TRect(dl, dt, dl + std::abs(width), dt + std::abs(height)));
+  TRect dr = StretchedArea(a, x, y, width, height);
   ForEachClipped(a, dr, [&](const TRect& part) {
     for (int yy = part.Top; yy < part.Bottom; ++yy) {
       uint32_t* row = a.Surface.Row(yy);
@@ -276,10 +328,16 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
   if (pattern.Null)
     pattern = SolidPattern(0);
   TSource source;
-  if (RopUsesSource(code) && !ReadSource(src, SameDC(dest, src) ? &a : nullptr, a, srcArea, source))
-    return FALSE;
+  TRect reach;
+  if (RopUsesSource(code)) {
+    reach = StretchedReach(a, x, y, width, height, srcWidth, srcHeight);
+    if (reach.IsEmpty())
+      return width && height && srcWidth && srcHeight && LookupDC(src) ? TRUE : FALSE;
+    if (!ReadSource(src, SameDC(dest, src) ? &a : nullptr, a, Moved(reach, srcArea.Left, srcArea.Top), source))
+      return FALSE;
+  }
   return ForEachStretched(a, x, y, width, height, srcWidth, srcHeight, [&](uint32_t* row, int xx, int yy, int sx, int sy) {
-    uint32_t s = source.Pixels.empty() ? 0 : source.At(sx, sy);
+    uint32_t s = source.Pixels.empty() ? 0 : source.At(sx - reach.Left, sy - reach.Top);
     RopRow(row + xx, &s, pattern, xx, yy, 1, code);
   }) ? TRUE : FALSE;
 }
@@ -299,17 +357,20 @@ BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, i
   TPattern pattern = RealizeBrush(a, a.State().Brush.get());
   if (pattern.Null)
     pattern = SolidPattern(0);
+  TRect dr = a.ToSurface(TRect(x, y, x + width, y + height));
+  const TRect shown = Shown(a, dr);
+  if (shown.IsEmpty())
+    return TRUE;
   TSource source;
   if ((RopUsesSource(fore) || RopUsesSource(back)) &&
-      !ReadSource(src, SameDC(dest, src) ? &a : nullptr, a, TRect(srcX, srcY, srcX + width, srcY + height), source))
+      !ReadSource(src, SameDC(dest, src) ? &a : nullptr, a, Moved(shown, srcX - dr.Left, srcY - dr.Top), source))
     return FALSE;
-  TRect dr = a.ToSurface(TRect(x, y, x + width, y + height));
-  ForEachClipped(a, dr, [&](const TRect& part) {
+  ForEachClipped(a, shown, [&](const TRect& part) {
     for (int yy = part.Top; yy < part.Bottom; ++yy)
       for (int xx = part.Left; xx < part.Right; ++xx) {
         int mx = maskX + xx - dr.Left, my = maskY + yy - dr.Top;
         bool on = mx >= 0 && my >= 0 && mx < m->Width && my < m->Height && (m->PixelAt(mx, my) & 0xFFFFFF);
-        uint32_t s = source.Pixels.empty() ? 0 : source.At(xx - dr.Left, yy - dr.Top);
+        uint32_t s = source.Pixels.empty() ? 0 : source.At(xx - shown.Left, yy - shown.Top);
         RopRow(a.Surface.Row(yy) + xx, &s, pattern, xx, yy, 1, on ? fore : back);
       }
   });
@@ -324,12 +385,15 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
   TDrawAccess a(dest, Reach(dest, TRect(x, y, x + width, y + height), src, TRect(srcX, srcY, srcX + srcWidth, srcY + srcHeight)));
   if (!a)
     return FALSE;
+  const TRect reach = StretchedReach(a, x, y, width, height, srcWidth, srcHeight);
+  if (reach.IsEmpty())
+    return TRUE;
   TSource source;
-  if (!ReadSource(src, SameDC(dest, src) ? &a : nullptr, a, TRect(srcX, srcY, srcX + srcWidth, srcY + srcHeight), source))
+  if (!ReadSource(src, SameDC(dest, src) ? &a : nullptr, a, Moved(reach, srcX, srcY), source))
     return FALSE;
   uint32_t key = ToPixel(transparent & 0xFFFFFF);
   return ForEachStretched(a, x, y, width, height, srcWidth, srcHeight, [&](uint32_t* row, int xx, int, int sx, int sy) {
-    uint32_t s = source.At(sx, sy);
+    uint32_t s = source.At(sx - reach.Left, sy - reach.Top);
     if ((s & 0xFFFFFF) != key)
       row[xx] = s;
   }) ? TRUE : FALSE;
@@ -343,8 +407,11 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int srcX
   TDrawAccess a(dest, Reach(dest, TRect(x, y, x + width, y + height), src, TRect(srcX, srcY, srcX + srcWidth, srcY + srcHeight)));
   if (!a)
     return FALSE;
+  const TRect reach = StretchedReach(a, x, y, width, height, srcWidth, srcHeight);
+  if (reach.IsEmpty())
+    return TRUE;
   TSource source;
-  if (!ReadSource(src, SameDC(dest, src) ? &a : nullptr, a, TRect(srcX, srcY, srcX + srcWidth, srcY + srcHeight), source))
+  if (!ReadSource(src, SameDC(dest, src) ? &a : nullptr, a, Moved(reach, srcX, srcY), source))
     return FALSE;
   const uint32_t A = blend.SourceConstantAlpha;
   const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
@@ -354,7 +421,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int srcX
     ForEachClipped(a, dr, [&](const TRect& part) {
       for (int yy = part.Top; yy < part.Bottom; ++yy) {
         uint32_t* d = a.Surface.Row(yy) + part.Left;
-        const uint32_t* sp = &source.Pixels[std::size_t(yy - dr.Top) * std::size_t(width) + std::size_t(part.Left - dr.Left)];
+        const uint32_t* sp = &source.Pixels[std::size_t(yy - dr.Top - reach.Top) * std::size_t(source.Width) +
+                                            std::size_t(part.Left - dr.Left - reach.Left)];
         for (int i = 0; i < part.Width(); ++i) {
           uint32_t s = sp[i];
           if (s == 0)
@@ -370,7 +438,7 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int srcX
     return TRUE;
   }
   return ForEachStretched(a, x, y, width, height, srcWidth, srcHeight, [&](uint32_t* row, int xx, int, int sx, int sy) {
-    row[xx] = BlendPixel(row[xx], source.At(sx, sy), BYTE(A), perPixel);
+    row[xx] = BlendPixel(row[xx], source.At(sx - reach.Left, sy - reach.Top), BYTE(A), perPixel);
   }) ? TRUE : FALSE;
 }
 

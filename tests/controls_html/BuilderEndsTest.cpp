@@ -269,3 +269,27 @@ TEST(BuilderEndsTest, NamesLoseTheirHashAndTheLaterOneCounts)
   EXPECT_EQ(Doc->IdNames.IDObject(Index)->YPosition(), SectionOf(*Doc, u"two")->TopY);
   EXPECT_GT(SectionOf(*Doc, u"two")->TopY, SectionOf(*Doc, u"one")->TopY);
 }
+
+TEST(BuilderEndsTest, ASelectEndedByAnotherTagTakesItsOptionsEntriesAlong)
+{
+  auto Doc = Built("<BODY><P><SELECT><OPTION>a<OPTION>b<P>after");
+  Doc->DoLogic(400, 400);
+  EXPECT_EQ(FontOf(*Doc, u"after").Height, -16);
+  EXPECT_EQ(FontOf(*Doc, u"after").Name, "Times New Roman");
+}
+
+TEST(BuilderEndsTest, AListEndTagRightAfterAListEndsItAtOnce)
+{
+  auto Doc = Built("<BODY><UL></OL>after<UL><LI>one<UL></UL>still one</UL>body");
+  Doc->DoLogic(400, 400);
+  auto* Body = static_cast<TBlock*>(Doc->Sections.front().get());
+  auto InBody = [&](const std::u16string& Text) {
+    for (auto& S : Body->MyCell->Sections)
+      if (S.get() == SectionOf(*Doc, Text))
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(InBody(u"after"));
+  EXPECT_FALSE(InBody(u"still one")) << "the empty nested list's end tag is spent on it";
+  EXPECT_TRUE(InBody(u"body"));
+}

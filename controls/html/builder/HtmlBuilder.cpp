@@ -311,6 +311,9 @@ private:
   bool CenterIntoHeading = false;
   // A BR or P inside PRE: the line end right after it is part of the tag.
   bool SkipLineEnd = false;
+  // A list (or BLOCKQUOTE, ADDRESS) opened by the last symbol: the end tag of
+  // a list or BLOCKQUOTE right after it ends it at once.
+  bool ListJustOpened = false;
   bool FontDirty = false;
   bool NoBreak = false;
   bool InPre = false;
@@ -568,6 +571,11 @@ void THtmlBuilder::ImpliedEnds(Symb Sy, TAttributeList& A)
     else if (!IsPreformattedContent(Sy))
       return;  // passed over
   }
+  if (Select && EndsSelect(Sy))
+    EndSelect();
+  else if (Select && Sy == OptionSy)
+    PopBackTo("select", false);  // the previous option ends
+  ListJustOpened = false;
   if (Frames.back().Waiting) {
     if (Sy == PSy) {
       // P tags in a row are one paragraph: the last one's attributes count.
@@ -637,8 +645,6 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
     return;
   }
   CountMapSymbol(Sy);
-  if (Select && EndsSelect(Sy))
-    EndSelect();
   if (OpenTableElement(Sy, A, P))
     return;
   switch (Sy) {
@@ -741,6 +747,7 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
     if (Sy == FormSy)
       Form = Doc.Forms->NewForm(&A);
     HeadingJustOpened = Sy == HSy;
+    ListJustOpened = Sy == BlockQuoteSy || Sy == AddressSy;
     return;
   }
   case ULSy:
@@ -765,6 +772,7 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
       const TAttribute* T = A.Find(TypeSy);
       F.Plain = A.Find(PlainSy) || (T && (SameText(T->Name, "none") || SameText(T->Name, "plain")));
     }
+    ListJustOpened = true;
     return;
   }
   case LISy:
@@ -878,7 +886,6 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
     OpenInput(A, P, Position);
     return;
   case SelectSy: {
-    EndSelect();
     const TAttribute* Size = A.Find(SizeSy);
     std::unique_ptr<TSelectFormControlObj> C;
     if (A.Find(MultipleSy) || (Size && Size->Value > 1))
@@ -891,8 +898,10 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
     return;
   }
   case OptionSy:
-    if (!Select)
+    if (!Select) {
+      DropEntry(Props);  // no meaning outside SELECT
       return;
+    }
     FlushOption();
     OptionOpen = true;
     OptionSelected = A.Find(SelectedSy) != nullptr;
@@ -922,6 +931,16 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
   case PageSy:
     CloseSection();
     Cell()->Add(new TPage(&Doc));
+    return;
+  case SubSy:
+  case SupSy:
+  case BigSy:
+  case SmallSy:
+    // These open their section first, so that it starts in their font.
+    if (!Current)
+      Section();
+    else
+      FontDirty = true;
     return;
   default:
     if (IsInlineFont(Sy))
@@ -958,6 +977,18 @@ bool THtmlBuilder::CloseElement(Symb EndSy, int Position)
       return false;  // read over, as P tags in a row are
     MakeWaitingBlock();
   }
+  if (ListJustOpened) {
+    ListJustOpened = false;
+    switch (EndSy) {
+    case OLEndSy: case ULEndSy: case DirEndSy: case MenuEndSy: case DLEndSy: case BlockQuoteEndSy:
+      // The empty list ends here, whichever list the tag names; the tag
+      // is spent.
+      EndFrame();
+      return false;
+    default:
+      break;
+    }
+  }
   CountMapSymbol(EndSy);
   if (Select && (EndSy == SelectEndSy || EndSy == OptionEndSy || EndsSelect(EndSy))) {
     if (EndSy == OptionEndSy) {
@@ -966,7 +997,7 @@ bool THtmlBuilder::CloseElement(Symb EndSy, int Position)
     }
     EndSelect();
     if (EndSy == SelectEndSy)
-      return true;
+      return false;
   }
   if (EndSy == TextAreaEndSy) {
     EndTextArea();
@@ -1015,6 +1046,7 @@ bool THtmlBuilder::CloseElement(Symb EndSy, int Position)
 void THtmlBuilder::Text(const TokenObj& Token)
 {
   HeadingJustOpened = false;
+  ListJustOpened = false;
   CenterIntoHeading = false;
   const bool SkipFirstLineEnd = SkipLineEnd;
   SkipLineEnd = false;
@@ -1396,6 +1428,8 @@ void THtmlBuilder::EndSelect()
   Select->SetSizeFromCanvas();
   Select = nullptr;
   NoBreak = SelectSavedNoBreak;
+  // Its options' entries and its own leave the stack with it.
+  PopBackTo("select", true);
 }
 
 void THtmlBuilder::EndTextArea()

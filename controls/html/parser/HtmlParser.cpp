@@ -6,6 +6,7 @@
 #include "controls/html/styles/CssParser.h"
 #include "controls/html/styles/StyleList.h"
 #include "controls/html/text/JapaneseText.h"
+#include "platform/base/Exception.h"
 #include "platform/base/FreedMemory.h"
 #include "platform/base/StringRoutines.h"
 
@@ -132,8 +133,14 @@ void THtmlParser::ReadStarted(bool WholeText, TDocumentSink& Document)
   const TIncludeType Include = R.OnInclude;
   R.OnInclude = nullptr;
   LinkCount = 0;
-  const bool LinksClean = CountLinks(R, Offset);
-  Document.SetManyLinks(LinkCount > 400);
+  bool LinksClean = false;
+  try {
+    LinksClean = CountLinks(R, Offset);
+    Document.SetManyLinks(LinkCount > 400);
+  } catch (const Exception&) {
+    // The main pass reads the document all the same; the flag stays as it was.
+    R.LinkSearch = false;
+  }
   R.OnInclude = Include;
 
   // The main pass starts after the byte order mark, as the first did.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/html/builder/CellManager.h"
 #include "controls/html/builder/LinkedStyleSheet.h"
 #include "controls/html/document/Block.h"
 #include "controls/html/document/HorzLine.h"
@@ -147,9 +148,9 @@ struct TTableFrame {
   bool CellsSeen = false;
   TColObj GroupSpec;
   bool InGroup = false;
-  // Which columns of each row are taken ('x') or free ('o'), for the COL
-  // specifications of the cells.
-  std::vector<std::string> Taken;
+  // Which columns of each row are taken, for the COL specifications of the
+  // cells; made with the first column specification.
+  std::unique_ptr<TCellManager> Columns;
   int RowIndex = -1;
 };
 
@@ -1182,6 +1183,8 @@ bool THtmlBuilder::OpenTableElement(Symb Sy, TAttributeList& A, TProperties& P)
     }
     for (int I = 0; I < std::min(Span, 100) && int(T.Table->ColumnSpecs.size()) < ThtmlTable::MaxColumns; ++I)
       T.Table->AddColumnSpec(Spec);
+    if (!T.Columns && !T.Table->ColumnSpecs.empty())
+      T.Columns = std::make_unique<TCellManager>(*T.Table);
     return true;
   }
   }
@@ -1205,7 +1208,7 @@ void THtmlBuilder::StartTable(TAttributeList& A, TProperties& P)
     if (Align.IsString())
       Block->Justify = Align.AsString() == "center" ? 2 : Align.AsString() == "right" ? 3 : 0;
   }
-  TTableFrame T{Table, Block, nullptr, Cell(), Frames.size(), nullptr, nullptr, ListLevel, NoBreak, false, {}, false, {}, -1};
+  TTableFrame T{Table, Block, nullptr, Cell(), Frames.size(), nullptr, nullptr, ListLevel, NoBreak, false, {}, false, nullptr, -1};
   Frames.push_back({TableSy, Cell(), nullptr, {}});
   Tables.push_back(std::move(T));
 }
@@ -1221,11 +1224,8 @@ void THtmlBuilder::StartCell(Symb Sy, TAttributeList& A, TProperties& P)
   }
   // The column of the cell: the first free one of its row.
   const TColObj* Spec = nullptr;
-  if (!T.Table->ColumnSpecs.empty()) {
-    if (int(T.Taken.size()) <= T.RowIndex)
-      T.Taken.resize(std::size_t(T.RowIndex + 1));
-    std::string& Row = T.Taken[std::size_t(T.RowIndex)];
-    const std::size_t Col = std::min(Row.find('o'), Row.size());
+  if (T.Columns) {
+    const std::size_t Col = std::size_t(T.Columns->FindColNum(T.RowIndex));
     if (Col < T.Table->ColumnSpecs.size())
       Spec = &T.Table->ColumnSpecs[Col];
   }
@@ -1241,28 +1241,8 @@ void THtmlBuilder::StartCell(Symb Sy, TAttributeList& A, TProperties& P)
   T.Cell = std::make_unique<TCellObj>(&Doc, A, P, RowAlign);
   if (NoBreak && !(T.Cell->SpecWd > 0 && !T.Cell->WidthPercent))
     T.Cell->NoWrap = true;
-  if (!T.Table->ColumnSpecs.empty()) {
-    // Mark the cell's rows and columns as taken (a bounded number of rows);
-    // a column taken from above cuts the cell's span short.
-    std::string& Row = T.Taken[std::size_t(T.RowIndex)];
-    const std::size_t Col = std::min(Row.find('o'), Row.size());
-    for (int K = 1; K < T.Cell->ColSpan; ++K)
-      if (Col + std::size_t(K) < Row.size() && Row[Col + std::size_t(K)] == 'x') {
-        T.Cell->ColSpan = K;
-        break;
-      }
-    const int Rows = std::min(T.Cell->RowSpan, 1000);
-    for (int R = 0; R < Rows; ++R) {
-      if (int(T.Taken.size()) <= T.RowIndex + R)
-        T.Taken.resize(std::size_t(T.RowIndex + R + 1));
-      std::string& S = T.Taken[std::size_t(T.RowIndex + R)];
-      const std::size_t End = std::min<std::size_t>(Col + std::size_t(T.Cell->ColSpan), ThtmlTable::MaxColumns);
-      if (S.size() < End)
-        S.resize(End, 'o');
-      for (std::size_t C = Col; C < End; ++C)
-        S[C] = 'x';
-    }
-  }
+  if (T.Columns)
+    T.Columns->AddCell(T.RowIndex, *T.Cell);
   ListLevel = 0;
   Frames.push_back({Sy, T.Cell->Cell.get(), nullptr, {}});
   FirstInPara = true;

@@ -138,8 +138,9 @@ TEST(BuilderElementsTest, APicturesNameIsAPlaceToJumpTo)
 {
   auto Doc = MakeDocument();
   ParseHtmlIntoSections("<BODY>text<IMG src=\"a.png\" name=\"chart\" alt=a>", *Doc);
-  const auto It = std::find_if(Doc->IdNames.begin(), Doc->IdNames.end(),
-                               [](const auto& N) { return N.first == "chart"; });
-  ASSERT_NE(It, Doc->IdNames.end());
-  EXPECT_EQ(It->second, 10);  // where the tag starts in the source
+  int Index = 0;
+  ASSERT_TRUE(Doc->IdNames.Find("chart", Index));
+  const auto* Place = dynamic_cast<TChPosObj*>(Doc->IdNames.Objects(Index));
+  ASSERT_NE(Place, nullptr);
+  EXPECT_EQ(Place->ChPos(), 10);  // where the tag starts in the source
 }

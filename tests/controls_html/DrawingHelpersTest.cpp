@@ -12,6 +12,9 @@
 #include "controls/html/forms/FormControl.h"
 #include "controls/html/paint/DrawingHelpers.h"
 #include "platform/classes/controls/WinControl.h"
+#include "platform/classes/graphics/Bitmap.h"
+#include "platform/classes/graphics/Canvas.h"
+#include "platform/classes/graphics/Colors.h"
 #include "platform/win/gdi/Screenshot.h"
 #include "platform/win/gdi/gdi.h"
 
@@ -135,4 +138,42 @@ TEST(DrawingHelpersTest, PrintedFormControlsAreDrawnIntoThePageAndTheirWindowsSt
     }
   EXPECT_TRUE(Frame);
   EXPECT_TRUE(Text);
+}
+
+TEST(DrawingHelpersTest, AMaskedBitmapDrawsItsOpaqueRowsAndLeavesTheClipAsItWas)
+{
+  // Four rows: two blue above two red, each row opaque on its left half.
+  TBitmap Picture;
+  Picture.SetPixelFormat(pf24bit);
+  Picture.SetSize(4, 4);
+  TBitmap Mask;
+  Mask.SetPixelFormat(pf1bit);
+  Mask.SetSize(4, 4);
+  for (int Y = 0; Y < 4; ++Y)
+    for (int X = 0; X < 4; ++X) {
+      Picture.Canvas()->SetPixels(X, Y, Y < 2 ? TColor(RGB(0, 0, 255)) : TColor(RGB(255, 0, 0)));
+      Mask.Canvas()->SetPixels(X, Y, X < 2 ? clBlack : clWhite);
+    }
+  struct {
+    int TopRow, Rows;
+    std::uint32_t Opaque;
+  } Cases[] = {{0, 4, 0}, {2, 2, Ref(0xFF0000)}, {0, 2, Ref(0x0000FF)}};
+  for (const auto& C : Cases) {
+    TCanvasFixture Canvas(20, 10);
+    DrawMaskedBitmapThroughCopy(Canvas.DC, 2, 1, &Picture, &Mask, C.TopRow, C.Rows, 8, 8);
+    // Stretched twice as wide: columns 2 to 5 opaque, 6 to 9 left white.
+    if (C.Rows == 4) {
+      EXPECT_EQ(Canvas.Pixel(3, 1), Ref(0x0000FF));
+      EXPECT_EQ(Canvas.Pixel(3, 8), Ref(0xFF0000));
+    } else {
+      EXPECT_EQ(Canvas.Pixel(3, 1), C.Opaque) << C.TopRow;
+      EXPECT_EQ(Canvas.Pixel(5, 8), C.Opaque) << C.TopRow;
+    }
+    EXPECT_EQ(Canvas.Pixel(6, 4), 0xFFFFFFu) << C.TopRow;
+    EXPECT_EQ(Canvas.Pixel(9, 8), 0xFFFFFFu) << C.TopRow;
+    EXPECT_EQ(Canvas.Pixel(1, 4), 0xFFFFFFu) << C.TopRow;
+    // The clip is as it was: the whole canvas can be painted.
+    FillSolid(Canvas.DC, {0, 0, 20, 10}, 0x00FF00);
+    EXPECT_EQ(Canvas.Pixel(8, 4), Ref(0x00FF00)) << C.TopRow;
+  }
 }

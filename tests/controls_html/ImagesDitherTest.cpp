@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "ImageTestSupport.h"
 #include "controls/html/images/BitmapHelpers.h"
@@ -9,8 +13,10 @@
 #include "controls/html/images/DitherEngine.h"
 #include "controls/html/images/HtmlDither.h"
 #include "platform/classes/graphics/Brush.h"
+#include "platform/classes/graphics/Colors.h"
 #include "platform/base/Stream.h"
 #include "platform/classes/graphics/Canvas.h"
+#include "platform/base/Exception.h"
 #include "platform/win/gdi/gdi.h"
 
 using namespace image_test;
@@ -176,4 +182,58 @@ TEST(ImagesDitherTest, WriterReportsAFailedWriteBackAndDropsAnUnfinishedCopy)
     static_cast<BYTE*>(writer.RowPointer(0))[1] = 0;
   }
   EXPECT_EQ(Pixels(&bitmap), before);
+}
+
+// The address sanitizer reserves far more address space than a limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANE_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANE_UNDER_ASAN 1
+#endif
+#endif
+
+#ifndef CORVANE_UNDER_ASAN
+namespace {
+
+// The 16 MB of pixels that colour reduction writes, asked for in a process
+// whose address space ends 8 MB above what it uses. Exits with 0 when that
+// is reported as the system reports it.
+[[noreturn]] void WritePixelsBeyondTheAddressLimit()
+{
+  TBitmap target;
+  target.SetPixelFormat(pf8bit);
+  target.SetSize(4096, 4096);
+  target.Canvas()->Brush()->SetColor(clWhite);
+  target.Canvas()->FillRect(TRect(0, 0, 4096, 4096));  // its own memory is had before the limit
+  long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
+    std::_Exit(2);
+  std::fclose(statm);
+  const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(8) << 20);
+  const rlimit cap{limit, limit};
+  setrlimit(RLIMIT_AS, &cap);
+  try {
+    TDIBWriter writer(&target, pf8bit);
+    writer.RowPointer(0);
+  } catch (const EOutOfMemory& E) {
+    std::_Exit(E.Message() == "Failed to allocate memory for GIF DIB" ? 0 : 3);
+  } catch (...) {
+    std::_Exit(4);
+  }
+  std::_Exit(5);
+}
+
+}  // namespace
+#endif
+
+TEST(ImagesDitherTest, PixelMemoryThatCannotBeHadIsReportedInTheSystemsWords)
+{
+#ifdef CORVANE_UNDER_ASAN
+  GTEST_SKIP() << "no address space limit under the address sanitizer";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(WritePixelsBeyondTheAddressLimit(), testing::ExitedWithCode(0), "");
+#endif
 }

@@ -30,7 +30,7 @@ inline std::string DocumentLayoutDump(const TSectionList& Doc)
   std::ostringstream Out;
   Out << "height " << Doc.DocHeight << " width " << Doc.DocMaxWidth << " length " << Doc.DocLength << " links "
       << Doc.LinkList.size() << " many " << Doc.ManyLinks << " inline " << Doc.InlineList.size() << " ids "
-      << Doc.IdNames.size() << " anim " << Doc.AnimList.size() << " title " << Doc.Title.size() << '\n';
+      << Doc.IdNames.Count() << " anim " << Doc.AnimList.size() << " title " << Doc.Title.size() << '\n';
   DumpCellLayout(Doc, Out, 0);
   return Out.str();
 }

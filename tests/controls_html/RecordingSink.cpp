@@ -172,7 +172,11 @@ void TRecordingSink::OpenElement(Symb Sy, TAttributeList& Attributes, TPropertie
   Line(S);
 }
 
-void TRecordingSink::CloseElement(Symb EndSy, int Position) { Line("close " + SymbolName(EndSy) + " @" + std::to_string(Position)); }
+bool TRecordingSink::CloseElement(Symb EndSy, int Position)
+{
+  Line("close " + SymbolName(EndSy) + " @" + std::to_string(Position));
+  return true;
+}
 void TRecordingSink::Text(const TokenObj& Token) { Line("text " + Quoted(Token.Text()) + " @" + PositionRuns(Token.Positions())); }
 void TRecordingSink::LineEnd(int Position) { Line("line-end @" + std::to_string(Position)); }
 

@@ -26,7 +26,7 @@ public:
   void EndInlineBox(TProperties* Props, int Position) override;
   void SetManyLinks(bool Value) override;
   void OpenElement(Symb Sy, TAttributeList& Attributes, TProperties* Props, int Position) override;
-  void CloseElement(Symb EndSy, int Position) override;
+  bool CloseElement(Symb EndSy, int Position) override;
   void Text(const TokenObj& Token) override;
   void LineEnd(int Position) override;
   bool StyleRule(const std::string& Selector, const std::string& PropName, const std::string& Value) override;

@@ -123,7 +123,7 @@ TEST_F(ViewerRequestsTest, AnImageRequestAnsweredAtOnceShowsThePictureWithoutRea
 {
   TPictureFolder Folder("viewer-requests", {{"blue.png", 30, 20, 0x0000FF}});
   Program.Pictures["asked.png"] = FileBytes(Folder.Root / "blue.png");
-  Viewer->OnImageRequest = TStreamRequestEvent(&Program, &TProgram::ImageRequest);
+  Viewer->OnImageRequest = TGetStreamEvent(&Program, &TProgram::ImageRequest);
   Viewer->LoadFromString("<BODY><IMG src=\"asked.png\"> <IMG src=\"asked.png\"> <IMG src=\"nothing.png\" alt=\"gone\">");
   Pump();
   const auto Pictures = Images();
@@ -144,7 +144,7 @@ TEST_F(ViewerRequestsTest, APictureAnsweredLaterWaitsWithThePlaceholderUntilTheV
 {
   TPictureFolder Folder("viewer-later", {{"red.png", 40, 30, 0xFF0000}});
   Program.Later.insert("slow.png");
-  Viewer->OnImageRequest = TStreamRequestEvent(&Program, &TProgram::ImageRequest);
+  Viewer->OnImageRequest = TGetStreamEvent(&Program, &TProgram::ImageRequest);
   Viewer->LoadFromString("<BODY><IMG src=\"slow.png\"><BR><IMG src=\"slow.png\">");
   Pump();
   auto Pictures = Images();
@@ -193,7 +193,7 @@ TEST_F(ViewerRequestsTest, ABitmapRequestComesFirstAndItsColourBecomesTransparen
   Program.BitmapSource = "green.bmp";
   Program.BitmapColour = 0x00FF00;
   Viewer->OnBitmapRequest = TGetBitmapEvent(&Program, &TProgram::BitmapRequest);
-  Viewer->OnImageRequest = TStreamRequestEvent(&Program, &TProgram::ImageRequest);
+  Viewer->OnImageRequest = TGetStreamEvent(&Program, &TProgram::ImageRequest);
   Viewer->LoadFromString("<BODY><IMG src=\"green.bmp\"><IMG src=\"other.png\">");
   Pump();
   const auto Pictures = Images();
@@ -217,7 +217,7 @@ TEST_F(ViewerRequestsTest, ScriptIncludeAndSoundReachTheViewersEvents)
 
   Viewer->OnScript = TScriptEvent(&Program, &TProgram::Script);
   Viewer->OnInclude = TIncludeEvent(&Program, &TProgram::Include);
-  Viewer->OnSoundRequest = TSoundRequestEvent(&Program, &TProgram::Sound);
+  Viewer->OnSoundRequest = TSoundType(&Program, &TProgram::Sound);
   Viewer->LoadFromString("<BODY><!--#insert name=\"x\"-->text<SCRIPT language=\"JS\" name=\"s1\">a<b\nc</SCRIPT>"
                          "<BGSOUND src=\"tune.mid\" loop=2>");
   Pump();

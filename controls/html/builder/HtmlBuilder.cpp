@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/html/builder/CellManager.h"
 #include "controls/html/builder/LinkedStyleSheet.h"
 #include "controls/html/document/Block.h"
 #include "controls/html/document/HorzLine.h"
@@ -16,8 +17,11 @@
 #include "controls/html/parser/Attributes.h"
 #include "controls/html/parser/DocumentSink.h"
 #include "controls/html/parser/HtmlParser.h"
+#include "controls/html/parser/CharsetTable.h"
+#include "controls/html/parser/IDNameList.h"
 #include "controls/html/parser/MarkupTables.h"
 #include "controls/html/styles/ColorNames.h"
+#include "controls/html/styles/PropStack.h"
 #include "controls/html/tables/TableBlock.h"
 #include "controls/html/tables/TableLayout.h"
 #include "controls/html/text/CodePageText.h"
@@ -39,18 +43,84 @@ bool IsInlineFont(Symb Sy)
   }
 }
 
+// The start and end symbols that a paragraph reads as its text (the inline
+// and object elements); any other tag ends an open paragraph.
+bool IsInlineContent(Symb Sy)
+{
+  switch (Sy) {
+  case BSy: case BEndSy: case ISy: case IEndSy: case EmSy: case EmEndSy: case StrongSy: case StrongEndSy:
+  case USy: case UEndSy: case CiteSy: case CiteEndSy: case VarSy: case VarEndSy: case SSy: case SEndSy:
+  case StrikeSy: case StrikeEndSy: case TTSy: case TTEndSy: case CodeSy: case CodeEndSy: case KbdSy:
+  case KbdEndSy: case SampSy: case SampEndSy: case SpanSy: case SpanEndSy: case LabelSy: case LabelEndSy:
+  case SubSy: case SubEndSy: case SupSy: case SupEndSy: case BigSy: case BigEndSy: case SmallSy:
+  case SmallEndSy: case FontSy: case FontEndSy: case BaseFontSy: case BRSy: case ImageSy: case PanelSy:
+  case ASy: case AEndSy: case InputSy: case SelectSy: case SelectEndSy: case OptionSy: case OptionEndSy:
+  case TextAreaSy: case TextAreaEndSy: case MapSy: case MapEndSy: case AreaSy: case PageSy: case NoBrSy:
+  case NoBrEndSy: case WbrSy:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// A heading reads inline content, paragraphs and divisions; anything else
+// ends it.
+bool IsHeadingContent(Symb Sy)
+{
+  return IsInlineContent(Sy) || Sy == PSy || Sy == PEndSy || Sy == DivSy || Sy == DivEndSy;
+}
+
+// What preformatted text reads besides its text; any other tag is passed
+// over there (TT, CODE, KBD and SAMP too: the text is fixed-pitch already).
+bool IsPreformattedContent(Symb Sy)
+{
+  switch (Sy) {
+  case TTSy: case TTEndSy: case CodeSy: case CodeEndSy: case KbdSy: case KbdEndSy: case SampSy: case SampEndSy:
+  case NoBrSy: case NoBrEndSy: case WbrSy:
+    return false;
+  case PSy: case PEndSy: case FormSy: case FormEndSy:
+    return true;
+  default:
+    return IsInlineContent(Sy);
+  }
+}
+
+// The symbols that end preformatted text: its own end, and the cell, row and
+// table it stands in (a PRE left open in a cell does not take the rest of
+// its table).
+bool EndsPreformatted(Symb Sy)
+{
+  switch (Sy) {
+  case PreEndSy: case TDSy: case TDEndSy: case THSy: case THEndSy: case TRSy: case TREndSy: case CaptionSy:
+  case CaptionEndSy: case TableEndSy:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool IsItem(Symb Sy) { return Sy == LISy || Sy == DDSy || Sy == DTSy; }
+
 // One open block-level element.
 // Blocks nest at most this deep; deeper block elements add no box.
 constexpr std::size_t MaxBlockDepth = 100;
 
 struct TFrame {
   Symb Sy;
-  TCellBasic* Cell;  // where its content goes
+  TCellBasic* Cell;  // where its content goes (null while a paragraph waits)
   TBlock* Block;     // null for CENTER and the body
+  // The name of the element's entry on the property stack, which leaves the
+  // stack when the frame ends; empty when the frame has none of its own.
+  std::string Tag;
   int ListNumber = 1;
   char TypeChar = '1';
   bool Plain = false;
   bool IsList = false;
+  bool OutsideList = false;  // an item with no list around it
+  // A paragraph whose block is made when its content comes: P start and end
+  // tags in a row are one paragraph, with the last start tag's attributes.
+  bool Waiting = false;
+  TProperties* WaitingProps = nullptr;
 };
 
 // Elements whose frames a closing tag from outside may not end: an end tag
@@ -78,9 +148,9 @@ struct TTableFrame {
   bool CellsSeen = false;
   TColObj GroupSpec;
   bool InGroup = false;
-  // Which columns of each row are taken ('x') or free ('o'), for the COL
-  // specifications of the cells.
-  std::vector<std::string> Taken;
+  // Which columns of each row are taken, for the COL specifications of the
+  // cells; made with the first column specification.
+  std::unique_ptr<TCellManager> Columns;
   int RowIndex = -1;
 };
 
@@ -90,24 +160,33 @@ public:
 
   void Start()
   {
+    // FONT SIZE 1 to 7 follow the document's default size.
+    const TProperties* Default = Doc.DefaultProperties();
+    const TPropValue* Size = Default ? &Default->Props[piFontSize] : nullptr;
+    Parser.Reader.SetFontSizeTables(Size && Size->IsNumber() && Size->AsDouble() > 0 ? Size->AsDouble() : 12);
     NewBody(nullptr);
   }
   // Nothing is left for Finish to end: more text read on finds the builder
   // as the whole text would have left it here.
-  bool AtRest() const { return !Current && Tables.empty() && !Select && !TextArea; }
+  bool AtRest() const
+  {
+    return !Current && Tables.empty() && !Select && !TextArea && !Frames.back().Waiting;
+  }
   void Finish()
   {
     EndSelect();
     EndTextArea();
     while (!Tables.empty())
       EndTable();
+    if (Frames.back().Waiting)
+      MakeWaitingBlock();
     CloseSection();
   }
 
   // --- TDocumentSink
   TStyleList* StyleList() override { return &Doc.Styles; }
   const TProperties* DefaultProperties() override { return Doc.DefaultProperties(); }
-  void AddIdName(const std::string& Name, int Position) override { Doc.IdNames.emplace_back(Name, Position); }
+  void AddIdName(const std::string& Name, int Position) override { Doc.IdNames.AddChPosObject(Name, Position); }
   void StartInlineBox(TProperties* Props, int Position) override { Doc.InlineRecord(*Props, Position, true); }
   void EndInlineBox(TProperties* Props, int Position) override { Doc.InlineRecord(*Props, Position, false); }
   void SetManyLinks(bool Value) override { Doc.ManyLinks = Value; }
@@ -140,18 +219,33 @@ public:
       TextArea->AddLineEnd();
   }
 
+  void ImpliedEnds(Symb Sy, TAttributeList& A) override;
   void OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, int Position) override;
-  void CloseElement(Symb EndSy, int Position) override;
+  // A list item keeps its set until the item ends; BASEFONT's stays in force.
+  bool KeepsEntry(Symb Sy) override { return IsItem(Sy) || Sy == BaseFontSy; }
+  bool CloseElement(Symb EndSy, int Position) override;
   void Text(const TokenObj& Token) override;
 
 private:
-  TProperties& Top() { return *Parser.Reader.PropStack.Last(); }
-  TCellBasic* Cell() { return Frames.back().Cell; }
+  TPropStack& Stack() { return Parser.Reader.PropStack; }
+  TProperties& Top() { return *Stack().Last(); }
+  TCellBasic* Cell()
+  {
+    if (Frames.back().Waiting)
+      MakeWaitingBlock();
+    return Frames.back().Cell;
+  }
+  // A new text section (first in its paragraph or not), preformatted inside PRE.
+  TSection* NewSection(bool First, TAttributeList* Attributes)
+  {
+    auto* S = new TSection(&Doc, First, LinkOpen ? &Target : nullptr, Top(), Attributes);
+    S->Preformatted = InPre;
+    return S;
+  }
   TSection* Section(TAttributeList* Attributes = nullptr)
   {
     if (!Current) {
-      Current = new TSection(&Doc, FirstInPara, LinkOpen ? &Target : nullptr, Top(), Attributes);
-      Current->Preformatted = InPre;
+      Current = NewSection(FirstInPara, Attributes);
       FirstInPara = false;
       FontDirty = false;
     }
@@ -170,7 +264,19 @@ private:
   }
   void NewBody(TProperties* Props);
   void OpenBlock(Symb Sy, TAttributeList& A, TProperties& Props, TBlock* Block, bool IsList = false);
+  // --- where elements end
+  void MakeWaitingBlock();
+  void EndFrame();
   void CloseBlocksTo(Symb StartSy);
+  void EndParagraphsBefore(Symb Sy);
+  void EndItem();
+  void EndPreformatted();
+  // Pops the entries above the nearest entry named Tag (and that one too
+  // when Inclusive); nothing when the stack holds no such entry.
+  void PopBackTo(const std::string& Tag, bool Inclusive);
+  // Pops the top entry when it is the one just pushed for an element read past.
+  void DropEntry(TProperties* Props);
+  void ApplyMarginRule(TCellBasic& Content, TBlock* Container);
   void ApplyAlign(TAttributeList& A, TProperties& Props);
   void ApplyFont(Symb Sy, TAttributeList& A, TProperties& Props);
   std::size_t TableBoundary() const;
@@ -200,6 +306,15 @@ private:
   std::unique_ptr<TMapItem> Map;
   bool LinkOpen = false;
   bool FirstInPara = true;
+  // The last symbol opened a heading: a CENTER right after it centres the
+  // heading instead of opening a frame of its own.
+  bool HeadingJustOpened = false;
+  bool CenterIntoHeading = false;
+  // A BR or P inside PRE: the line end right after it is part of the tag.
+  bool SkipLineEnd = false;
+  // A list (or BLOCKQUOTE, ADDRESS) opened by the last symbol: the end tag of
+  // a list or BLOCKQUOTE right after it ends it at once.
+  bool ListJustOpened = false;
   bool FontDirty = false;
   bool NoBreak = false;
   bool InPre = false;
@@ -232,7 +347,7 @@ void THtmlBuilder::NewBody(TProperties* Props)
   Body = new TBodyBlock(&Doc, nullptr, P, nullptr, "body");
   Doc.Sections.push_back(std::unique_ptr<TSectionBase>(Body));
   Frames.clear();
-  Frames.push_back({BodySy, Body->MyCell.get(), Body});
+  Frames.push_back({BodySy, Body->MyCell.get(), Body, {}});
   FirstInPara = true;
 }
 
@@ -270,6 +385,17 @@ void THtmlBuilder::ApplyFont(Symb Sy, TAttributeList& A, TProperties& Props)
     if (ReadFontName(Doc.Fonts, Face->Name, Name))
       Props.AssignFromAttribute(piFontFamily, TPropValue(Name));
   }
+  // The text inside is read in the character set named. EUC-JP text is
+  // Shift-JIS once the document was converted; otherwise it stays as it is.
+  if (const TAttribute* Set = A.Find(CharSetSy)) {
+    int CharSet = 0;
+    if (TranslateCharset(Set->Name, CharSet)) {
+      if (CharSet != EucJpMark)
+        Props.AssignCharSet(CharSet);
+      else if (Parser.Reader.Converted)
+        Props.AssignCharSet(128);
+    }
+  }
 }
 
 void THtmlBuilder::OpenBlock(Symb Sy, TAttributeList& A, TProperties& Props, TBlock* Block, bool IsList)
@@ -281,18 +407,91 @@ void THtmlBuilder::OpenBlock(Symb Sy, TAttributeList& A, TProperties& Props, TBl
     // element's content stays in the current block; its frame still pairs
     // with its end tag.
     delete Block;
-    TFrame F{Sy, Cell(), nullptr};
+    TFrame F{Sy, Cell(), nullptr, Props.PropTag};
     F.IsList = IsList;
     Frames.push_back(F);
     FirstInPara = true;
     return;
   }
   Cell()->Add(Block);
-  TFrame F{Sy, Block->MyCell.get(), Block};
+  TFrame F{Sy, Block->MyCell.get(), Block, Props.PropTag};
   F.IsList = IsList;
   Frames.push_back(F);
   FirstInPara = true;
-  (void)Props;
+}
+
+// --- where elements end
+
+// The paragraph that waited for its content gets its block, from its entry
+// (still the top of the stack: nothing opened inside it yet).
+void THtmlBuilder::MakeWaitingBlock()
+{
+  TFrame F = Frames.back();
+  Frames.pop_back();
+  OpenBlock(PSy, Parser.Reader.Attributes, *F.WaitingProps, new TBlock(&Doc, Cell(), *F.WaitingProps, nullptr, "p"));
+}
+
+// The block of a container or list takes the bottom margin its content's
+// last block may drop; a cell or list item (Container null) only drops it.
+// The last block is looked for inside list items, past blocks taken out of
+// the flow.
+void THtmlBuilder::ApplyMarginRule(TCellBasic& Content, TBlock* Container)
+{
+  TCellBasic* Cell = &Content;
+  TBlock* Last = nullptr;
+  for (int Depth = 0; Cell && Depth < int(MaxBlockDepth); ++Depth) {
+    Last = nullptr;
+    for (auto It = Cell->Sections.rbegin(); It != Cell->Sections.rend(); ++It) {
+      TBlock* B = AsBlock(It->get());
+      if (!B || (!B->Floating && B->Positioning != posAbsolute)) {
+        Last = B;
+        break;
+      }
+    }
+    auto* Item = dynamic_cast<TBlockLI*>(Last);
+    Cell = Item ? Item->MyCell.get() : nullptr;
+  }
+  if (!Last || dynamic_cast<TBlockLI*>(Last) || !Last->BottomAuto)
+    return;
+  Last->MargArray[piMarginBottom] = 0;
+  if (Container) {
+    Container->MargArray[piMarginBottom] = 14;
+    Container->BottomAuto = true;
+  }
+}
+
+// Ends the innermost frame: its block takes no more content and its entry
+// leaves the property stack.
+void THtmlBuilder::EndFrame()
+{
+  if (Frames.back().Waiting)
+    MakeWaitingBlock();
+  CloseSection();
+  TFrame F = Frames.back();
+  Frames.pop_back();
+  FirstInPara = true;
+  if (F.IsList)
+    --ListLevel;
+  switch (F.Sy) {
+  case DivSy: case BlockQuoteSy: case AddressSy: case FormSy: case ULSy: case OLSy: case DirSy: case MenuSy:
+  case DLSy:
+    if (F.Block)
+      ApplyMarginRule(*F.Block->MyCell, F.Block);
+    // A list nested in an item leaves no droppable margin under the item.
+    if (F.IsList && F.Block && IsItem(Frames.back().Sy) && Frames.back().Block)
+      ApplyMarginRule(*Frames.back().Block->MyCell, nullptr);
+    break;
+  default:
+    break;
+  }
+  if (F.Sy == PreSy) {
+    // What opened inside the preformatted text ends with it.
+    PopBackTo("pre", true);
+    InPre = false;
+    Parser.Reader.KeepWhiteSpace = false;
+  } else if (!F.Tag.empty()) {
+    Stack().PopAName(F.Tag);
+  }
 }
 
 void THtmlBuilder::CloseBlocksTo(Symb StartSy)
@@ -301,33 +500,152 @@ void THtmlBuilder::CloseBlocksTo(Symb StartSy)
   auto It = std::find_if(Frames.rbegin(), Stop, [&](const TFrame& F) { return F.Sy == StartSy; });
   if (It == Stop || Frames.size() <= 1)
     return;
-  CloseSection();
-  const std::size_t Keep = std::size_t(Frames.rend() - It) - 1;
-  while (Frames.size() > std::max<std::size_t>(Keep, 1)) {
-    TFrame F = Frames.back();
-    Frames.pop_back();
-    // The margin rule: a container's last block gives its droppable bottom
-    // margin to the container.
-    if (F.Block && (F.Sy == DivSy || F.IsList || F.Sy == BlockQuoteSy || F.Sy == AddressSy)) {
-      auto* Last = AsBlock(F.Block->MyCell->Last());
-      if (Last && Last->BottomAuto && !dynamic_cast<TBlockLI*>(Last)) {
-        Last->MargArray[piMarginBottom] = 0;
-        F.Block->MargArray[piMarginBottom] = 14;
-        F.Block->BottomAuto = true;
-      }
-    }
-    if (F.IsList)
-      --ListLevel;
+  const std::size_t Keep = std::max<std::size_t>(std::size_t(Frames.rend() - It) - 1, 1);
+  while (Frames.size() > Keep)
+    EndFrame();
+}
+
+// A paragraph ends at any tag that is not part of its text, a heading at any
+// that is not part of its content (its own end closes it as an end tag).
+void THtmlBuilder::EndParagraphsBefore(Symb Sy)
+{
+  while (Frames.size() > 1) {
+    const Symb Open = Frames.back().Sy;
+    if (Open == PSy && !IsInlineContent(Sy) && Sy != PEndSy)
+      EndFrame();
+    else if (Open == HSy && !IsHeadingContent(Sy) && Sy != HEndSy)
+      EndFrame();
+    else
+      return;
   }
-  FirstInPara = true;
+}
+
+// An item ends the previous item of its list; without a list around it, the
+// item open at the top ends.
+void THtmlBuilder::EndItem()
+{
+  const auto Stop = Frames.rend() - std::ptrdiff_t(TableBoundary());
+  auto ListIt = std::find_if(Frames.rbegin(), Stop, [](const TFrame& F) { return F.IsList || F.Sy == DLSy; });
+  if (ListIt != Stop) {
+    while (&Frames.back() != &*ListIt)
+      EndFrame();
+  } else if (Frames.size() > 1 && IsItem(Frames.back().Sy)) {
+    EndFrame();
+  }
+}
+
+void THtmlBuilder::EndPreformatted()
+{
+  if (Frames.back().Sy == PreSy && !Current && Cell()->Sections.empty())
+    Section();  // an empty PRE is one empty line
+  CloseBlocksTo(PreSy);
+}
+
+void THtmlBuilder::PopBackTo(const std::string& Tag, bool Inclusive)
+{
+  TPropStack& S = Stack();
+  int Index = S.Count() - 1;
+  while (Index >= 1 && S.Items(Index)->PropTag != Tag)
+    --Index;
+  if (Index < 1)
+    return;
+  // One at a time from the top, so that inline boxes end where they should.
+  while (S.Count() - 1 > (Inclusive ? Index - 1 : Index))
+    S.PopAName(S.Last()->PropTag);
+}
+
+void THtmlBuilder::DropEntry(TProperties* Props)
+{
+  if (Stack().Count() > 1 && Stack().Last() == Props)
+    Stack().Pop();
+}
+
+void THtmlBuilder::ImpliedEnds(Symb Sy, TAttributeList& A)
+{
+  (void)A;
+  const bool AfterHeading = HeadingJustOpened;
+  HeadingJustOpened = false;
+  SkipLineEnd = false;
+  if (InPre) {
+    if (EndsPreformatted(Sy))
+      EndPreformatted();
+    else if (!IsPreformattedContent(Sy))
+      return;  // passed over
+  }
+  if (Select && EndsSelect(Sy))
+    EndSelect();
+  else if (Select && Sy == OptionSy)
+    PopBackTo("select", false);  // the previous option ends
+  ListJustOpened = false;
+  if (Frames.back().Waiting) {
+    if (Sy == PSy) {
+      // P tags in a row are one paragraph: the last one's attributes count.
+      Stack().PopAName("p");
+      Frames.pop_back();
+      return;
+    }
+    MakeWaitingBlock();
+  }
+  if (Sy == CenterSy && AfterHeading) {
+    CenterIntoHeading = true;
+    return;
+  }
+  EndParagraphsBefore(Sy);
+  switch (Sy) {
+  case LISy:
+  case DDSy:
+  case DTSy:
+    EndItem();
+    return;
+  case PSy:
+    // P in an item outside any list ends the item.
+    if (Frames.size() > 1 && Frames.back().OutsideList)
+      EndFrame();
+    return;
+  default:
+    break;
+  }
+  if (Tables.empty() || SkippedTables > 0)
+    return;
+  switch (Sy) {
+  case TRSy:
+    FinishCell();
+    FinishRow();
+    PopBackTo("table", false);
+    return;
+  case TDSy:
+  case THSy:
+  case CaptionSy: {
+    FinishCell();
+    // Back to the row's entry, or to the table's with a new row's entry
+    // (a cell without TR starts a row).
+    TPropStack& S = Stack();
+    int Row = S.Count() - 1;
+    while (Row >= 1 && S.Items(Row)->PropTag != "tr" && S.Items(Row)->PropTag != "table")
+      --Row;
+    if (Row >= 1 && S.Items(Row)->PropTag == "tr") {
+      PopBackTo("tr", false);
+    } else if (Sy != CaptionSy) {
+      PopBackTo("table", false);
+      S.Push("tr", "", "", "", "", nullptr);
+    } else {
+      PopBackTo("table", false);
+    }
+    return;
+  }
+  default:
+    return;
+  }
 }
 
 void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, int Position)
 {
   TProperties& P = *Props;
+  if (InPre && !IsPreformattedContent(Sy)) {
+    DropEntry(Props);  // passed over inside preformatted text
+    return;
+  }
   CountMapSymbol(Sy);
-  if (Select && EndsSelect(Sy))
-    EndSelect();
   if (OpenTableElement(Sy, A, P))
     return;
   switch (Sy) {
@@ -384,26 +702,30 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
     return;
   }
   case PSy: {
-    // Consecutive paragraphs with nothing between them are one.
-    TFrame& F = Frames.back();
-    if (F.Sy == PSy && F.Block && F.Block->MyCell->Count() == 0 && (!Current || Current->TextLength() == 0)) {
-      ApplyAlign(A, P);
-      delete Current;
-      Current = nullptr;
-      return;
-    }
-    if (F.Sy == PSy)
-      CloseBlocksTo(PSy);
+    // The block waits for the paragraph's content: P tags that follow
+    // before it are read over (ImpliedEnds).
     CloseSection();
     ApplyAlign(A, P);
-    OpenBlock(PSy, A, P, new TBlock(&Doc, Cell(), P, &A, "p"));
+    TFrame F{PSy, nullptr, nullptr, P.PropTag};
+    F.Waiting = true;
+    F.WaitingProps = Props;
+    Frames.push_back(F);
+    FirstInPara = true;
+    SkipLineEnd = InPre;
     return;
   }
   case CenterSy: {
+    if (CenterIntoHeading) {
+      // Right after a heading's tag, CENTER centres the heading and ends with it.
+      CenterIntoHeading = false;
+      DropEntry(Props);
+      Top().Props[piTextAlign] = TPropValue(std::string("center"));
+      return;
+    }
     // CENTER makes no box: its content goes on lines of its own, centred by
     // the "center" entry of the property stack.
     CloseSection();
-    Frames.push_back({CenterSy, Cell(), nullptr});
+    Frames.push_back({CenterSy, Cell(), nullptr, P.PropTag});
     FirstInPara = true;
     return;
   }
@@ -420,13 +742,13 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
   case BlockQuoteSy:
   case AddressSy:
   case FormSy: {
-    if (Frames.back().Sy == PSy)
-      CloseBlocksTo(PSy);
     CloseSection();
     ApplyAlign(A, P);
     OpenBlock(Sy, A, P, new TBlock(&Doc, Cell(), P, &A, P.PropTag));
     if (Sy == FormSy)
       Form = Doc.Forms->NewForm(&A);
+    HeadingJustOpened = Sy == HSy;
+    ListJustOpened = Sy == BlockQuoteSy || Sy == AddressSy;
     return;
   }
   case ULSy:
@@ -434,8 +756,6 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
   case DirSy:
   case MenuSy:
   case DLSy: {
-    if (Frames.back().Sy == PSy)
-      CloseBlocksTo(PSy);
     CloseSection();
     auto* Block = new TBlock(&Doc, Cell(), P, &A, P.PropTag);
     Block->BulletRoom = Sy != DLSy;
@@ -453,25 +773,17 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
       const TAttribute* T = A.Find(TypeSy);
       F.Plain = A.Find(PlainSy) || (T && (SameText(T->Name, "none") || SameText(T->Name, "plain")));
     }
+    ListJustOpened = true;
     return;
   }
   case LISy:
   case DDSy:
   case DTSy: {
-    // An item ends the previous item of its list.
-    const auto Stop = Frames.rend() - std::ptrdiff_t(TableBoundary());
-    auto ListIt = std::find_if(Frames.rbegin(), Stop, [](const TFrame& F) { return F.IsList || F.Sy == DLSy; });
-    if (ListIt == Stop)
-      ListIt = Frames.rend();
-    if (ListIt != Frames.rend()) {
-      while (&Frames.back() != &*ListIt) {
-        CloseSection();
-        Frames.pop_back();
-      }
-    }
+    // The previous item has ended (ImpliedEnds): the list, if any, is open at the top.
     CloseSection();
-    TFrame* List = ListIt != Frames.rend() ? &Frames.back() : nullptr;
-    TBlockLI::TListKind Kind = !List                 ? TBlockLI::Outside
+    TFrame* List = Frames.size() > 1 && (Frames.back().IsList || Frames.back().Sy == DLSy) ? &Frames.back() : nullptr;
+    // DD and DT outside a list are items of a definition list.
+    TBlockLI::TListKind Kind = !List                 ? (Sy == LISy ? TBlockLI::Outside : TBlockLI::Definition)
                                : List->Sy == OLSy   ? TBlockLI::Ordered
                                : List->Sy == DLSy   ? TBlockLI::Definition
                                                     : TBlockLI::Unordered;
@@ -482,20 +794,20 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
       List->ListNumber = Number + 1;
     auto* Item = new TBlockLI(&Doc, Cell(), P, &A, "li", Kind, ListLevel, Number, List ? List->TypeChar : '1',
                               List && List->Plain);
+    TFrame F{Sy, Cell(), nullptr, P.PropTag};
+    F.OutsideList = !List;
     if (Frames.size() >= MaxBlockDepth) {  // as in OpenBlock
       delete Item;
-      Frames.push_back({Sy, Cell(), nullptr});
-      FirstInPara = true;
-      return;
+    } else {
+      Cell()->Add(Item);
+      F.Cell = Item->MyCell.get();
+      F.Block = Item;
     }
-    Cell()->Add(Item);
-    Frames.push_back({Sy, Item->MyCell.get(), Item});
+    Frames.push_back(F);
     FirstInPara = true;
     return;
   }
   case HRSy: {
-    if (Frames.back().Sy == PSy)
-      CloseBlocksTo(PSy);
     CloseSection();
     auto* Block = new THRBlock(&Doc, Cell(), P, &A, "hr");
     auto* Line = new THorzLine(&Doc, A, P);
@@ -516,20 +828,27 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
     return;
   }
   case BRSy: {
+    if (InPre) {
+      // A line of its own, as a line end is.
+      Section();
+      CloseSection();
+      SkipLineEnd = true;
+      return;
+    }
     if (A.Find(ClearSy)) {
       CloseSection();
-      Current = new TSection(&Doc, false, LinkOpen ? &Target : nullptr, Top(), &A);
+      Current = NewSection(false, &A);
       return;
     }
     Section()->AppendChar(BrkMark, Position);
     CloseSection();
-    Current = new TSection(&Doc, false, LinkOpen ? &Target : nullptr, Top(), &A);
+    Current = NewSection(false, &A);
     return;
   }
   case ImageSy:
     Section()->AppendImage(A, P, Position);
     if (const TAttribute* N = A.Find(NameSy); N && !N->Name.empty())
-      Doc.IdNames.emplace_back(N->Name, Position);  // a jump to the picture's name
+      Doc.IdNames.AddChPosObject(N->Name, Position);  // a jump to the picture's name
     return;
   case ASy: {
     const TAttribute* Href = A.Find(HrefSy);
@@ -544,8 +863,12 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
     } else {
       FontDirty = true;
     }
-    if (const TAttribute* N = A.Find(NameSy); N && !N->Name.empty())
-      Doc.IdNames.emplace_back(N->Name, Position);
+    // A name is found without case; a "#" before it is no part of it.
+    if (const TAttribute* N = A.Find(NameSy)) {
+      const std::string Name = UpperCase(N->Name.starts_with('#') ? N->Name.substr(1) : N->Name);
+      if (!Name.empty())
+        Doc.IdNames.AddChPosObject(Name, Position);
+    }
     return;
   }
   case FontSy:
@@ -564,7 +887,6 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
     OpenInput(A, P, Position);
     return;
   case SelectSy: {
-    EndSelect();
     const TAttribute* Size = A.Find(SizeSy);
     std::unique_ptr<TSelectFormControlObj> C;
     if (A.Find(MultipleSy) || (Size && Size->Value > 1))
@@ -577,8 +899,10 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
     return;
   }
   case OptionSy:
-    if (!Select)
+    if (!Select) {
+      DropEntry(Props);  // no meaning outside SELECT
       return;
+    }
     FlushOption();
     OptionOpen = true;
     OptionSelected = A.Find(SelectedSy) != nullptr;
@@ -609,6 +933,16 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
     CloseSection();
     Cell()->Add(new TPage(&Doc));
     return;
+  case SubSy:
+  case SupSy:
+  case BigSy:
+  case SmallSy:
+    // These open their section first, so that it starts in their font.
+    if (!Current)
+      Section();
+    else
+      FontDirty = true;
+    return;
   default:
     if (IsInlineFont(Sy))
       FontDirty = true;
@@ -616,48 +950,80 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
   }
 }
 
-void THtmlBuilder::CloseElement(Symb EndSy, int Position)
+bool THtmlBuilder::CloseElement(Symb EndSy, int Position)
 {
   (void)Position;
+  HeadingJustOpened = false;
+  CenterIntoHeading = false;
+  SkipLineEnd = false;
+  if (InPre) {
+    if (EndsPreformatted(EndSy)) {
+      EndPreformatted();
+      if (EndSy == PreEndSy)
+        return false;
+    } else if (!IsPreformattedContent(EndSy)) {
+      return false;  // passed over
+    } else if (EndSy == FontEndSy) {
+      // Only a FONT opened inside the preformatted text ends there.
+      TPropStack& S = Stack();
+      int I = S.Count() - 1;
+      while (I >= 1 && S.Items(I)->PropTag != "font" && S.Items(I)->PropTag != "pre")
+        --I;
+      if (I < 1 || S.Items(I)->PropTag != "font")
+        return false;
+    }
+  }
+  if (Frames.back().Waiting) {
+    if (EndSy == PEndSy)
+      return false;  // read over, as P tags in a row are
+    MakeWaitingBlock();
+  }
+  if (ListJustOpened) {
+    ListJustOpened = false;
+    switch (EndSy) {
+    case OLEndSy: case ULEndSy: case DirEndSy: case MenuEndSy: case DLEndSy: case BlockQuoteEndSy:
+      // The empty list ends here, whichever list the tag names; the tag
+      // is spent.
+      EndFrame();
+      return false;
+    default:
+      break;
+    }
+  }
   CountMapSymbol(EndSy);
   if (Select && (EndSy == SelectEndSy || EndSy == OptionEndSy || EndsSelect(EndSy))) {
     if (EndSy == OptionEndSy) {
       FlushOption();
-      return;
+      return true;
     }
     EndSelect();
     if (EndSy == SelectEndSy)
-      return;
+      return false;
   }
   if (EndSy == TextAreaEndSy) {
     EndTextArea();
-    return;
+    return true;
   }
+  EndParagraphsBefore(EndSy);
   if (CloseTableElement(EndSy))
-    return;
+    return false;
   switch (EndSy) {
-  case PEndSy: CloseBlocksTo(PSy); return;
-  case HEndSy: CloseBlocksTo(HSy); return;
-  case DivEndSy: CloseBlocksTo(DivSy); return;
-  case CenterEndSy: CloseBlocksTo(CenterSy); return;
-  case BlockQuoteEndSy: CloseBlocksTo(BlockQuoteSy); return;
-  case AddressEndSy: CloseBlocksTo(AddressSy); return;
+  case PEndSy: CloseBlocksTo(PSy); return false;
+  case HEndSy: CloseBlocksTo(HSy); return false;
+  case DivEndSy: CloseBlocksTo(DivSy); return false;
+  case CenterEndSy: CloseBlocksTo(CenterSy); return false;
+  case BlockQuoteEndSy: CloseBlocksTo(BlockQuoteSy); return false;
+  case AddressEndSy: CloseBlocksTo(AddressSy); return false;
   case FormEndSy:
     CloseBlocksTo(FormSy);
     Form = nullptr;
-    return;
-  case ULEndSy: CloseBlocksTo(ULSy); return;
-  case OLEndSy: CloseBlocksTo(OLSy); return;
-  case DirEndSy: CloseBlocksTo(DirSy); return;
-  case MenuEndSy: CloseBlocksTo(MenuSy); return;
-  case DLEndSy: CloseBlocksTo(DLSy); return;
-  case PreEndSy:
-    if (InPre && !Current && Cell()->Sections.empty())
-      Section();  // an empty PRE is one empty line
-    CloseBlocksTo(PreSy);
-    InPre = false;
-    Parser.Reader.KeepWhiteSpace = false;
-    return;
+    return false;
+  case ULEndSy: CloseBlocksTo(ULSy); return false;
+  case OLEndSy: CloseBlocksTo(OLSy); return false;
+  case DirEndSy: CloseBlocksTo(DirSy); return false;
+  case MenuEndSy: CloseBlocksTo(MenuSy); return false;
+  case DLEndSy: CloseBlocksTo(DLSy); return false;
+  case PreEndSy: return false;  // no PRE open
   case AEndSy:
     if (LinkOpen) {
       LinkOpen = false;
@@ -666,20 +1032,28 @@ void THtmlBuilder::CloseElement(Symb EndSy, int Position)
         Current->ChangeLink(nullptr, Top());
     }
     FontDirty = true;
-    return;
-  case NoBrEndSy: NoBreak = false; return;
+    return true;
+  case NoBrEndSy: NoBreak = false; return true;
   case MapEndSy:
     if (Map)
       Doc.MapList.push_back(std::move(Map));
-    return;
+    return true;
   default:
     FontDirty = true;  // the font of the entry below applies from here
-    return;
+    return true;
   }
 }
 
 void THtmlBuilder::Text(const TokenObj& Token)
 {
+  HeadingJustOpened = false;
+  ListJustOpened = false;
+  CenterIntoHeading = false;
+  const bool SkipFirstLineEnd = SkipLineEnd;
+  SkipLineEnd = false;
+  const bool Blank = Token.Count() == 1 && Token.Text()[0] == u' ';
+  if (Frames.back().Waiting && !(Blank && !InPre))
+    MakeWaitingBlock();
   if (Select) {
     if (OptionOpen)
       OptionText += Token.Text();
@@ -691,7 +1065,7 @@ void THtmlBuilder::Text(const TokenObj& Token)
   }
   if (Map)
     return;  // text inside a MAP is passed over
-  if (!Current && Token.Count() == 1 && Token.Text()[0] == u' ')
+  if (!Current && Blank)
     return;
   if (!InPre) {
     Section()->AppendToken(Token, NoBreak, &Parser.Reader.PropStack);
@@ -699,8 +1073,8 @@ void THtmlBuilder::Text(const TokenObj& Token)
   }
   // Preformatted text: each line end closes the line's section.
   const std::u16string& S = Token.Text();
-  std::size_t From = 0;
-  for (std::size_t I = 0; I <= S.size(); ++I) {
+  std::size_t From = SkipFirstLineEnd && !S.empty() && S[0] == u'\r' ? 1 : 0;
+  for (std::size_t I = From; I <= S.size(); ++I) {
     if (I < S.size() && S[I] != u'\r' && S[I] != u'\n')
       continue;
     if (I > From) {
@@ -731,10 +1105,12 @@ bool THtmlBuilder::OpenTableElement(Symb Sy, TAttributeList& A, TProperties& P)
 {
   switch (Sy) {
   case TableSy:
-    if (Tables.size() >= MaxTableDepth)
-      ++SkippedTables;
-    else
+    if (Tables.size() >= MaxTableDepth) {
+      ++SkippedTables;  // only the tag is read past
+      DropEntry(&P);
+    } else {
       StartTable(A, P);
+    }
     return true;
   case TRSy:
   case TDSy:
@@ -746,8 +1122,10 @@ bool THtmlBuilder::OpenTableElement(Symb Sy, TAttributeList& A, TProperties& P)
   default:
     return false;
   }
-  if (Tables.empty() || SkippedTables > 0)
-    return true;  // outside a table (or inside one passed over): read past
+  if (Tables.empty() || SkippedTables > 0) {
+    DropEntry(&P);  // outside a table (or inside one passed over): read past
+    return true;
+  }
   TTableFrame& T = Tables.back();
   switch (Sy) {
   case TRSy:
@@ -770,13 +1148,15 @@ bool THtmlBuilder::OpenTableElement(Symb Sy, TAttributeList& A, TProperties& P)
       T.Pair->CaptionBlock = new TBlock(&Doc, nullptr, P, &A, "caption");
     if (const TAttribute* Align = A.Find(AlignSy))
       T.Pair->CaptionOnTop = !SameText(Trim(Align->Name), "bottom");
-    Frames.push_back({CaptionSy, T.Pair->CaptionBlock->MyCell.get(), T.Pair->CaptionBlock});
+    Frames.push_back({CaptionSy, T.Pair->CaptionBlock->MyCell.get(), T.Pair->CaptionBlock, {}});
     FirstInPara = true;
     return true;
   }
   default: {  // COL, COLGROUP: only before the first cell
-    if (T.CellsSeen)
+    if (T.CellsSeen) {
+      DropEntry(&P);
       return true;
+    }
     TColObj Spec = Sy == ColSy && T.InGroup ? T.GroupSpec : TColObj{};
     int Span = 1;
     for (int I = 0; I < A.Count(); ++I) {
@@ -794,6 +1174,8 @@ bool THtmlBuilder::OpenTableElement(Symb Sy, TAttributeList& A, TProperties& P)
       default: break;
       }
     }
+    // Column specifications carry no properties into the rows.
+    DropEntry(&P);
     if (Sy == ColGroupSy) {
       T.GroupSpec = Spec;
       T.InGroup = true;
@@ -801,6 +1183,8 @@ bool THtmlBuilder::OpenTableElement(Symb Sy, TAttributeList& A, TProperties& P)
     }
     for (int I = 0; I < std::min(Span, 100) && int(T.Table->ColumnSpecs.size()) < ThtmlTable::MaxColumns; ++I)
       T.Table->AddColumnSpec(Spec);
+    if (!T.Columns && !T.Table->ColumnSpecs.empty())
+      T.Columns = std::make_unique<TCellManager>(*T.Table);
     return true;
   }
   }
@@ -824,8 +1208,8 @@ void THtmlBuilder::StartTable(TAttributeList& A, TProperties& P)
     if (Align.IsString())
       Block->Justify = Align.AsString() == "center" ? 2 : Align.AsString() == "right" ? 3 : 0;
   }
-  TTableFrame T{Table, Block, nullptr, Cell(), Frames.size(), nullptr, nullptr, ListLevel, NoBreak, false, {}, false, {}, -1};
-  Frames.push_back({TableSy, Cell(), nullptr});
+  TTableFrame T{Table, Block, nullptr, Cell(), Frames.size(), nullptr, nullptr, ListLevel, NoBreak, false, {}, false, nullptr, -1};
+  Frames.push_back({TableSy, Cell(), nullptr, {}});
   Tables.push_back(std::move(T));
 }
 
@@ -840,11 +1224,8 @@ void THtmlBuilder::StartCell(Symb Sy, TAttributeList& A, TProperties& P)
   }
   // The column of the cell: the first free one of its row.
   const TColObj* Spec = nullptr;
-  if (!T.Table->ColumnSpecs.empty()) {
-    if (int(T.Taken.size()) <= T.RowIndex)
-      T.Taken.resize(std::size_t(T.RowIndex + 1));
-    std::string& Row = T.Taken[std::size_t(T.RowIndex)];
-    const std::size_t Col = std::min(Row.find('o'), Row.size());
+  if (T.Columns) {
+    const std::size_t Col = std::size_t(T.Columns->FindColNum(T.RowIndex));
     if (Col < T.Table->ColumnSpecs.size())
       Spec = &T.Table->ColumnSpecs[Col];
   }
@@ -860,49 +1241,28 @@ void THtmlBuilder::StartCell(Symb Sy, TAttributeList& A, TProperties& P)
   T.Cell = std::make_unique<TCellObj>(&Doc, A, P, RowAlign);
   if (NoBreak && !(T.Cell->SpecWd > 0 && !T.Cell->WidthPercent))
     T.Cell->NoWrap = true;
-  if (!T.Table->ColumnSpecs.empty()) {
-    // Mark the cell's rows and columns as taken (a bounded number of rows);
-    // a column taken from above cuts the cell's span short.
-    std::string& Row = T.Taken[std::size_t(T.RowIndex)];
-    const std::size_t Col = std::min(Row.find('o'), Row.size());
-    for (int K = 1; K < T.Cell->ColSpan; ++K)
-      if (Col + std::size_t(K) < Row.size() && Row[Col + std::size_t(K)] == 'x') {
-        T.Cell->ColSpan = K;
-        break;
-      }
-    const int Rows = std::min(T.Cell->RowSpan, 1000);
-    for (int R = 0; R < Rows; ++R) {
-      if (int(T.Taken.size()) <= T.RowIndex + R)
-        T.Taken.resize(std::size_t(T.RowIndex + R + 1));
-      std::string& S = T.Taken[std::size_t(T.RowIndex + R)];
-      const std::size_t End = std::min<std::size_t>(Col + std::size_t(T.Cell->ColSpan), ThtmlTable::MaxColumns);
-      if (S.size() < End)
-        S.resize(End, 'o');
-      for (std::size_t C = Col; C < End; ++C)
-        S[C] = 'x';
-    }
-  }
+  if (T.Columns)
+    T.Columns->AddCell(T.RowIndex, *T.Cell);
   ListLevel = 0;
-  Frames.push_back({Sy, T.Cell->Cell.get(), nullptr});
+  Frames.push_back({Sy, T.Cell->Cell.get(), nullptr, {}});
   FirstInPara = true;
 }
 
 void THtmlBuilder::FinishCell()
 {
   TTableFrame& T = Tables.back();
-  // Whatever opened inside the cell or caption ends with it.
+  // Whatever opened inside the cell or caption ends with it; the cell's own
+  // entry stays on the stack until the next cell or row.
+  while (Frames.size() > T.FrameIndex + 2)
+    EndFrame();
   CloseSection();
-  while (Frames.size() > T.FrameIndex + 1) {
-    if (Frames.back().IsList)
-      --ListLevel;
+  if (Frames.size() > T.FrameIndex + 1)
     Frames.pop_back();
-  }
   FirstInPara = true;
   if (!T.Cell)
     return;
   // The margin rule: the cell's last block keeps no droppable bottom margin.
-  if (auto* Last = AsBlock(T.Cell->Cell->Last()); Last && Last->BottomAuto)
-    Last->MargArray[piMarginBottom] = 0;
+  ApplyMarginRule(*T.Cell->Cell, nullptr);
   if (!T.Row) {
     T.Row = std::make_unique<TCellList>(nullptr, nullptr);
     ++T.RowIndex;
@@ -924,6 +1284,8 @@ void THtmlBuilder::EndTable()
   TTableFrame T = std::move(Tables.back());
   Tables.pop_back();
   Frames.resize(T.FrameIndex);
+  // What opened in the table ends with it.
+  PopBackTo("table", true);
   ListLevel = T.SavedListLevel;
   NoBreak = T.SavedNoBreak;
   if (T.Pair) {
@@ -961,6 +1323,7 @@ bool THtmlBuilder::CloseTableElement(Symb EndSy)
   } else if (EndSy == TREndSy) {
     FinishCell();
     FinishRow();
+    PopBackTo("table", false);
   } else {
     T.InGroup = false;
   }
@@ -1045,6 +1408,8 @@ void THtmlBuilder::EndSelect()
   Select->SetSizeFromCanvas();
   Select = nullptr;
   NoBreak = SelectSavedNoBreak;
+  // Its options' entries and its own leave the stack with it.
+  PopBackTo("select", true);
 }
 
 void THtmlBuilder::EndTextArea()
@@ -1181,11 +1546,17 @@ void ParseHtmlIntoSections(const std::string& Text, TSectionList& Document)
 
 void ParseTextIntoSections(const std::string& Text, TSectionList& Document, unsigned CodePage)
 {
-  TProperties Props(Document.Fonts);
+  // The text is a PRE element of an empty document: it takes the
+  // preformatted font and the style sheet's "pre" rules.
+  TPropStack Stack(Document.Fonts);
+  Stack.Styles = &Document.Styles;
+  auto* Base = new TProperties(Document.Fonts);
   if (Document.DefaultProperties())
-    Props.CopyDefault(*Document.DefaultProperties());
-  auto* Body = new TBodyBlock(&Document, nullptr, Props, nullptr, "body");
+    Base->CopyDefault(*Document.DefaultProperties());
+  Stack.Add(Base);
+  auto* Body = new TBodyBlock(&Document, nullptr, *Base, nullptr, "body");
   Document.Sections.push_back(std::unique_ptr<TSectionBase>(Body));
+  TProperties& Props = *Stack.Push("pre", "", "", "", "", nullptr);
   auto* Pre = new TBlock(&Document, Body->MyCell.get(), Props, nullptr, "pre");
   Body->MyCell->Add(Pre);
   // The text is read in its code page, each character keeping the position

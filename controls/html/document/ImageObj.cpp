@@ -395,7 +395,7 @@ void TImageObj::DrawMissing(HDC DC, int X, int Y, const TFontObj* Font)
   if (Picture && ImageWidth >= 24 && ImageHeight >= 24) {
     const int W = std::min(Picture->Width(), ImageWidth - 8), H = std::min(Picture->Height(), ImageHeight - 8);
     if (Mask)
-      PrintMaskedImage(DC, Picture, Mask, X + 4, Y + 4, W, H);
+      DrawMaskedBitmapThroughCopy(DC, X + 4, Y + 4, Picture, Mask, 0, Picture->Height(), W, H);
     else
       DrawBitmapThroughCopy(DC, X + 4, Y + 4, Picture, W, H);
   }

@@ -80,7 +80,7 @@ void TMapItem::AddArea(const TAttributeList& Attributes)
     Areas.push_back(std::move(Area));
 }
 
-bool TMapItem::GetURL(int X, int Y, TUrlTarget& Link, std::string& Title) const
+bool TMapItem::LinkAt(int X, int Y, TUrlTarget& Link, std::string& Title) const
 {
   for (const TArea& A : Areas) {
     if (!PtInRegion(A.Region, X, Y))

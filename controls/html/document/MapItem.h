@@ -31,7 +31,7 @@ public:
   void AddArea(const TAttributeList& Attributes);
   // The first area holding (X, Y) decides: true with its link and title when
   // it has an HREF; false when it has none or no area holds the point.
-  bool GetURL(int X, int Y, TUrlTarget& Link, std::string& Title) const;
+  bool LinkAt(int X, int Y, TUrlTarget& Link, std::string& Title) const;
 };
 
 // The numbers of a COORDS value: tokens up to a comma or blank, at most 20

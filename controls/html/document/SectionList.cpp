@@ -88,9 +88,16 @@ void TSectionList::Clear()
   Title.clear();
   BaseUrl.clear();
   BaseTarget.clear();
-  IdNames.clear();
+  IdNames.Clear();
   DecodeCount = 0;
   DocLength = 0;
+}
+
+int TSectionList::PositionY(int Source)
+{
+  const int Pos = SourceToDoc(Source, false);
+  int X = 0, Y = 0;
+  return Pos >= 0 && PositionPoint(Pos, X, Y) ? Y : 0;
 }
 
 void TSectionList::LogLayoutFault(const std::string& Message)

@@ -16,6 +16,7 @@
 #include "controls/html/document/BlockBox.h"
 #include "controls/html/document/CellBasic.h"
 #include "controls/html/document/FontPool.h"
+#include "controls/html/parser/IDNameList.h"
 #include "controls/html/styles/BackgroundPosition.h"
 #include "controls/html/styles/BoxValues.h"
 #include "controls/html/styles/StyleList.h"
@@ -61,7 +62,7 @@ struct TDrawItem {
 
 // The document is also an object of its own: it is the sender of the
 // include event when no viewer stands in front of it.
-class TSectionList : public TCellBasic, public TObject {
+class TSectionList : public TCellBasic, public TObject, public TPositionLookup {
 public:
   explicit TSectionList(const THtmlFontService& AFonts);
   ~TSectionList() override;
@@ -201,9 +202,12 @@ public:
   TImageObj* HoverImage = nullptr;
   std::u16string Title;
   // What the document names: its base reference and target (BASE), and the
-  // places that ID attributes and A NAME give, with their source positions.
+  // places that ID attributes and A NAME give (a name given twice names the
+  // later place).
   std::string BaseUrl, BaseTarget;
-  std::vector<std::pair<std::string, int>> IdNames;
+  TIDNameList IdNames{this};
+  // The y of the character at a source position, 0 when none holds it.
+  int PositionY(int Source) override;
 
   // --- the animation timer, as the viewer drives it: 50 ms after a layout
   // that found animated pictures, 40 ms after its first tick.

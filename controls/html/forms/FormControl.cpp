@@ -38,7 +38,7 @@ TFormControlObj::TFormControlObj(TSectionList* ADocument, ThtmlForm* AForm, TAtt
   }
   // An ID makes the control a named place of the document, as anchors are.
   if (!ID.empty())
-    Document->IdNames.emplace_back(ID, Pos);
+    Document->IdNames.AddChPosObject(ID, Pos);
 }
 
 TFormControlObj::~TFormControlObj()

@@ -92,7 +92,7 @@ void TColorQuantizer::Fill(const TOctreeNode* Node, std::vector<PALETTEENTRY>& T
     Fill(child.get(), Table);
 }
 
-std::vector<PALETTEENTRY> TColorQuantizer::ColorTable() const
+std::vector<PALETTEENTRY> TColorQuantizer::FillColorTable() const
 {
   std::vector<PALETTEENTRY> table;
   Fill(FTree.get(), table);

@@ -27,7 +27,7 @@ public:
   void InsertColor(BYTE Red, BYTE Green, BYTE Blue);
   // The leaves' colours, depth first, children in index order (black for an
   // empty leaf).
-  std::vector<PALETTEENTRY> ColorTable() const;
+  std::vector<PALETTEENTRY> FillColorTable() const;
   int LeafCount() const { return FLeafCount; }
 
 private:

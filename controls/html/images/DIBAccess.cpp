@@ -1,9 +1,11 @@
 #include "controls/html/images/DIBAccess.h"
 
 #include <cstring>
+#include <new>
 
 #include "controls/html/images/BitmapHelpers.h"
 #include "controls/html/images/ImageLimits.h"
+#include "platform/base/Exception.h"
 #include "platform/base/MemoryStream.h"
 #include "platform/classes/ClassesConsts.h"
 #include "platform/win/gdi/gdi.h"
@@ -15,6 +17,7 @@ constexpr const char* SInvalidPixelFormatText = "Invalid pixel format";
 constexpr const char* SFailedToCreateDIB = "Failed to create DIB from Bitmap";
 constexpr const char* SNoDIB = "Image has no DIB";
 constexpr const char* SScanLineRange = "Scan line index out of range";
+constexpr const char* SOutOfMemoryDIB = "Failed to allocate memory for GIF DIB";
 
 }  // namespace
 
@@ -75,9 +78,15 @@ void TDIBWriter::CreateDIB()
   FRowBytes = std::size_t(((header.biWidth * bits + 31) / 32) * 4);
   header.biSizeImage = DWORD(FRowBytes * std::size_t(height));
   const std::size_t tableSize = bits <= 8 ? (std::size_t(4) << bits) : 0;
-  FInfo.assign(sizeof(BITMAPINFOHEADER) + tableSize, 0);
+  try {
+    FInfo.assign(sizeof(BITMAPINFOHEADER) + tableSize, 0);
+    FPixels.assign(header.biSizeImage, 0);
+  } catch (const std::bad_alloc&) {
+    FInfo.clear();
+    FPixels.clear();
+    throw EOutOfMemory(SOutOfMemoryDIB);
+  }
   std::memcpy(FInfo.data(), &header, sizeof(header));
-  FPixels.assign(header.biSizeImage, 0);
 
   HDC dc = CreateCompatibleDC(nullptr);
   HPALETTE old = nullptr;

@@ -27,7 +27,7 @@ HPALETTE QuantizeToPalette(TBitmap* Bitmap, int Colors, int ColorBits, bool With
   const int quantised = WithSystemColors ? Colors - 20 : Colors;
   TColorQuantizer quantizer(quantised < 1 ? 1 : quantised, ColorBits);
   quantizer.AccumulateImage(&reader, Bitmap->Width(), Bitmap->Height());
-  std::vector<PALETTEENTRY> colors = quantizer.ColorTable();
+  std::vector<PALETTEENTRY> colors = quantizer.FillColorTable();
   std::vector<PALETTEENTRY> entries;
   if (WithSystemColors) {
     // Entries past the tree's leaves are black.

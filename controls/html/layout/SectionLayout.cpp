@@ -170,17 +170,34 @@ int TSection::FitCount(int Start, int Count, int Width, int& Used) const
         return true;
       },
       [&](const TFontObj* F, int I, int K, int RunEnd) {
-        int PieceWidth = 0;
         const int Room = Width - Used - F->Overhang();
+        // A line without room takes nothing, and reads none of the text
+        // after it: every line of a box pushed past the window would
+        // otherwise read the rest of the run again.
+        if (Room <= 0 || K <= 0)
+          return 0;
+        int PieceWidth = 0;
         int Base = 0;
-        const int* Extents = Room > 0 && K > 0 ? CachedExtents(*F, I, K, RunEnd, Base) : nullptr;
         int Fit = 0;
-        if (Extents) {
+        if (const int* Extents = CachedExtents(*F, I, K, RunEnd, Base)) {
           while (Fit < K && Extents[Fit] - Base <= Room)
             ++Fit;
           PieceWidth = Fit > 0 ? Extents[Fit - 1] - Base : 0;
         } else {
-          Fit = FitText(Document->Fonts, F->Font->Desc(), WideText(I, K), K, Room, PieceWidth);
+          // Measured in stretches that double, so that a line reads about
+          // as much of the run as it holds, not the whole rest of it.
+          for (int Stretch = 64; Fit < K; Stretch = std::min(2 * Stretch, 1 << 24)) {
+            int N = std::min(Stretch, K - Fit);
+            if (Fit + N < K && IsHighSurrogate(Text[std::size_t(I + Fit + N - 1)]) &&
+                IsLowSurrogate(Text[std::size_t(I + Fit + N)]))
+              ++N;  // a pair is measured whole
+            int W = 0;
+            const int Got = FitText(Document->Fonts, F->Font->Desc(), WideText(I + Fit, N), N, Room - PieceWidth, W);
+            Fit += Got;
+            PieceWidth += W;
+            if (Got < N)
+              break;
+          }
         }
         Used += PieceWidth + (Fit > 0 ? F->Overhang() : 0);
         return Fit;

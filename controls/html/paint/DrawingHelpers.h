@@ -57,5 +57,11 @@ void WrapText(HDC DC, const THtmlFontService& Fonts, const THtmlFontDesc& Font, 
 // Bitmap stretched onto DC at (X, Y) in W x H through a device-independent
 // copy, so that any target (a printer page too) receives the same pixels.
 void DrawBitmapThroughCopy(HDC DC, int X, int Y, TBitmap* Bitmap, int W, int H);
+// The same through Mask (white transparent, black opaque): the rows TopRow to
+// TopRow + Rows of both pictures (all of them when Rows is the picture's
+// height) are stretched onto DC at (X, Y) in W x H, and only where the mask
+// is opaque. DC's clipping is as it was afterwards.
+void DrawMaskedBitmapThroughCopy(HDC DC, int X, int Y, TBitmap* Bitmap, TBitmap* Mask, int TopRow, int Rows, int W,
+                                 int H);
 // The font of the alt text of a missing picture: 8-point "Arial".
 THtmlFontDesc AltTextFont(const THtmlFontService& Fonts);

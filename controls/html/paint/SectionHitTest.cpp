@@ -114,7 +114,7 @@ bool TSection::HitLink(int X, int Y, THitLink& Hit)
       if (TMapItem* Map = Document->FindMap(Image->MapName())) {
         TUrlTarget Link;
         std::string Title;
-        if (Map->GetURL(X - Image->DrawX, Y - Image->DrawY, Link, Title)) {
+        if (Map->LinkAt(X - Image->DrawX, Y - Image->DrawY, Link, Title)) {
           Hit.Flags |= THitLink::HasTarget;
           Hit.MapUrl = Link.URL;
           if (!Title.empty()) {

@@ -37,11 +37,29 @@ public:
   // More than 400 links: no keyboard focus objects are made for them.
   virtual void SetManyLinks(bool Value) = 0;
 
+  // A start tag, before its property set is pushed: what the element ends
+  // (an open paragraph, the previous item of a list, the cell in progress)
+  // ends here, and the document pops the sets of what it ends.
+  virtual void ImpliedEnds(Symb Sy, TAttributeList& Attributes)
+  {
+    (void)Sy;
+    (void)Attributes;
+  }
   // A start tag, with the property set pushed for it (the top of the stack).
-  // Tags without an end tag (BR, IMG, ...) are opened and never closed.
+  // Tags without an end tag (BR, IMG, ...) are opened and never closed; their
+  // set leaves the stack after OpenElement unless KeepsEntry answers true
+  // (the document then pops it where the element ends). The document may
+  // pop the set itself, for an element it reads past.
   virtual void OpenElement(Symb Sy, TAttributeList& Attributes, TProperties* Props, int Position) = 0;
-  // An end tag, before its property set leaves the stack.
-  virtual void CloseElement(Symb EndSy, int Position) = 0;
+  virtual bool KeepsEntry(Symb Sy)
+  {
+    (void)Sy;
+    return false;
+  }
+  // An end tag, before its property set leaves the stack; answers whether
+  // the parser still pops the element's set by name (false when the
+  // document ended the element, and popped what it had to, itself).
+  virtual bool CloseElement(Symb EndSy, int Position) = 0;
   // A run of text.
   virtual void Text(const TokenObj& Token) = 0;
   // A line end inside a TEXTAREA.

@@ -6,6 +6,7 @@
 #include "controls/html/styles/CssParser.h"
 #include "controls/html/styles/StyleList.h"
 #include "controls/html/text/JapaneseText.h"
+#include "platform/base/Exception.h"
 #include "platform/base/FreedMemory.h"
 #include "platform/base/StringRoutines.h"
 
@@ -47,7 +48,7 @@ bool IsInline(Symb Sy)
   switch (Sy) {
   case BSy: case ISy: case EmSy: case StrongSy: case USy: case CiteSy: case VarSy: case SSy: case StrikeSy:
   case TTSy: case CodeSy: case KbdSy: case SampSy: case SpanSy: case LabelSy: case SubSy: case SupSy:
-  case BigSy: case SmallSy: case ASy: case FontSy:
+  case BigSy: case SmallSy: case ASy: case FontSy: case BaseFontSy:
     return true;
   default:
     return false;
@@ -132,8 +133,14 @@ void THtmlParser::ReadStarted(bool WholeText, TDocumentSink& Document)
   const TIncludeType Include = R.OnInclude;
   R.OnInclude = nullptr;
   LinkCount = 0;
-  const bool LinksClean = CountLinks(R, Offset);
-  Document.SetManyLinks(LinkCount > 400);
+  bool LinksClean = false;
+  try {
+    LinksClean = CountLinks(R, Offset);
+    Document.SetManyLinks(LinkCount > 400);
+  } catch (const Exception&) {
+    // The main pass reads the document all the same; the flag stays as it was.
+    R.LinkSearch = false;
+  }
   R.OnInclude = Include;
 
   // The main pass starts after the byte order mark, as the first did.
@@ -272,21 +279,28 @@ void THtmlParser::OpenElement(TDocumentSink& Document)
   // A heading is "h1" to "h6" to the style sheet; "H" with another number is no element.
   if (R.Sy == HSy && (R.HeadingNumber < 1 || R.HeadingNumber > 6))
     return;
+  Document.ImpliedEnds(R.Sy, R.Attributes);
   const std::string Pseudo = R.Sy == ASy && R.Attributes.Find(HrefSy) ? "link" : "";
-  const std::string Tag = R.Sy == HSy ? "h" + std::to_string(R.HeadingNumber) : TagNameOfStart(R.Sy);
+  // BASEFONT is a FONT whose size also becomes the base of relative sizes.
+  const std::string Tag = R.Sy == HSy        ? "h" + std::to_string(R.HeadingNumber)
+                          : R.Sy == BaseFontSy ? std::string("font")
+                                               : TagNameOfStart(R.Sy);
   TProperties* Props = R.PropStack.Push(Tag, R.Attributes.TheClass(), R.Attributes.TheID(), Pseudo,
                                         R.Attributes.TheTitle(), R.Attributes.TheStyle(R.PropStack.Fonts()));
   if (IsInline(R.Sy) && Props->HasBorderStyle())
     Document.StartInlineBox(Props, R.ChPos);
   Document.OpenElement(R.Sy, R.Attributes, Props, R.TagPos);
-  if (EndSymbolOf(R.Sy) == CommandSy)
-    R.PropStack.Pop();  // no end tag will come for it
+  // No end tag will come for it (unless the document keeps it, or has
+  // popped it already).
+  if (EndSymbolOf(R.Sy) == CommandSy && !Document.KeepsEntry(R.Sy) && R.PropStack.Last() == Props)
+    R.PropStack.Pop();
 }
 
 void THtmlParser::CloseElement(TDocumentSink& Document)
 {
   THtmlReader& R = Reader;
-  Document.CloseElement(R.Sy, R.TagPos);
+  if (!Document.CloseElement(R.Sy, R.TagPos))
+    return;
   if (R.Sy == HEndSy)
     PopHeading();
   else if (!IsFrame(R.Sy))

@@ -245,7 +245,7 @@ public:
   TNotifyEvent OnHistoryChange;
   THtmlViewProgressEvent OnProgress;
   TProcessingEvent OnProcessing;
-  TSoundRequestEvent OnSoundRequest;
+  TSoundType OnSoundRequest;
   TMetaType OnMeta;
   TLinkType OnLink;
   TMetaRefreshType OnMetaRefresh;
@@ -253,11 +253,11 @@ public:
   TImageOverEvent OnImageOver;
   TRightClickEvent OnRightClick;
   TMouseEvent OnMouseDouble;
-  TStreamRequestEvent OnhtStreamRequest;
+  TGetStreamEvent OnhtStreamRequest;
   // Pictures asked of the program before any file is read (both are handed
   // to the document at each load).
   TGetBitmapEvent OnBitmapRequest;
-  TStreamRequestEvent OnImageRequest;
+  TGetStreamEvent OnImageRequest;
   TScriptEvent OnScript;
   TIncludeEvent OnInclude;
   TPrintHeaderEvent OnPrintHeader, OnPrintFooter;
@@ -313,7 +313,7 @@ private:
     TIncludeEvent Include;
     TScriptEvent Script;
     TGetBitmapEvent BitmapRequest;
-    TStreamRequestEvent ImageRequest;
+    TGetStreamEvent ImageRequest;
     bool operator==(const TLoadSettings&) const = default;
   };
   TLoadSettings LoadSettings() const;

@@ -167,19 +167,14 @@ bool THtmlView::PositionTo(std::string Dest)
     return false;
   if (Dest[0] == '#')
     Dest.erase(0, 1);
-  TSectionList& Doc = *FSectionList;
-  for (const auto& [Name, Source] : Doc.IdNames) {
-    if (CompareText(Name, Dest) != 0)
-      continue;
-    const int Pos = Doc.SourceToDoc(Source, false);
-    int X = 0, Y = 0;
-    if (Pos >= 0 && Doc.PositionPoint(Pos, X, Y))
-      ScrollTo(Y);
-    SetHScrollPos(0);
-    AddVisited(FCurrentFile + "#" + Dest);
-    return true;
-  }
-  return false;
+  TIDNameList& Names = FSectionList->IdNames;
+  int Index = 0;
+  if (!Names.Find(Dest, Index))
+    return false;
+  ScrollTo(Names.IDObject(Index)->YPosition());
+  SetHScrollPos(0);
+  AddVisited(FCurrentFile + "#" + Dest);
+  return true;
 }
 
 void THtmlView::VScrollBarMoved(int Code, int TrackPos)

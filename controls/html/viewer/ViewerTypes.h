@@ -57,7 +57,7 @@ using THotSpotEvent = Method<void(TObject* Sender, const std::string& SRC)>;
 using THotSpotClickEvent = Method<void(TObject* Sender, const std::string& SRC, bool& Handled)>;
 using THtmlViewProgressEvent = Method<void(TObject* Sender, TProgressStage Stage, int PercentDone)>;
 using TProcessingEvent = Method<void(TObject* Sender, bool ProcessingOn)>;
-using TSoundRequestEvent = Method<void(TObject* Sender, const std::string& SRC, int Loop, bool Terminate)>;
+using TSoundType = Method<void(TObject* Sender, const std::string& SRC, int Loop, bool Terminate)>;
 using TMetaType = Method<void(TObject* Sender, const std::string& HttpEq, const std::string& Name,
                               const std::string& Content)>;
 using TLinkType = Method<void(TObject* Sender, const std::string& Rel, const std::string& Rev, const std::string& Href)>;
@@ -71,7 +71,7 @@ using TFormSubmitEvent = Method<void(TObject* Sender, const std::string& Action,
 // The handler answers a stream it keeps (read from its start to its end),
 // the viewer's WaitStream() for "later" (see THtmlView::InsertImage), or
 // leaves it null: the viewer then reads the file the name stands for.
-using TStreamRequestEvent = Method<void(TObject* Sender, const std::string& SRC, TMemoryStream*& Stream)>;
+using TGetStreamEvent = Method<void(TObject* Sender, const std::string& SRC, TMemoryStream*& Stream)>;
 // The handler answers a bitmap, which the viewer takes (into its image
 // cache), and its transparent colour, or leaves Color at clNone.
 using TGetBitmapEvent = Method<void(TObject* Sender, const std::string& SRC, TBitmap*& Bitmap, TColor& Color)>;

@@ -21,11 +21,11 @@ class IconPacks : public THostControls {
 public:
   IconPacks()
   {
+    PutChatLibrary();
     Put("testnet.net");
     Net()->SetModel(TwoGroups());
     BoundStarted();
     ExpandAll();
-    Window.Warnings.clear();  // no chat library here
     std::filesystem::create_directories(Folder + "glyphs/.cache");
     PutIcons("Bleu", BlueColors, 10);
     PutIcons("Partiel", BlueColors, 5);

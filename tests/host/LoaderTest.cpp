@@ -3,7 +3,11 @@
 
 #include "tests/host/HostHarness.h"
 
-using Loader = THostHarness;
+// Plug-ins load once the chat library is bound.
+class Loader : public THostHarness {
+public:
+  Loader() { PutChatLibrary(); }
+};
 
 TEST_F(Loader, LoadsANetworkInTheOrderItsSlotsExpect)
 {
@@ -71,6 +75,7 @@ TEST_F(Loader, RefusesEachBrokenPlugInWithItsText)
     Window = TWindowRecorder();
     for (auto& entry : std::filesystem::directory_iterator(Folder))
       std::filesystem::remove(entry.path());
+    PutChatLibrary();
     Put("testnet.net", "zz_bon.net");
     Put("testmp.mp", "zz_bon.mp");
     c.put(*this);

@@ -209,6 +209,20 @@ void THostCore::RefreshStatus()
   }
 }
 
+bool THostCore::AnyNetworkConnected()
+{
+  for (int i = 0; i < NetworkCount(); ++i) {
+    bool connected = false;
+    Guard("GetStatus", [&] {
+      if (INetwork* network = Network(i))
+        connected = network->GetStatus() != psOffline;
+    });
+    if (connected)
+      return true;
+  }
+  return false;
+}
+
 void THostCore::RefreshContacts()
 {
   AddConsoleLine("Actualisation des contacts...");

@@ -84,6 +84,10 @@ public:
 
   // --- the window's state -----------------------------------------------------
   void RefreshStatus();
+  // Whether any network reports a status other than offline (a plug-in that
+  // fails to answer counts as offline, with a log line). The tray shows
+  // "connected" only then.
+  bool AnyNetworkConnected();
   void RefreshContacts();
   void AddConsoleLine(const std::string& Line);
   void AddNetworkMenuItem(int Tag, HMODULE Module, const char* ProcName, const std::string& Caption);

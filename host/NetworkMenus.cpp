@@ -196,16 +196,8 @@ void TNetworkMenus::DisconnectClick(TObject* Sender)
     network.Disconnect();
     SetNetworkImage(index, network.GetStatus());
   });
-  if (!FCore || !FTray)
-    return;
   // Offline only when no network is connected any more.
-  bool anyConnected = false;
-  for (int i = 0; i < FCore->NetworkCount() && !anyConnected; ++i) {
-    std::string failure;
-    if (!RunGuarded([&] { anyConnected = FCore->Network(i)->GetStatus() != psOffline; }, failure))
-      HostLog(1, "GetStatus : " + failure);
-  }
-  if (!anyConnected)
+  if (FCore && FTray && !FCore->AnyNetworkConnected())
     FTray->SetIconIndex(0);
 }
 

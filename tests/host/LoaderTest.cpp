@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 
 #include "tests/host/HostHarness.h"
 
@@ -63,7 +64,11 @@ TEST_F(Loader, RefusesEachBrokenPlugInWithItsText)
          t.Net("start.net")->SetFailing("Start", true);
        },
        {"Erreur avec le fichier start.net", "Échec simulé de Start"}},
+      {"a named pipe", [](Loader& t) { ASSERT_EQ(::mkfifo((t.Folder + "tuyau.net").c_str(), 0600), 0); },
+       {"Erreur avec le fichier tuyau.net", "Impossible de charger la DLL"}},
       {"processor not a module", [](Loader& t) { t.PutFile("abimé.mp", "rien"); },
+       {"Plug-in Message impossible à charger"}},
+      {"processor a named pipe", [](Loader& t) { ASSERT_EQ(::mkfifo((t.Folder + "tuyau.mp").c_str(), 0600), 0); },
        {"Plug-in Message impossible à charger"}},
       {"processor without entry", [](Loader& t) { t.Put("testmp_nocreate.mp"); },
        {"Plug-in Message impossible à charger"}},

@@ -2,6 +2,7 @@
 
 #include "api/Protocols.h"
 #include "controls/toolbar/TBPopupMenu.h"
+#include "controls/vtree/LazyTreeHeader.h"
 #include "host/HostCore.h"
 #include "host/HostLog.h"
 #include "host/NetworkMenus.h"
@@ -33,6 +34,9 @@ std::int32_t IndexOf(PLazyNode Node)
 
 void ApplyContactListSettings(TLazyStringTree* Tree, TCustomImageList* StatusImages)
 {
+  // No columns: the tree's text is its only cell.
+  Tree->Header().SetMainColumn(NoColumn);
+  Tree->Header().SetOptions({hoColumnResize, hoDrag});
   Tree->SetStateImages(StatusImages);
   Tree->SetDrawSelectionMode(smBlendedRectangle);
   Tree->SetSelectionBlendFactor(200);

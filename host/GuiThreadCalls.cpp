@@ -79,6 +79,19 @@ private:
     RunSlice(window);
   }
 
+  // Whether calls wait for Window (FLock held). When none do, the wake-up is
+  // over; a call that detached took the window and the calls with it.
+  bool CallsWait(HWND Window)
+  {
+    if (FWindow != Window)
+      return false;
+    if (FCalls.empty()) {
+      FWakePending = false;
+      return false;
+    }
+    return true;
+  }
+
   void RunSlice(HWND Window)
   {
     const auto end = std::chrono::steady_clock::now() + SliceLength;
@@ -86,13 +99,8 @@ private:
       std::function<void()> call;
       {
         std::lock_guard<std::mutex> lock(FLock);
-        // Detached meanwhile (by a call): the window is gone with the calls.
-        if (FWindow != Window)
+        if (!CallsWait(Window))
           return;
-        if (FCalls.empty()) {
-          FWakePending = false;
-          return;
-        }
         call = std::move(FCalls.front());
         FCalls.pop_front();
       }
@@ -100,12 +108,8 @@ private:
     } while (std::chrono::steady_clock::now() < end);
     {
       std::lock_guard<std::mutex> lock(FLock);
-      if (FWindow != Window)
+      if (!CallsWait(Window))
         return;
-      if (FCalls.empty()) {
-        FWakePending = false;
-        return;
-      }
     }
     // The rest waits for the next slice. Posted messages come before input
     // and painting, a timer after them: while input or painting waits, the

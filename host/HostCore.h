@@ -80,7 +80,10 @@ public:
   // An open-chat request from another program (WM_COPYDATA); true when a
   // well-formed request was handled.
   bool HandleCopyData(const COPYDATASTRUCT& Data);
+  // A network's nickname change, relayed to the chat library
+  // (RelayUpdateNick); a log line while the library is unbound.
   void UpdateNick(const UserID& Key, const ShortString& Nick);
+  void RelayUpdateNick(const UserID& Key, const ShortString& Nick);
 
   // --- the window's state -----------------------------------------------------
   void RefreshStatus();

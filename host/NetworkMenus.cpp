@@ -79,7 +79,7 @@ void TNetworkMenus::CreateSubMenu(TTBCustomItem* SubMenu)
             NewFixedItem("Ne pas déranger", 5, &TNetworkMenus::DoNotDisturbClick),
             NewFixedItem("Invisible", 4, &TNetworkMenus::InvisibleClick),
             new TXTBSeparatorItem(FToolbar),
-            NewFixedItem("Infos...", 6, &TNetworkMenus::InfosClick),
+            NewFixedItem("Infos...", 6, &TNetworkMenus::mnuInfosNetWorkClick),
         };
         items[6]->SetTag(FixedItemTag);
         HostLog(0, "affichage du menu");
@@ -201,7 +201,7 @@ void TNetworkMenus::DisconnectClick(TObject* Sender)
     FTray->SetIconIndex(0);
 }
 
-void TNetworkMenus::InfosClick(TObject* Sender)
+void TNetworkMenus::mnuInfosNetWorkClick(TObject* Sender)
 {
   std::string text;
   OnNetworkOf(Sender, "Infos", [&](int, INetwork& network) {

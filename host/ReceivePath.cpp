@@ -137,6 +137,11 @@ int THostCore::OpenContact(const UserID& Key)
 void THostCore::UpdateNick(const UserID& Key, const ShortString& Nick)
 {
   HostLog(0, "Corvane -> Main / " + Nick.str(), "UpdateNick");
+  RelayUpdateNick(Key, Nick);
+}
+
+void THostCore::RelayUpdateNick(const UserID& Key, const ShortString& Nick)
+{
   HostLog(0, "main -> tessel / " + Nick.str(), "UpdateNick");
   if (!FManager) {
     HostLog(1, "Gestionnaire de fenêtre non chargé : " + Key.str(), "UpdateNick");

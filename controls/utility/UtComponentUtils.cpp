@@ -18,7 +18,12 @@ HWND ApplicationWindow()
 bool ApplicationMinimized()
 {
   HWND window = ApplicationWindow();
-  return window && IsIconic(window);
+  if (window && IsIconic(window))
+    return true;
+  // The main form carries the task-bar button here: the application
+  // minimises by minimising it.
+  TCustomForm* main = Application()->MainForm();
+  return main && main->HandleAllocated() && IsIconic(main->Handle());
 }
 
 std::string DefaultSectionOf(TComponent* Component)

@@ -8,7 +8,8 @@
 
 class TComponent;
 
-// The application's hidden main window, and whether it is minimised.
+// The application's hidden main window, and whether the application is
+// minimised (its window, or the main form that carries its task-bar button).
 HWND ApplicationWindow();
 bool ApplicationMinimized();
 

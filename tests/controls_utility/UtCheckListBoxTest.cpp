@@ -174,6 +174,12 @@ TEST_F(UtCheckListBoxTest, StateTextAndDataSurviveRecreation)
   Box->SetStyle(lbOwnerDrawVariable);  // and again, in the same order
   EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbUnchecked, cbChecked, cbGrayed, cbUnchecked}));
   EXPECT_EQ(Box->Items()->Strings(3), "Smileys");
+  // Ctl3D off trades the client edge for a plain border in a new window.
+  EXPECT_TRUE(GetWindowLong(Box->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  Box->SetCtl3D(false);
+  EXPECT_FALSE(GetWindowLong(Box->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_TRUE(GetWindowLong(Box->Handle(), GWL_STYLE) & WS_BORDER);
+  EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbUnchecked, cbChecked, cbGrayed, cbUnchecked}));
   // Lines longer than any fixed buffer come back whole.
   std::string longLine(10000, 'w');
   Box->Items()->Add(longLine);
@@ -181,6 +187,39 @@ TEST_F(UtCheckListBoxTest, StateTextAndDataSurviveRecreation)
   EXPECT_GE(Box->HorizontalExtent(), Box->Canvas()->TextWidth(longLine));
   Box->Items()->Delete(4);
   EXPECT_LT(Box->HorizontalExtent(), 1000) << "deleting the widest line measures again";
+}
+
+// Exchange and Move carry each line's state and enabled flag with its text;
+// a line exchanged with itself stays as it was; a bad index is the list index error.
+TEST_F(UtCheckListBoxTest, ExchangeAndMoveCarryTheStatesWithTheLines)
+{
+  AddProcessors();
+  Box->SetItemState(0, cbChecked);
+  Box->SetItemEnabled(2, false);
+  TStrings* items = Box->Items();
+  items->Exchange(0, 2);
+  EXPECT_EQ(items->Strings(0), "Liens");
+  EXPECT_EQ(items->Strings(2), "Quenbyfx");
+  EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbUnchecked, cbUnchecked, cbChecked, cbUnchecked}));
+  EXPECT_FALSE(Box->ItemEnabled(0));
+  EXPECT_TRUE(Box->ItemEnabled(2));
+
+  // The last line too: it has no line after it to stand in for it.
+  Box->SetItemState(3, cbGrayed);
+  for (int i : {2, 3})
+    items->Exchange(i, i);
+  ASSERT_EQ(items->Count(), 4);
+  EXPECT_EQ(items->Strings(2), "Quenbyfx");
+  EXPECT_EQ(items->Strings(3), "Horodatage");
+  EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbUnchecked, cbUnchecked, cbChecked, cbGrayed}));
+
+  items->Move(2, 0);
+  EXPECT_EQ(items->Strings(0), "Quenbyfx");
+  EXPECT_EQ(Box->ItemState(0), cbChecked);
+  EXPECT_FALSE(Box->ItemEnabled(1));
+  EXPECT_THROW(items->Exchange(0, 4), EStringListError);
+  EXPECT_THROW(items->Move(-1, 0), EStringListError);
+  EXPECT_EQ(items->Count(), 4);
 }
 
 TEST_F(UtCheckListBoxTest, StatesGoThroughThePlacementsStore)

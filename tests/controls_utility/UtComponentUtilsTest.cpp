@@ -2,6 +2,7 @@
 
 #include "controls/utility/UtComponentUtils.h"
 #include "platform/classes/controls/WinControl.h"
+#include "platform/classes/forms/Application.h"
 #include "platform/classes/forms/Form.h"
 #include "platform/classes/forms/Screen.h"
 #include "platform/display/headless/HeadlessDisplay.h"
@@ -62,7 +63,19 @@ TEST_F(UtComponentUtilsTest, TheApplicationWindow)
   HWND window = ApplicationWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(IsWindow(window));
-  EXPECT_EQ(ApplicationMinimized(), bool(IsIconic(window)));
+  // The application minimises through its main form.
+  TCustomForm* main = Application()->MainForm();
+  TFoo* own = nullptr;
+  if (!main)
+    Application()->CreateForm(own), main = own;
+  main->Show();
+  EXPECT_FALSE(ApplicationMinimized());
+  Application()->Minimize();
+  EXPECT_TRUE(ApplicationMinimized());
+  Application()->Restore();
+  EXPECT_FALSE(ApplicationMinimized());
+  if (own)
+    own->Free();
 }
 
 TEST_F(UtComponentUtilsTest, DragCursorsAreCopiesOfTheDragShapes)

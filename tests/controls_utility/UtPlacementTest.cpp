@@ -18,6 +18,7 @@
 #include "controls/utility/placement/UtWndProcHook.h"
 #include "controls/utility/storage/UtFileAppStorage.h"
 #include "controls/utility/storage/UtMemoryAppStorage.h"
+#include "platform/base/Format.h"
 #include "platform/classes/classes.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/win.h"
@@ -211,6 +212,81 @@ TEST_F(UtPlacementTest, FormValuesVersionsAndTrackingSizes)
   EXPECT_EQ(SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(form->Left() + 1, form->Top() + 100)),
             HTNOWHERE) << "no sizing border";
   form->Free();
+}
+
+// The maximised position goes through the store: read back into the window's
+// placement, and after a restore written as the one the correction gives.
+TEST_F(UtPlacementTest, TheMaximisedPositionIsKeptAndStored)
+{
+  TPlacedForm placed;
+  TCustomForm* form = placed.Form;
+  TUtMemoryAppStorage* store = placed.Store;
+  form->Show();
+  Pump();
+  store->WriteInteger("PixelsPerInch", Screen()->PixelsPerInch());
+  store->WriteString("NormPos", "40,50,360,250");
+  store->WriteString("MinMaxPos", "-1,-1,7,9");
+  ReadFormPlacement(form, store, "", false, true);
+  WINDOWPLACEMENT read;
+  GetWindowPlacement(form->Handle(), &read);
+  EXPECT_EQ(read.ptMaxPosition, TPoint(7, 9));
+
+  placed.Placement->LoadAll();  // restores, then corrects
+  placed.Placement->StoreAll();
+  EXPECT_EQ(store->ReadString("MinMaxPos", ""),
+            Format("-1,-1,%d,%d", -GetSystemMetrics(SM_CXFRAME), -GetSystemMetrics(SM_CYFRAME)));
+  form->Free();
+}
+
+// The state a stored "ShowCmd" gives the main form, and the default state
+// that 0 keeps: maximised for an MDI frame or a normal form placed by
+// default. An MDI frame only records its state until it is shown again.
+TEST_F(UtPlacementTest, TheStoredStateAndTheDefaultStateOfTheMainForm)
+{
+  TCustomForm* main = Application()->MainForm();
+  TForm* own = nullptr;
+  if (!main)
+    Application()->CreateForm(own), main = own;
+  const TFormStyle style = main->FormStyle();
+  const TPosition position = main->Position();
+  main->Show();
+  Pump();
+  TUtMemoryAppStorage store(nullptr);
+  struct Case {
+    TFormStyle Style;
+    TPosition Position;
+    int ShowCmd;
+    TWindowState Expected;
+  };
+  const Case cases[] = {
+      {fsNormal, poDefault, 0, wsMaximized},   {fsStayOnTop, poDefault, 0, wsNormal},
+      {fsNormal, poDesigned, 0, wsNormal},     {fsNormal, poDefault, 1, wsNormal},
+      {fsStayOnTop, poDesigned, 3, wsMaximized},
+  };
+  for (const Case& c : cases) {
+    main->SetFormStyle(c.Style);
+    main->SetPosition(c.Position);
+    main->SetWindowState(wsNormal);
+    store.WriteInteger("ShowCmd", c.ShowCmd);
+    ReadFormPlacement(main, &store, "", true, false);
+    EXPECT_EQ(main->WindowState(), c.Expected) << int(c.Style) << " " << int(c.Position) << " " << c.ShowCmd;
+  }
+
+  main->SetFormStyle(fsMDIForm);
+  main->SetWindowState(wsNormal);
+  store.WriteInteger("ShowCmd", 0);
+  ReadFormPlacement(main, &store, "", true, false);
+  EXPECT_EQ(main->WindowState(), wsNormal);
+  main->Hide();
+  main->Show();
+  Pump();
+  EXPECT_EQ(main->WindowState(), wsMaximized);
+
+  main->SetFormStyle(style);
+  main->SetPosition(position);
+  main->SetWindowState(wsNormal);
+  if (own)
+    own->Free();
 }
 
 struct TLinkLog {

@@ -234,6 +234,21 @@ TEST_F(UtTrayIconTest, BalloonCallbacks)
   EXPECT_EQ(SendMessage(Tray->WindowHandle(), WM_QUERYENDSESSION, 0, 0), 1);
 }
 
+// An end of session that another program cancelled leaves the icon; one that
+// goes through removes it, and the icon still counts as active.
+TEST_F(UtTrayIconTest, OnlyAnEndOfSessionThatGoesThroughRemovesTheIcon)
+{
+  MakeHostIcon();
+  gCalls.clear();
+  SendMessage(Tray->WindowHandle(), WM_ENDSESSION, FALSE, 0);
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_TRUE(Tray->Active());
+  SendMessage(Tray->WindowHandle(), WM_ENDSESSION, TRUE, 0);
+  ASSERT_EQ(gCalls.size(), 1u);
+  EXPECT_EQ(gCalls[0].Code, DWORD(NIM_DELETE));
+  EXPECT_TRUE(Tray->Active());
+}
+
 TEST_F(UtTrayIconTest, ADoubleClickMinimisesAndRestoresTheMainForm)
 {
   TMainWindow* main = MainWindow();

@@ -183,6 +183,16 @@ TEST_F(GeometryTest, PlacementKeepsTheMinimisedPositionOnlyWhenAskedTo)
   TRect r;
   GetWindowRect(w, &r);
   EXPECT_EQ(r, TRect(60, 70, 260, 220));
+
+  // The maximised position is kept as given, answered, and used to maximise.
+  EXPECT_EQ(read.ptMaxPosition, TPoint(-1, -1));
+  read.ptMaxPosition = TPoint(10, 20);
+  SetWindowPlacement(w, &read);
+  GetWindowPlacement(w, &read);
+  EXPECT_EQ(read.ptMaxPosition, TPoint(10, 20));
+  ShowWindow(w, SW_MAXIMIZE);
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.TopLeft(), TPoint(10, 20));
 }
 
 TEST_F(GeometryTest, MappingBetweenWindowsAndTheScreen)

@@ -53,6 +53,10 @@ void TUtCheckListBoxStrings::Exchange(int Index1, int Index2)
   auto* box = static_cast<TUtxCheckListBox*>(FListBox);
   TCheckBoxState state1 = box->ItemState(Index1), state2 = box->ItemState(Index2);
   bool enabled1 = box->ItemEnabled(Index1), enabled2 = box->ItemEnabled(Index2);
+  // A line exchanged with itself stays as it is (the swap below would read
+  // the line after it once it was taken out).
+  if (Index1 == Index2)
+    return;
   BeginUpdate();
   ScopeExit updating([&] { EndUpdate(); });
   std::string text = Strings(Index1);

@@ -474,6 +474,12 @@ void TUtxCustomListBox::Dispatch(TMessage& Message)
     return;
   case CN_DRAWITEM: CNDrawItem(Message); return;
   case CN_MEASUREITEM: CNMeasureItem(Message); return;
+  case CM_CTL3DCHANGED:
+    // The single border is a client edge or a plain border by Ctl3D: only a
+    // new window takes the other one.
+    if (FBorderStyle == bsSingle)
+      RecreateWnd();
+    break;
   case WM_PAINT:
     if (Message.WParam) {
       PaintToDC(reinterpret_cast<HDC>(Message.WParam));

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "controls/utility/UtComponentUtils.h"
 #include "controls/utility/UtUtilityWindow.h"
 #include "controls/utility/UtUtils.h"
 #include "controls/utility/storage/UtAppStorage.h"
@@ -63,7 +64,9 @@ void WriteFormPlacement(TCustomForm* Form, TUtCustomAppStorage* Store, const std
   WINDOWPLACEMENT placement;
   placement.length = sizeof placement;
   GetWindowPlacement(Form->Handle(), &placement);
-  if (IsMainForm(Form) && IsIconic(Form->Handle()))
+  // The main form stays up when the application minimises: the application's
+  // state is the one to keep.
+  if (IsMainForm(Form) && ApplicationMinimized())
     placement.showCmd = SW_SHOWMINIMIZED;
   if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMinimized)
     placement.flags |= WPF_SETMINPOSITION;
@@ -114,6 +117,7 @@ void ReadFormPlacement(TCustomForm* Form, TUtCustomAppStorage* Store, const std:
         normal = TRect(normal.Left, normal.Top, normal.Left + Form->Width(), normal.Top + Form->Height());
       placement.rcNormalPosition = normal;
       if (normal.Width() > 0) {
+        // Setting the position only records it, so the form does not move.
         if (Form->Position() == poScreenCenter || Form->Position() == poDesktopCenter)
           Form->SetPosition(poDesigned);
         placement.showCmd = IsWindowVisible(Form->Handle()) ? placement.showCmd : SW_HIDE;
@@ -124,7 +128,8 @@ void ReadFormPlacement(TCustomForm* Form, TUtCustomAppStorage* Store, const std:
   if (RestoreState) {
     bool mainOrNone = !Application() || !Application()->MainForm() || IsMainForm(Form);
     TWindowState state = wsNormal;
-    if (mainOrNone && (Form->FormStyle() == fsMDIForm || Form->Position() == poDefault))
+    if (mainOrNone &&
+        (Form->FormStyle() == fsMDIForm || (Form->FormStyle() == fsNormal && Form->Position() == poDefault)))
       state = wsMaximized;
     switch (Store->ReadInteger(Key(Path, "ShowCmd"), 0)) {
     case 1:
@@ -143,7 +148,10 @@ void ReadFormPlacement(TCustomForm* Form, TUtCustomAppStorage* Store, const std:
         PostMessage(Application()->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
       return;
     }
-    Form->SetWindowState(state);
+    if (Form->FormStyle() == fsMDIChild || Form->FormStyle() == fsMDIForm)
+      Form->StoreWindowState(state);
+    else
+      Form->SetWindowState(state);
   }
   Form->Update();
 }

@@ -271,9 +271,13 @@ void TUtTrayIcon::WndProc(TMessage& Message)
     if (Message.Msg == WM_QUERYENDSESSION) {
       Message.Result = 1;
     } else if (Message.Msg == WM_ENDSESSION) {
-      bool active = FActive;
-      SetActive(false);
-      FActive = active;
+      // A cancelled end of session (wParam false) leaves the icon in place:
+      // the program goes on running and Active still says it is there.
+      if (Message.WParam) {
+        bool active = FActive;
+        SetActive(false);
+        FActive = active;
+      }
     } else if (FTaskbarCreated && Message.Msg == FTaskbarCreated) {
       // The notification area started again: the icon has to be added anew.
       if (FActive)

@@ -50,6 +50,9 @@ public:
   void SetPosition(TPosition Value) { FPosition = Value; }
   TWindowState WindowState() const;
   void SetWindowState(TWindowState Value);
+  // Only records the state the form takes when it is next shown: an MDI
+  // frame or child is not sent to a state while its frame lays it out.
+  void StoreWindowState(TWindowState Value) { FWindowState = Value; }
   TFormState FormState() const { return FFormState; }
   bool Active() const { return FActive; }
   bool KeyPreview() const { return FKeyPreview; }

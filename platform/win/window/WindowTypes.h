@@ -122,7 +122,9 @@ constexpr DWORD TME_CANCEL = 0x80000000;
 constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
 
 // SetWindowPlacement takes ptMinPosition, the place the window keeps for
-// when it is minimised (GetWindowPlacement answers it; -1, -1 until set).
+// when it is minimised (GetWindowPlacement answers it; -1, -1 until set),
+// and always ptMaxPosition, the top left corner of the maximised window
+// (-1, -1 until set: maximising then uses the work area less the frame).
 constexpr UINT WPF_SETMINPOSITION = 0x0001;
 struct WINDOWPLACEMENT {
   UINT length = sizeof(WINDOWPLACEMENT);

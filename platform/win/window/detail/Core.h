@@ -65,6 +65,7 @@ struct TWnd {
   TRect Client;  // client rectangle, in the parent's client coordinates
   TRect NormalRect;  // the rectangle a minimised or maximised window returns to
   TPoint MinPosition{-1, -1};  // kept for the window placement; minimising does not move the window
+  TPoint MaxPosition{-1, -1};  // the placement's maximised position; -1, -1 until one is set
   LONG_PTR Id = 0;
   HINSTANCE Instance = nullptr;
   LONG_PTR UserData = 0;

@@ -39,6 +39,9 @@ void FillMinMaxInfo(TWnd* w, MINMAXINFO& mmi)
   }
   mmi.ptMaxSize = TPoint(work.Width() + 2 * fx, work.Height() + 2 * fy);
   mmi.ptMaxPosition = TPoint(work.Left - fx, work.Top - fy);
+  // A placement that set a maximised position maximises the window there.
+  if (w->MaxPosition != TPoint(-1, -1))
+    mmi.ptMaxPosition = w->MaxPosition;
   mmi.ptMinTrackSize = TPoint(GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK));
   mmi.ptMaxTrackSize = TPoint(GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK));
 }
@@ -474,7 +477,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement)
                        : (w->Style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                        : (w->Style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE;
   placement->ptMinPosition = w->MinPosition;
-  placement->ptMaxPosition = TPoint(-1, -1);
+  placement->ptMaxPosition = w->MaxPosition;
   placement->rcNormalPosition = (w->Style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->NormalRect : w->Rect;
   return TRUE;
 }
@@ -489,6 +492,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement)
       w->NormalRect = placement->rcNormalPosition;
       if (placement->flags & WPF_SETMINPOSITION)
         w->MinPosition = placement->ptMinPosition;
+      w->MaxPosition = placement->ptMaxPosition;
     }
   }
   if (!IsIconic(hwnd) && !IsZoomed(hwnd)) {

@@ -2,6 +2,7 @@
 
 #include "api/Protocols.h"
 #include "controls/toolbar/TBPopupMenu.h"
+#include "controls/vtree/LazyTreeHeader.h"
 #include "host/HostCore.h"
 #include "host/HostLog.h"
 #include "host/NetworkMenus.h"
@@ -33,6 +34,9 @@ std::int32_t IndexOf(PLazyNode Node)
 
 void ApplyContactListSettings(TLazyStringTree* Tree, TCustomImageList* StatusImages)
 {
+  // No columns: the tree's text is its only cell.
+  Tree->Header().SetMainColumn(NoColumn);
+  Tree->Header().SetOptions({hoColumnResize, hoDrag});
   Tree->SetStateImages(StatusImages);
   Tree->SetDrawSelectionMode(smBlendedRectangle);
   Tree->SetSelectionBlendFactor(200);
@@ -65,12 +69,12 @@ TContactTreeBinding::TContactTreeBinding(TLazyStringTree* Tree, TCustomImageList
     : FTree(Tree), FMenus(Menus)
 {
   ApplyContactListSettings(FTree, StatusImages);
-  FTree->OnInitNode = TLTInitNodeEvent(this, &TContactTreeBinding::InitNode);
-  FTree->OnGetText = TLSTGetTextEvent(this, &TContactTreeBinding::GetText);
-  FTree->OnPaintText = TLTPaintText(this, &TContactTreeBinding::PaintText);
-  FTree->OnGetImageIndex = TLTGetImageEvent(this, &TContactTreeBinding::GetImageIndex);
-  FTree->OnDblClick = TNotifyEvent(this, &TContactTreeBinding::DblClick);
-  FTree->OnMouseDown = TMouseEvent(this, &TContactTreeBinding::MouseDown);
+  FTree->OnInitNode = TLTInitNodeEvent(this, &TContactTreeBinding::lstPlugContactInitNode);
+  FTree->OnGetText = TLSTGetTextEvent(this, &TContactTreeBinding::lstPlugContactGetText);
+  FTree->OnPaintText = TLTPaintText(this, &TContactTreeBinding::lstPlugContactPaintText);
+  FTree->OnGetImageIndex = TLTGetImageEvent(this, &TContactTreeBinding::lstPlugContactGetImageIndex);
+  FTree->OnDblClick = TNotifyEvent(this, &TContactTreeBinding::lstPlugContactDblClick);
+  FTree->OnMouseDown = TMouseEvent(this, &TContactTreeBinding::lstPlugContactMouseDown);
 }
 
 TContactTreeBinding::~TContactTreeBinding()
@@ -174,7 +178,7 @@ INetwork* TContactTreeBinding::NetworkOf(PLazyNode Node) const
   return FCore->Network(IndexOf(Node));
 }
 
-void TContactTreeBinding::InitNode(TBaseLazyTree*, PLazyNode, PLazyNode Node, TLazyNodeInitStates&)
+void TContactTreeBinding::lstPlugContactInitNode(TBaseLazyTree*, PLazyNode, PLazyNode Node, TLazyNodeInitStates&)
 {
   // Contacts have no children: the plug-in is not even looked for (a
   // refresh passes here once for every contact of every group).
@@ -200,7 +204,8 @@ void TContactTreeBinding::InitNode(TBaseLazyTree*, PLazyNode, PLazyNode Node, TL
     FTree->SetNodeChildCount(Node, Cardinal(count));
 }
 
-void TContactTreeBinding::GetText(TBaseLazyTree*, PLazyNode Node, TColumnIndex, TLSTTextType, WideString& CellText)
+void TContactTreeBinding::lstPlugContactGetText(TBaseLazyTree*, PLazyNode Node, TColumnIndex, TLSTTextType,
+                                                WideString& CellText)
 {
   INetwork* network = NetworkOf(Node);
   if (!network)
@@ -223,8 +228,8 @@ void TContactTreeBinding::GetText(TBaseLazyTree*, PLazyNode Node, TColumnIndex, 
   });
 }
 
-void TContactTreeBinding::PaintText(TBaseLazyTree*, TCanvas* TargetCanvas, PLazyNode Node, TColumnIndex,
-                                    TLSTTextType)
+void TContactTreeBinding::lstPlugContactPaintText(TBaseLazyTree*, TCanvas* TargetCanvas, PLazyNode Node,
+                                                  TColumnIndex, TLSTTextType)
 {
   INetwork* network = NetworkOf(Node);
   const int level = Level(Node);
@@ -239,8 +244,8 @@ void TContactTreeBinding::PaintText(TBaseLazyTree*, TCanvas* TargetCanvas, PLazy
     TargetCanvas->Font()->SetColor(color);
 }
 
-void TContactTreeBinding::GetImageIndex(TBaseLazyTree*, PLazyNode Node, TLTImageKind, TColumnIndex, bool&,
-                                        int& ImageIndex)
+void TContactTreeBinding::lstPlugContactGetImageIndex(TBaseLazyTree*, PLazyNode Node, TLTImageKind, TColumnIndex,
+                                                      bool&, int& ImageIndex)
 {
   INetwork* network = NetworkOf(Node);
   if (!network)
@@ -262,7 +267,7 @@ void TContactTreeBinding::GetImageIndex(TBaseLazyTree*, PLazyNode Node, TLTImage
   }
 }
 
-void TContactTreeBinding::DblClick(TObject*)
+void TContactTreeBinding::lstPlugContactDblClick(TObject*)
 {
   // The node focused by the press (MouseDown), for the replay and for an
   // empty chat alike; a double click beside the nodes opens nothing.
@@ -279,7 +284,7 @@ void TContactTreeBinding::DblClick(TObject*)
   FTree->Invalidate();
 }
 
-void TContactTreeBinding::MouseDown(TObject*, TMouseButton, TShiftState, int, int Y)
+void TContactTreeBinding::lstPlugContactMouseDown(TObject*, TMouseButton, TShiftState, int, int Y)
 {
   if (FMenus)
     FMenus->ClearPopup();

@@ -62,15 +62,17 @@ private:
   // The plug-in of a node's network, or null.
   INetwork* NetworkOf(PLazyNode Node) const;
 
-  void InitNode(TBaseLazyTree* Sender, PLazyNode ParentNode, PLazyNode Node, TLazyNodeInitStates& InitialStates);
-  void GetText(TBaseLazyTree* Sender, PLazyNode Node, TColumnIndex Column, TLSTTextType TextType,
-               WideString& CellText);
-  void PaintText(TBaseLazyTree* Sender, TCanvas* TargetCanvas, PLazyNode Node, TColumnIndex Column,
-                 TLSTTextType TextType);
-  void GetImageIndex(TBaseLazyTree* Sender, PLazyNode Node, TLTImageKind Kind, TColumnIndex Column, bool& Ghosted,
-                     int& ImageIndex);
-  void DblClick(TObject* Sender);
-  void MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The tree's events, under the form's handler names.
+  void lstPlugContactInitNode(TBaseLazyTree* Sender, PLazyNode ParentNode, PLazyNode Node,
+                              TLazyNodeInitStates& InitialStates);
+  void lstPlugContactGetText(TBaseLazyTree* Sender, PLazyNode Node, TColumnIndex Column, TLSTTextType TextType,
+                             WideString& CellText);
+  void lstPlugContactPaintText(TBaseLazyTree* Sender, TCanvas* TargetCanvas, PLazyNode Node, TColumnIndex Column,
+                               TLSTTextType TextType);
+  void lstPlugContactGetImageIndex(TBaseLazyTree* Sender, PLazyNode Node, TLTImageKind Kind, TColumnIndex Column,
+                                   bool& Ghosted, int& ImageIndex);
+  void lstPlugContactDblClick(TObject* Sender);
+  void lstPlugContactMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void RefreshWindowProc(TMessage& Message);
   void ReinitNow();
 

@@ -1,6 +1,6 @@
 #include "host/GuiThreadCalls.h"
 
-#include <atomic>
+#include <chrono>
 #include <deque>
 #include <mutex>
 
@@ -9,13 +9,18 @@
 #include "platform/classes/controls/ControlTypes.h"
 #include "platform/classes/forms/AllocateHWnd.h"
 #include "platform/win/window/MessageQueue.h"
+#include "platform/win/window/Timers.h"
 #include "platform/win/window/window.h"
 
 namespace {
 
 // A plug-in's thread that calls without end must not fill the memory.
 constexpr std::size_t MaxWaitingCalls = 10000;
+// Nor hold the window: the calls run a slice of this long at a time, and
+// what else the window has to do goes on between two slices.
+constexpr auto SliceLength = std::chrono::milliseconds(10);
 constexpr UINT WM_RUNGUICALLS = WM_USER + 0x3C1;
+constexpr UINT_PTR NextSliceTimer = 1;
 
 // Lives as long as the process: a plug-in's thread may call at any moment,
 // also after the host ended.
@@ -28,7 +33,7 @@ public:
     std::lock_guard<std::mutex> lock(FLock);
     FWindow = window;
     FThread = GetCurrentThreadId();
-    FWakePosted = false;
+    FWakePending = false;
   }
   void Detach()
   {
@@ -54,29 +59,73 @@ public:
     if (!FWindow || FCalls.size() >= MaxWaitingCalls)
       return false;
     FCalls.push_back(std::move(Call));
-    // One wake-up at a time: the window runs every call queued by then.
-    if (!FWakePosted)
-      FWakePosted = PostMessage(FWindow, WM_RUNGUICALLS, 0, 0) != FALSE;
+    // One wake-up at a time: the window runs the calls queued by then, a
+    // slice at a time.
+    if (!FWakePending)
+      FWakePending = PostMessage(FWindow, WM_RUNGUICALLS, 0, 0) != FALSE;
     return true;
   }
 
 private:
   void WndProc(TMessage& Message)
   {
-    if (Message.Msg != WM_RUNGUICALLS) {
-      Message.Result = DefWindowProc(FWindowOf(), Message.Msg, Message.WParam, Message.LParam);
+    const HWND window = WindowOf();
+    if (Message.Msg == WM_TIMER && Message.WParam == NextSliceTimer)
+      KillTimer(window, NextSliceTimer);
+    else if (Message.Msg != WM_RUNGUICALLS) {
+      Message.Result = DefWindowProc(window, Message.Msg, Message.WParam, Message.LParam);
       return;
     }
-    std::deque<std::function<void()>> calls;
+    RunSlice(window);
+  }
+
+  // Whether calls wait for Window (FLock held). When none do, the wake-up is
+  // over; a call that detached took the window and the calls with it.
+  bool CallsWait(HWND Window)
+  {
+    if (FWindow != Window)
+      return false;
+    if (FCalls.empty()) {
+      FWakePending = false;
+      return false;
+    }
+    return true;
+  }
+
+  void RunSlice(HWND Window)
+  {
+    const auto end = std::chrono::steady_clock::now() + SliceLength;
+    do {
+      std::function<void()> call;
+      {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (!CallsWait(Window))
+          return;
+        call = std::move(FCalls.front());
+        FCalls.pop_front();
+      }
+      call();
+    } while (std::chrono::steady_clock::now() < end);
     {
       std::lock_guard<std::mutex> lock(FLock);
-      calls.swap(FCalls);
-      FWakePosted = false;
+      if (!CallsWait(Window))
+        return;
     }
-    for (auto& call : calls)
-      call();
+    // The rest waits for the next slice. Posted messages come before input
+    // and painting, a timer after them: while input or painting waits, the
+    // next slice comes with a timer; otherwise it is posted (behind the
+    // requests posted meanwhile).
+    const bool windowWaits = (GetQueueStatus(QS_INPUT | QS_PAINT) & (QS_INPUT | QS_PAINT)) != 0;
+    if (!windowWaits && PostMessage(Window, WM_RUNGUICALLS, 0, 0))
+      return;
+    if (SetTimer(Window, NextSliceTimer, USER_TIMER_MINIMUM, nullptr))
+      return;
+    // Neither way open: the next call of the plug-in wakes the window again.
+    std::lock_guard<std::mutex> lock(FLock);
+    FWakePending = false;
   }
-  HWND FWindowOf()
+
+  HWND WindowOf()
   {
     std::lock_guard<std::mutex> lock(FLock);
     return FWindow;
@@ -85,7 +134,8 @@ private:
   std::mutex FLock;
   HWND FWindow = nullptr;
   DWORD FThread = 0;
-  bool FWakePosted = false;
+  // A wake-up message or the next slice's timer is on its way.
+  bool FWakePending = false;
   std::deque<std::function<void()>> FCalls;
 };
 

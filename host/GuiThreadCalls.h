@@ -3,7 +3,10 @@
 // thread, queued and run there in their order by a hidden window of that
 // thread, so that no window is ever made, and no part of the host touched,
 // on the plug-in's thread, and the plug-in's thread never waits for the GUI
-// thread (which may itself be waiting for that thread at quit).
+// thread (which may itself be waiting for that thread at quit). They run in
+// slices of a few milliseconds: between two slices the window handles its
+// input, its painting and the other requests posted to it, however fast a
+// plug-in's thread calls.
 #pragma once
 
 #include <functional>

@@ -48,20 +48,21 @@ bool THostCore::Start()
     AddConsoleLine("Windows XP détecté... Utilisations des packs d'images XP possible");
   AddConsoleLine("Connexion avec le gestionnaire de fenêtre...");
   std::string failure;
-  const bool bound = BindChatLibrary(failure);
-  if (!bound) {
-    // The lists and plug-ins are set up all the same, so that the window is
-    // whole until the program ends and its closing step finds everything.
-    // The failure goes to the warning and the log, not to the console.
-    HostLog(1, failure);
+  if (!BindChatLibrary(failure)) {
+    // The program ends once the warning is read: no plug-in is loaded or
+    // started for it. The lists stay (empty), so the closing step runs as
+    // after any start-up. The failure goes to the warning and the log, not
+    // to the console.
     if (FParts.Warnings)
       FParts.Warnings->ShowWarning(failure);
+    HostLog(1, failure);
+    return false;
   }
   AddConsoleLine("Chargement des plug-ins Réseaux...");
   LoadNetworks();
   AddConsoleLine("Chargement des plug-ins Messages...");
   LoadMessageProcessors();
-  return bound;
+  return true;
 }
 
 bool THostCore::BindChatLibrary(std::string& Failure)
@@ -206,6 +207,20 @@ void THostCore::RefreshStatus()
     if (status != psOffline && FParts.Tray)
       FParts.Tray->SetIconIndex(FMessageList.Total() > 0 ? 3 : 2);
   }
+}
+
+bool THostCore::AnyNetworkConnected()
+{
+  for (int i = 0; i < NetworkCount(); ++i) {
+    bool connected = false;
+    Guard("GetStatus", [&] {
+      if (INetwork* network = Network(i))
+        connected = network->GetStatus() != psOffline;
+    });
+    if (connected)
+      return true;
+  }
+  return false;
 }
 
 void THostCore::RefreshContacts()

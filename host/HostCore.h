@@ -37,8 +37,8 @@ public:
 
   // --- start-up and shut-down ---------------------------------------------
   // The creation step: console lines, the chat library, the networks, the
-  // processors. A step that fails is reported (console line, warning dialog,
-  // log) and the next steps still run. False when a step failed.
+  // processors. A chat library that cannot be bound is reported (warning
+  // dialog, log) and ends the step there: no plug-in is loaded. False then.
   bool Start();
   // The closing step: networks last to first with their submenus, names,
   // processors last to first, pending messages, the chat library. Every step
@@ -80,10 +80,17 @@ public:
   // An open-chat request from another program (WM_COPYDATA); true when a
   // well-formed request was handled.
   bool HandleCopyData(const COPYDATASTRUCT& Data);
+  // A network's nickname change, relayed to the chat library
+  // (RelayUpdateNick); a log line while the library is unbound.
   void UpdateNick(const UserID& Key, const ShortString& Nick);
+  void RelayUpdateNick(const UserID& Key, const ShortString& Nick);
 
   // --- the window's state -----------------------------------------------------
   void RefreshStatus();
+  // Whether any network reports a status other than offline (a plug-in that
+  // fails to answer counts as offline, with a log line). The tray shows
+  // "connected" only then.
+  bool AnyNetworkConnected();
   void RefreshContacts();
   void AddConsoleLine(const std::string& Line);
   void AddNetworkMenuItem(int Tag, HMODULE Module, const char* ProcName, const std::string& Caption);

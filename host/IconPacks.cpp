@@ -97,10 +97,15 @@ void TIconPacks::LoadFilePack(const std::string& Path)
     InterfacePtr<IStream> adapter(new TStreamAdapter(&file));
     list = ImageList_Read(adapter.Get());
   }
-  // A file that is not an image list leaves the status images as they were.
-  if (!list)
+  // A file that is not an image list leaves the status images as they were;
+  // so does a list of images of another size, which would resize the
+  // toolbar, the tree's rows and the popup with it.
+  TPendingList pending{list};
+  int width = 0, height = 0;
+  if (!list || !ImageList_GetIconSize(list, &width, &height) || width != FStatusImages->Width() ||
+      height != FStatusImages->Height())
     throw EReadError(SImageReadFail);
-  FStatusImages->SetHandle(list);
+  FStatusImages->SetHandle(pending.Release());
 }
 
 void TIconPacks::LoadFolderPack(const std::string& Folder)

@@ -79,7 +79,7 @@ void TNetworkMenus::CreateSubMenu(TTBCustomItem* SubMenu)
             NewFixedItem("Ne pas déranger", 5, &TNetworkMenus::DoNotDisturbClick),
             NewFixedItem("Invisible", 4, &TNetworkMenus::InvisibleClick),
             new TXTBSeparatorItem(FToolbar),
-            NewFixedItem("Infos...", 6, &TNetworkMenus::InfosClick),
+            NewFixedItem("Infos...", 6, &TNetworkMenus::mnuInfosNetWorkClick),
         };
         items[6]->SetTag(FixedItemTag);
         HostLog(0, "affichage du menu");
@@ -196,20 +196,12 @@ void TNetworkMenus::DisconnectClick(TObject* Sender)
     network.Disconnect();
     SetNetworkImage(index, network.GetStatus());
   });
-  if (!FCore || !FTray)
-    return;
   // Offline only when no network is connected any more.
-  bool anyConnected = false;
-  for (int i = 0; i < FCore->NetworkCount() && !anyConnected; ++i) {
-    std::string failure;
-    if (!RunGuarded([&] { anyConnected = FCore->Network(i)->GetStatus() != psOffline; }, failure))
-      HostLog(1, "GetStatus : " + failure);
-  }
-  if (!anyConnected)
+  if (FCore && FTray && !FCore->AnyNetworkConnected())
     FTray->SetIconIndex(0);
 }
 
-void TNetworkMenus::InfosClick(TObject* Sender)
+void TNetworkMenus::mnuInfosNetWorkClick(TObject* Sender)
 {
   std::string text;
   OnNetworkOf(Sender, "Infos", [&](int, INetwork& network) {

@@ -81,7 +81,7 @@ private:
   void NotAvailableClick(TObject* Sender) { SetStatusOf(Sender, 3); }
   void DoNotDisturbClick(TObject* Sender) { SetStatusOf(Sender, 5); }
   void InvisibleClick(TObject* Sender) { SetStatusOf(Sender, 4); }
-  void InfosClick(TObject* Sender);
+  void mnuInfosNetWorkClick(TObject* Sender);
   void ConfigureClick(TObject* Sender);
   void PlugItemClick(TObject* Sender);
 

@@ -128,14 +128,20 @@ int THostCore::OpenContact(const UserID& Key)
   HostLog(0, "Node2UserID: " + Key.str());
   // Only what reached the window is forgotten; the rest waits for the next try.
   FMessageList.DeleteFirst(Key, shown);
+  // Nothing left waiting shows "connected" only when a network is.
   if (FParts.Tray)
-    FParts.Tray->SetIconIndex(FMessageList.Total() == 0 ? 2 : 3);
+    FParts.Tray->SetIconIndex(FMessageList.Total() > 0 ? 3 : AnyNetworkConnected() ? 2 : 0);
   return shown;
 }
 
 void THostCore::UpdateNick(const UserID& Key, const ShortString& Nick)
 {
   HostLog(0, "Corvane -> Main / " + Nick.str(), "UpdateNick");
+  RelayUpdateNick(Key, Nick);
+}
+
+void THostCore::RelayUpdateNick(const UserID& Key, const ShortString& Nick)
+{
   HostLog(0, "main -> tessel / " + Nick.str(), "UpdateNick");
   if (!FManager) {
     HostLog(1, "Gestionnaire de fenêtre non chargé : " + Key.str(), "UpdateNick");

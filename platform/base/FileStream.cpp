@@ -10,6 +10,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Path.h"
+#include "platform/base/RegularFile.h"
 #include "platform/base/SysConsts.h"
 
 namespace {
@@ -92,20 +93,19 @@ TFileStream::TFileStream(std::string_view FileName, WORD Mode, Cardinal Rights) 
 
   const bool read = access != fmOpenWrite;
   const bool write = access != fmOpenRead;
-  int flags = O_CLOEXEC | (access == fmOpenRead ? O_RDONLY : (access == fmOpenWrite ? O_WRONLY : O_RDWR));
+  int flags = access == fmOpenRead ? O_RDONLY : (access == fmOpenWrite ? O_WRONLY : O_RDWR);
   // A created file is emptied only once the share modes allow it.
   if (create)
     flags |= O_CREAT;
   std::string path = NativePath(FileName);
-  FHandle = ::open(path.c_str(), flags, mode_t(Rights));
+  // Folders, pipes and devices are refused without waiting.
+  DWORD error = ERROR_SUCCESS;
+  FHandle = OpenRegularFile(path, flags, mode_t(Rights), error);
   if (FHandle < 0)
-    fail(ErrorFromErrno(errno));
-  struct stat info {};
-  if (::fstat(FHandle, &info) != 0 || S_ISDIR(info.st_mode))
-    fail(ERROR_ACCESS_DENIED);
+    fail(error);
 
   // Read locks need a descriptor open for reading.
-  FLockHandle = read ? FHandle : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  FLockHandle = read ? FHandle : OpenRegularFile(path, O_RDONLY, 0, error);
   if (FLockHandle >= 0) {
     bool exclusive = share == fmShareCompat || share == fmShareExclusive;
     bool denyRead = exclusive || share == fmShareDenyRead;

@@ -27,7 +27,8 @@ inline constexpr WORD fmShareDenyNone = 0x0040;
 class TFileStream : public THandleStream {
 public:
   // Raises EFCreateError or EFOpenError ("Impossible d'ouvrir le fichier
-  // <name>" with the reason on a second line).
+  // <name>" with the reason on a second line). Only a regular file is
+  // opened: a folder, a pipe or a device is refused at once ("Accès refusé.").
   TFileStream(std::string_view FileName, WORD Mode);
   // Rights: the permission bits of a file that fmCreate makes (0666 by default,
   // less the process's mask).

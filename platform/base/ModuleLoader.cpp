@@ -296,8 +296,15 @@ HMODULE LoadLibrary(LPCSTR fileName)
   }
   for (const auto& candidate : candidates) {
     struct stat info;
-    if (::stat(candidate.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
-      return OpenFile(candidate);
+    if (::stat(candidate.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+      continue;
+    // A pipe would hold the loader until its other end comes; a device or a
+    // socket is no module either.
+    if (!S_ISREG(info.st_mode)) {
+      SetLastError(ERROR_BAD_EXE_FORMAT);
+      return nullptr;
+    }
+    return OpenFile(candidate);
   }
   // A bare name that no folder of ours holds may still be a library of the
   // system ("lib..."). Other names are modules of the program's own: found

@@ -14,6 +14,7 @@
 #include "platform/base/Exception.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Path.h"
+#include "platform/base/RegularFile.h"
 
 namespace {
 
@@ -114,9 +115,15 @@ void WriteWholeFile(std::string_view fileName, std::string_view content)
   // permissions when there is one.
   mode_t mode = 0666;
   struct stat old;
-  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  const bool replacing = exists && S_ISREG(old.st_mode);
   if (replacing)
     mode = old.st_mode & 07777;
+  // A pipe, a device or a socket is no file to put content in (a folder
+  // fails at the rename).
+  if (exists && !replacing && !S_ISDIR(old.st_mode))
+    throw EFCreateError("Impossible de créer le fichier " + std::string(fileName) + ".\n" +
+                        SysErrorMessage(ERROR_ACCESS_DENIED));
   RemoveStaleTemporaries(folder, ExtractFileName(target));
   static std::atomic<unsigned> counter{0};
   std::string temporaryName;
@@ -163,15 +170,11 @@ void WriteWholeFile(std::string_view fileName, std::string_view content)
 std::string ReadWholeFile(std::string_view fileName, std::size_t maxBytes)
 {
   const std::string name = NativePath(fileName);
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Folders, pipes and devices are refused without waiting.
+  DWORD error = ERROR_SUCCESS;
+  int fd = OpenRegularFile(name, O_RDONLY, 0, error);
   if (fd < 0)
-    throw EFOpenError("Impossible d'ouvrir le fichier " + std::string(fileName) + ".\n" + ErrnoText());
-  struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    throw EFOpenError("Impossible d'ouvrir le fichier " + std::string(fileName) + ".\n" +
-                      SysErrorMessage(ERROR_ACCESS_DENIED));
-  }
+    throw EFOpenError("Impossible d'ouvrir le fichier " + std::string(fileName) + ".\n" + SysErrorMessage(error));
   std::string result;
   char buffer[65536];
   for (;;) {

@@ -42,20 +42,46 @@ TEST_F(ChatLibraryBinding, AFailingInitManagerLeavesNothingLoaded)
   EXPECT_EQ(GetModuleLoadCount(module), loads);
 }
 
-TEST_F(ChatLibraryBinding, AFailedStartUpLeavesAUsableHost)
+// The program ends once the warning is read: nothing is loaded or started
+// for it, and the closing step still runs whole.
+TEST_F(ChatLibraryBinding, AFailedBindingEndsTheStartUpBeforeAnyPlugIn)
 {
   Put("testnet.net");
-  THostCore& host = Started();
+  Put("testmp.mp");
+  THostCore& host = Host();
+  EXPECT_FALSE(host.Start());
   const std::string text = "Impossible de charger la Gestionnaire\r\nLe fichier tessel.so est manquant !";
   EXPECT_EQ(Window.Warnings, std::vector<std::string>{text});
   EXPECT_TRUE(Logged(text, 1));
-  EXPECT_EQ(std::count(Window.Console.begin(), Window.Console.end(), text), 0) << "not a console line";
+  EXPECT_EQ(Window.Console.back(), "Connexion avec le gestionnaire de fenêtre...");
   EXPECT_FALSE(host.ChatLibraryBound());
-  // The rest of the start-up ran, and messages wait instead of being lost.
-  EXPECT_EQ(host.NetworkCount(), 1);
+  EXPECT_EQ(host.NetworkCount(), 0);
+  EXPECT_EQ(host.ProcessorCount(), 0);
+  EXPECT_TRUE(Window.MenuCalls.empty());
+  EXPECT_TRUE(Window.ProcessorLines.empty());
+  EXPECT_EQ(GetModuleHandle((Folder + "testnet.net").c_str()), nullptr);
+  EXPECT_EQ(GetModuleHandle((Folder + "testmp.mp").c_str()), nullptr);
+  EXPECT_FALSE(Logged("Chargement des plug-in réseaux"));
+
+  Debug.Lines.clear();
+  host.Shutdown();
+  const std::vector<std::string> closing{"Fermeture de la feuille...", "Liberation des plug-ins réseaux",
+                                         "Liberation des plug-ins Messages", "Liberation du gestionnaire de message",
+                                         "Déchargement terminé"};
+  EXPECT_EQ(LogTexts(), closing);
+  EXPECT_TRUE(LogTexts("corvane.exe", 1).empty());
+}
+
+// Unbound from the Debug menu, the host keeps working: messages wait
+// instead of being lost, and opening a contact or a nick change is a log line.
+TEST_F(ChatLibraryBinding, WithoutTheLibraryMessagesWait)
+{
+  PutChatLibrary();
+  Put("testnet.net");
+  THostCore& host = Started();
+  host.UnbindChatLibrary();
   host.ReceiveMessage(UserID("0;0;0"), 45000.0, "salut", mkText);
   EXPECT_EQ(host.MessageList().Count(UserID("0;0;0")), 1);
-  // Opening a contact or a nick change without a library is a log line.
   EXPECT_EQ(host.OpenContact(UserID("0;0;0")), 0);
   host.UpdateNick(UserID("0;0;0"), ShortString("Bob"));
   EXPECT_TRUE(Logged("Gestionnaire de fenêtre non chargé : 0;0;0", 1));

@@ -252,6 +252,7 @@ class ContactTreeHostile : public THostControls {
 public:
   ContactTreeHostile()
   {
+    PutChatLibrary();
     Put("testnet_leaky.net");
     Net("testnet_leaky.net")->SetModel(TwoGroups());
     BoundStarted();

@@ -1,5 +1,6 @@
 // Status-icon packs chosen from the pack menu, seen in the contact tree.
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "HostControls.h"
 #include "host/IconPacks.h"
@@ -21,11 +22,11 @@ class IconPacks : public THostControls {
 public:
   IconPacks()
   {
+    PutChatLibrary();
     Put("testnet.net");
     Net()->SetModel(TwoGroups());
     BoundStarted();
     ExpandAll();
-    Window.Warnings.clear();  // no chat library here
     std::filesystem::create_directories(Folder + "glyphs/.cache");
     PutIcons("Bleu", BlueColors, 10);
     PutIcons("Partiel", BlueColors, 5);
@@ -118,6 +119,51 @@ TEST_F(IconPacks, APackThatCannotBeReadKeepsTheIconsAndSaysWhy)
     ASSERT_EQ(Window.Warnings.size(), 1u) << pack;
   }
   EXPECT_EQ(Window.Warnings[0], "Echec de la lecture des données ImageList depuis le flux");
+  EXPECT_EQ(Changes, 0);
+}
+
+// Hostile packs get the warning of a bad pack too, at once: images of
+// another size (they would resize the toolbar and the tree's rows), a named
+// pipe in place of the list file or of an icon.
+TEST_F(IconPacks, AHostilePackIsRefusedAtOnceWithTheWarningOfABadPack)
+{
+  {
+    HIMAGELIST big = ImageList_Create(256, 256, ILC_COLOR32 | ILC_MASK, 10, 0);
+    ASSERT_TRUE(ImageList_SetImageCount(big, 10));
+    TMemoryStream memory;
+    {
+      InterfacePtr<IStream> out(new TStreamAdapter(&memory));
+      ASSERT_TRUE(ImageList_Write(big, out.Get()));
+    }
+    ImageList_Destroy(big);
+    memory.SaveToFile(Folder + "glyphs/Géant.gpk");
+  }
+  ASSERT_EQ(::mkfifo((Folder + "glyphs/Tuyau.gpk").c_str(), 0600), 0);
+  PutIcons("Tuyaux", BlueColors, 10);
+  std::filesystem::remove(Folder + "glyphs/Tuyaux/3.ico");
+  ASSERT_EQ(::mkfifo((Folder + "glyphs/Tuyaux/3.ico").c_str(), 0600), 0);
+  const std::string denied = "Accès refusé.";
+  struct {
+    const char* Pack;
+    bool IsFile;
+    std::string Warning;
+  } cases[] = {
+      {"Géant", true, "Echec de la lecture des données ImageList depuis le flux"},
+      {"Tuyau", true, "Impossible d'ouvrir le fichier " + Folder + "glyphs\\Tuyau.gpk.\n" + denied},
+      {"Tuyaux", false, "Impossible d'ouvrir le fichier " + Folder + "glyphs\\Tuyaux\\3.ico.\n" + denied},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Pack);
+    Window.Warnings.clear();
+    TMyItem item(nullptr);
+    item.SetCaption(SystemTextToWide(c.Pack));
+    item.IsFile = c.IsFile;
+    Packs->PackClick(&item);
+    EXPECT_EQ(Window.Warnings, std::vector<std::string>{c.Warning});
+    EXPECT_EQ(Status->Width(), 16);
+    EXPECT_EQ(ImagePixelOf("0.0.0"), Rgb(ClassicColors[psOnline]));
+    EXPECT_EQ(PacksMenu->Caption(), u"Classique");
+  }
   EXPECT_EQ(Changes, 0);
 }
 

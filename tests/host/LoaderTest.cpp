@@ -1,9 +1,14 @@
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 
 #include "tests/host/HostHarness.h"
 
-using Loader = THostHarness;
+// Plug-ins load once the chat library is bound.
+class Loader : public THostHarness {
+public:
+  Loader() { PutChatLibrary(); }
+};
 
 TEST_F(Loader, LoadsANetworkInTheOrderItsSlotsExpect)
 {
@@ -59,7 +64,11 @@ TEST_F(Loader, RefusesEachBrokenPlugInWithItsText)
          t.Net("start.net")->SetFailing("Start", true);
        },
        {"Erreur avec le fichier start.net", "Échec simulé de Start"}},
+      {"a named pipe", [](Loader& t) { ASSERT_EQ(::mkfifo((t.Folder + "tuyau.net").c_str(), 0600), 0); },
+       {"Erreur avec le fichier tuyau.net", "Impossible de charger la DLL"}},
       {"processor not a module", [](Loader& t) { t.PutFile("abimé.mp", "rien"); },
+       {"Plug-in Message impossible à charger"}},
+      {"processor a named pipe", [](Loader& t) { ASSERT_EQ(::mkfifo((t.Folder + "tuyau.mp").c_str(), 0600), 0); },
        {"Plug-in Message impossible à charger"}},
       {"processor without entry", [](Loader& t) { t.Put("testmp_nocreate.mp"); },
        {"Plug-in Message impossible à charger"}},
@@ -71,6 +80,7 @@ TEST_F(Loader, RefusesEachBrokenPlugInWithItsText)
     Window = TWindowRecorder();
     for (auto& entry : std::filesystem::directory_iterator(Folder))
       std::filesystem::remove(entry.path());
+    PutChatLibrary();
     Put("testnet.net", "zz_bon.net");
     Put("testmp.mp", "zz_bon.mp");
     c.put(*this);

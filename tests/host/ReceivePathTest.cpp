@@ -141,6 +141,24 @@ TEST_F(ReceivePath, OpeningAContactReplaysItsMessagesInOrderAndForgetsOnlyWhatWa
   EXPECT_TRUE(Logged("Node2UserID: 0;0;1", 0));
 }
 
+// Once nothing waits, the tray says "connected" only when a network is.
+TEST_F(ReceivePath, AfterTheReplayTheTrayShowsWhetherANetworkIsConnected)
+{
+  int contact = 0;
+  for (PresenceStatus status : {psOffline, psAway}) {
+    SCOPED_TRACE(int(status));
+    Net()->SetModel(OneGroup("TestNet", {"Bob", "Alice", "Carl", "Dora"}, status));
+    // Contacts whose windows are still closed.
+    const UserID first("0;0;" + std::to_string(contact++)), second("0;0;" + std::to_string(contact++));
+    Host().ReceiveMessage(first, 45000.25, "un", mkText);
+    Host().ReceiveMessage(second, 45000.5, "deux", mkText);
+    ASSERT_EQ(Host().OpenContact(first), 1);
+    EXPECT_EQ(Window.IconIndex(), 3) << "a message still waits";
+    ASSERT_EQ(Host().OpenContact(second), 1);
+    EXPECT_EQ(Window.IconIndex(), status == psOffline ? 0 : 2);
+  }
+}
+
 TEST_F(ReceivePath, WithNothingPendingOpeningAContactOpensAnEmptyWindow)
 {
   EXPECT_EQ(Host().OpenContact(UserID("0;0;1")), 0);

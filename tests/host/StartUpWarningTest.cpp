@@ -1,6 +1,7 @@
 // A start-up whose chat library is missing or incomplete shows the warning
 // dialog in the real window: its title, icon, exact text and single OK
-// button; OK ends the program once the window is built.
+// button; OK ends the program once the window is built, with no plug-in
+// loaded.
 #include <sstream>
 
 #include "controls/themes/XTBItems.h"
@@ -89,6 +90,9 @@ TEST_F(StartUpWarning, MissingOrIncompleteChatLibraryWarnsWithOKAndEndsTheProgra
           check(Main->mnuStyle()->Caption() == u"Default", "style menu: " + WideToSystemText(Main->mnuStyle()->Caption()));
           check(Main->mnuStyle()->Count() == 3, "style menu not built");
           check(!Main->Core().ChatLibraryBound(), "library bound");
+          // Nothing was loaded for a program that ends.
+          check(Main->Core().NetworkCount() == 0, "a network was loaded");
+          check(GetModuleHandle((Folder + "testnet.net").c_str()) == nullptr, "the network's module is loaded");
           FreeWindow();
           check(Logged("Déchargement terminé", 0), "the closing step did not finish");
           std::fputs(wrong.str().c_str(), stderr);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -11,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/base/WholeFile.h"
 #include "platform/win/gdi/Bitmaps.h"
 #include "platform/win/gdi/BmpFormat.h"
 #include "platform/win/gdi/Cursors.h"
@@ -80,22 +80,15 @@ std::pair<const unsigned char*, std::size_t> Bytes(HMODULE module, LPCSTR name, 
 
 std::vector<unsigned char> ReadFile(LPCSTR path)
 {
-  std::vector<unsigned char> data;
   if (!path || IS_INTRESOURCE(path))
-    return data;
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return data;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size <= 0 || size > (std::streamoff(64) << 20))
-    return data;
-  in.seekg(0);
-  data.resize(std::size_t(size));
-  in.read(reinterpret_cast<char*>(data.data()), size);
-  if (!in)
-    data.clear();
-  return data;
+    return {};
+  // The file layer refuses what is no regular file (a pipe would block).
+  try {
+    const std::string content = ReadWholeFile(path, std::size_t(64) << 20);
+    return std::vector<unsigned char>(content.begin(), content.end());
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 // A device bitmap copy of a DIB section: monochrome for a two-colour black

@@ -17,6 +17,7 @@
 #include "LayoutDump.h"
 #include "RenderSupport.h"
 #include "TestFonts.h"
+#include "ViewerFixture.h"
 #include "controls/html/document/FontObj.h"
 #include "controls/html/document/SectionList.h"
 #include "controls/html/images/BitmapCache.h"
@@ -55,22 +56,13 @@ struct TRecorder {
   }
 };
 
-class HtmlViewTest : public ClassesFixture {
+class HtmlViewTest : public ViewerFixture {
 protected:
   void SetUp() override
   {
-    ClassesFixture::SetUp();
-    Viewer = MakeChatViewerOnForm(Form);
+    ViewerFixture::SetUp();
     Viewer->OpenWebLink = [this](const std::string& Url) { Rec.Opened.push_back(Url); };
     Rec.Viewer = Viewer;
-    Form->Show();
-    Pump();
-  }
-  void TearDown() override
-  {
-    if (Form)
-      Form->Free();
-    ClassesFixture::TearDown();
   }
 
   void LoadChat(int Messages)
@@ -130,8 +122,6 @@ protected:
     return Img;
   }
 
-  TCustomForm* Form = nullptr;
-  THtmlView* Viewer = nullptr;
   TRecorder Rec;
 };
 

@@ -17,6 +17,7 @@
 #include "ChatViewer.h"
 #include "RenderSupport.h"
 #include "TestFonts.h"
+#include "ViewerFixture.h"
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
 #include "controls/html/viewer/HtmlView.h"
@@ -86,14 +87,11 @@ struct TPrintJournal {
   }
 };
 
-class PrintingTest : public ClassesFixture {
+class PrintingTest : public ViewerFixture {
 protected:
   void SetUp() override
   {
-    ClassesFixture::SetUp();
-    Viewer = MakeChatViewerOnForm(Form);
-    Form->Show();
-    Pump();
+    ViewerFixture::SetUp();
     Dir = std::filesystem::temp_directory_path() / ("html-print-" + std::to_string(getpid()));
     std::filesystem::create_directories(Dir);
   }
@@ -101,9 +99,7 @@ protected:
   {
     if (!std::getenv("CORVANE_KEEP_PRINTS"))  // set it to look at the printed files
       std::filesystem::remove_all(Dir);
-    if (Form)
-      Form->Free();
-    ClassesFixture::TearDown();
+    ViewerFixture::TearDown();
   }
   // The line boxes of the document laid out as it was printed: [top, bottom).
   std::vector<std::pair<int, int>> PrintedLines()
@@ -117,8 +113,6 @@ protected:
     return Lines;
   }
 
-  TCustomForm* Form = nullptr;
-  THtmlView* Viewer = nullptr;
   std::filesystem::path Dir;
 };
 

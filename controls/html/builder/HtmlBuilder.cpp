@@ -190,6 +190,9 @@ public:
   void StartInlineBox(TProperties* Props, int Position) override { Doc.InlineRecord(*Props, Position, true); }
   void EndInlineBox(TProperties* Props, int Position) override { Doc.InlineRecord(*Props, Position, false); }
   void SetManyLinks(bool Value) override { Doc.ManyLinks = Value; }
+  // Parsing is the first ProgressBase percent of a load.
+  int ParseShare() override { return Doc.ProgressBase; }
+  void Progress(int Percent) override { Doc.Progress(Percent); }
   void Title(const std::u16string& T) override { Doc.Title = T; }
   void Base(const std::string& Href, const std::string& Target) override
   {

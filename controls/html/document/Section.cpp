@@ -72,6 +72,8 @@ TSection::~TSection()
     // Another section may be made where this one was.
     if (Document->MarkerSearch.Section == this)
       Document->MarkerSearch = {};
+    if (ProgressPoint)
+      Document->ProgressPoints.erase(this);
     // One dropped before it was finished (an empty paragraph) lends its
     // building part on.
     if (FBuilding)
@@ -372,8 +374,13 @@ void TSection::FinishText()
     Document->MarkerSearch = {};
   KeepExactText();
   Fonts.Items.shrink_to_fit();
-  if (CharCount > 0)
-    ++Document->TextSectionCount;
+  if (CharCount > 0) {
+    const int Ordinal = ++Document->TextSectionCount;
+    if (Ordinal % TSectionList::ProgressStep == 0) {
+      ProgressPoint = true;
+      Document->ProgressPoints[this] = {Ordinal, 0};
+    }
+  }
 }
 
 void TSection::KeepExactText()

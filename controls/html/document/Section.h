@@ -72,6 +72,10 @@ public:
   std::uint8_t Alignment : 3 = 1;        // 1 left, 2 centre, 3 right, 4 justify
   std::uint8_t ClearMode : 2 = 0;        // 0 none, 1 left, 2 right, 3 both
   bool Preformatted : 1 = false;         // TPreFormated: never wraps, keeps its white space
+  // Every fiftieth non-empty text section reports the layout's progress:
+  // its number and layout stamp are kept by the document
+  // (TSectionList::ProgressPoints), as a section has no byte to spare.
+  bool ProgressPoint : 1 = false;
 
   // --- building
   // NoBreak: inside NOBR; Stack: the parser's property stack, for the text

@@ -60,6 +60,7 @@ void TSectionList::Clear()
   HoverLink = nullptr;
   PendingImages.clear();  // nothing waits once the images go
   Sections.clear();
+  ProgressPoints.clear();
   FBackgroundPicture.reset();
   FImageKeys.clear();
   FBackgroundLoaded = false;
@@ -342,6 +343,23 @@ void TSectionList::MouseLeave()
     PaintPanel->Invalidate();
   HoverLink = nullptr;
   HoverImage = nullptr;
+}
+
+void TSectionList::SectionLaidOut(const TSectionBase* Section)
+{
+  if (Printing || TextSectionCount <= 0)
+    return;
+  const auto It = ProgressPoints.find(Section);
+  if (It == ProgressPoints.end() || It->second.LayoutStamp == LayoutCycle)
+    return;
+  It->second.LayoutStamp = LayoutCycle;
+  Progress(int((long long)It->second.Ordinal * (100 - ProgressBase) / TextSectionCount + ProgressBase));
+}
+
+void TSectionList::SetYOffset(int Y)
+{
+  YOff = Y;
+  Forms->ParkUnplaced = true;
 }
 
 void TSectionList::MouseButton(bool Pressed)

@@ -72,9 +72,12 @@ public:
 
   // --- view state
   int YOff = 0;            // the document y at the top of the visible area
+  // Scrolls: a new YOff, and the form controls and panels that the next
+  // paint does not place leave the page (they would stay over other text).
+  void SetYOffset(int Y);
   int SelStart = 0, SelEnd = 0;
   int CaretPos = -1;
-  bool ShowCaret = false;
+  bool ShowCaret = false;  // the viewer's dummy caret: a line painted at CaretPos
   bool ShowImages = true;
   TColor Background = 0xFFFFFF;
   std::string BackgroundImage;  // the BODY's, painted by the viewer with its position
@@ -158,6 +161,28 @@ public:
   bool ManyLinks = false;
   int TextSectionCount = 0;
   int LayoutCycle = 0;
+  // Progress of a load or layout, in percent: parsing reports up to
+  // ProgressBase (its share of a load), layout from ProgressBase to 100
+  // (0 for a layout of its own). OnProgress takes the running percentage.
+  int ProgressBase = 0;
+  std::function<void(int Percent)> OnProgress;
+  void Progress(int Percent)
+  {
+    if (OnProgress)
+      OnProgress(Percent);
+  }
+  // The text sections that report the layout's progress (every
+  // ProgressStep-th non-empty one): their number among the document's
+  // non-empty text sections and the layout cycle they last reported in.
+  static constexpr int ProgressStep = 50;
+  struct TProgressPoint {
+    int Ordinal = 0;
+    int LayoutStamp = 0;
+  };
+  std::unordered_map<const TSectionBase*, TProgressPoint> ProgressPoints;
+  // A text section laid out in this cycle reports how far the layout has
+  // come, when it is a progress point that has not reported in this cycle.
+  void SectionLaidOut(const TSectionBase* Section);
   // The measured character extents of the font runs (TFontObj::ExtentsAt
   // says where a run's are): one store for the whole document instead of a
   // vector per run. It serves one layout (all its passes) and the paints

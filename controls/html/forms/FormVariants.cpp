@@ -319,6 +319,8 @@ void TImageFormControlObj::ApplyStyle(TProperties& Props)
     Picture->ApplyStyle(Props);
 }
 
+int TImageFormControlObj::YPosition() const { return Picture ? Picture->DrawY : YValue; }
+
 void TImageFormControlObj::ImageClicked(int X, int Y)
 {
   if (Disabled)

@@ -94,6 +94,9 @@ public:
   void ApplyStyle(TProperties& Props) override;
   bool SubmissionPair(int I, std::string& Pair) const override;
   bool IsHidden() const override { return true; }  // the section shows its picture
+  // Where its picture was drawn last: the viewer scrolls it into view by that
+  // when it takes the focus.
+  int YPosition() const override;
   // A click at a point of the picture records it and submits.
   void ImageClicked(int X, int Y);
   TImageObj* Picture = nullptr;

@@ -520,6 +520,9 @@ int TSection::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Av
       }
   }
   PaintBottom = Top + std::max(LowestFloat - Top, ContentHeight);
+  // 6. Every fiftieth section reports how far the layout has come, once a cycle.
+  if (ProgressPoint)
+    Document->SectionLaidOut(this);
   return ContentHeight;
 }
 

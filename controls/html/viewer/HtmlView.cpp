@@ -100,6 +100,7 @@ THtmlView::THtmlView(TComponent* AOwner, const THtmlFontService& Fonts) : TWinCo
     PostHotSpotClick();
   };
   Doc.OnViewerKeyDown = [this](WORD& Key, TShiftState Shift) { LinkFocusKey(Key, Shift); };
+  Doc.OnProgress = [this](int Percent) { Progress(psRunning, Percent); };
   Doc.OnMeta = [this](const std::string& HttpEq, const std::string& Name, const std::string& Content) {
     MetaReceived(HttpEq, Name, Content);
   };
@@ -163,6 +164,11 @@ void THtmlView::SetViewImages(bool Value)
   try {
     FSectionList->ShowImages = Value;
     if (!FSectionList->Sections.empty()) {
+      // The background picture, not fetched while images were off.
+      if (!FBackgroundImage)
+        FBackgroundFetched = false;
+      TBitmap *Image = nullptr, *Mask = nullptr;
+      BackgroundBitmap(Image, Mask);
       const int P = GetPosition();
       FormatDocument();
       SetPosition(P);
@@ -257,7 +263,20 @@ void THtmlView::SetPrintScale(double Value)
 void THtmlView::Sethtoptions(THtmlViewOptions Value)
 {
   FOptions = Value;
-  FSectionList->Styles.SetLinksActive(Value.Contains(htOverLinksActive));
+  TSectionList& Doc = *FSectionList;
+  Doc.Styles.SetLinksActive(Value.Contains(htOverLinksActive));
+  Doc.PrintBackground = Value.Contains(htPrintTableBackground) || Value.Contains(htPrintBackground);
+  Doc.PrintMonoBlack = Value.Contains(htPrintMonochromeBlack);
+  if (Doc.ShowCaret != Value.Contains(htShowDummyCaret)) {
+    Doc.ShowCaret = Value.Contains(htShowDummyCaret);
+    FPaintPanel->Invalidate();
+  }
+}
+
+void THtmlView::SetCaret(int Pos)
+{
+  FCaretPos = Pos;
+  FSectionList->CaretPos = Pos;
 }
 
 // --- processing and progress
@@ -355,10 +374,9 @@ void THtmlView::ShowReadOn()
 {
   TSectionList& Doc = *FSectionList;
   // A load starts with no selection, caret or hovered link.
-  FCaretPos = 0;
+  SetCaret(0);
   FSelAnchor = -1;
   Doc.SelStart = Doc.SelEnd = -1;
-  Doc.CaretPos = -1;
   Doc.MouseLeave();
   DoneLoading(true);
   FBuildFaults = Doc.LayoutFaults;
@@ -501,10 +519,11 @@ void THtmlView::LoadSource(std::string Source, const std::string& Reference, boo
     const std::string OldFile = FCurrentFile;
     FCurrentFile = Name.empty() ? std::string() : HTMLExpandFilename(Name);
     FFileType = AsText ? 1 : 0;
+    FSectionList->ProgressBase = 75;
     Progress(psStarting, 0);
     ForgetSource();
     InitLoad();
-    FCaretPos = 0;
+    SetCaret(0);
     FSelAnchor = -1;
     if (OnSoundRequest)
       OnSoundRequest(this, "", 0, true);
@@ -564,10 +583,11 @@ void THtmlView::LoadFromFile(const std::string& FileName, int AFileType)
         Data = All.str();
       }
       TFlagScope Busy(FBusy);
+      FSectionList->ProgressBase = 75;
       Progress(psStarting, 0);
       ForgetSource();
       InitLoad();
-      FCaretPos = 0;
+      SetCaret(0);
       FSelAnchor = -1;
       const std::string OldFile = FCurrentFile;
       FCurrentFile = Expanded;
@@ -768,12 +788,12 @@ void THtmlView::Clear()
   FTitle.clear();
   FMaxVertical = 0;
   FScrollWidth = 0;
-  Doc.YOff = 0;
+  Doc.SetYOffset(0);
   FVScrollBar->SetParams32(0, FVScrollBar->Page32(), 0, 0);
   FVScrollBar->SetVisible(false);
   FVScrollBar->SetHeight(FPaintPanel->Height());
   FHScrollBar->SetVisible(false);
-  FCaretPos = 0;
+  SetCaret(0);
   FSelAnchor = -1;
   if (OnSoundRequest)
     OnSoundRequest(this, "", 0, true);

@@ -74,10 +74,13 @@ void THtmlView::HTMLMouseDown(TObject*, TMouseButton Button, TShiftState Shift, 
         Doc.SelEnd = std::max(FCaretPos, FSelAnchor);
       } else {
         Doc.SelStart = Doc.SelEnd = FSelAnchor;
-        FCaretPos = P;
+        SetCaret(P);
+        if (Doc.ShowCaret)
+          FPaintPanel->Invalidate();  // the caret line moves
       }
-      Doc.CaretPos = FCaretPos;
     }
+    // A state image under the mouse shows its pressed look.
+    Doc.MouseButton(true);
   }
 }
 
@@ -153,8 +156,9 @@ void THtmlView::ExtendSelection(int X, int Y)
     FPaintPanel->Invalidate();
   }
   if (P >= 0) {
-    FCaretPos = P;
-    Doc.CaretPos = P;
+    SetCaret(P);
+    if (Doc.ShowCaret)
+      FPaintPanel->Invalidate();
   }
 }
 
@@ -197,13 +201,20 @@ void THtmlView::HTMLMouseUp(TObject*, TMouseButton Button, TShiftState Shift, in
     FHoverTimer->SetEnabled(true);
     return;
   }
-  if (Button != mbLeft || Shift.Contains(ssShift))
+  if (Button != mbLeft)
     return;
+  // A state image goes back to its hovered look, also after a click with
+  // Shift held (it would otherwise stay pressed until the mouse leaves it).
+  if (Shift.Contains(ssShift)) {
+    Doc.MouseButton(false);
+    return;
+  }
   FScrollLoopPosted = false;
   if (FScrollTimer)
     FScrollTimer->SetEnabled(false);
   ExtendSelection(X, Y);
   FSelecting = false;
+  Doc.MouseButton(false);
   const bool WasPending = FClickPending;
   FClickPending = false;
   if (!WasPending || Doc.SelStart < Doc.SelEnd)
@@ -234,6 +245,7 @@ void THtmlView::HTMLMouseUp(TObject*, TMouseButton Button, TShiftState Shift, in
 
 void THtmlView::HTMLDblClick(int X, int Y, TShiftState Shift)
 {
+  FSectionList->MouseButton(true);
   if (FProcessing || FLinkFollowed)
     return;
   if (!FNoSelect) {
@@ -243,8 +255,7 @@ void THtmlView::HTMLDblClick(int X, int Y, TShiftState Shift)
       TSectionList& Doc = *FSectionList;
       Doc.SelStart = Before + 1;
       Doc.SelEnd = After;
-      FCaretPos = Before + 1;
-      Doc.CaretPos = FCaretPos;
+      SetCaret(Before + 1);
       FPaintPanel->Invalidate();
     }
   }
@@ -258,10 +269,8 @@ bool THtmlView::GetWordAt(int X, int Y, std::u16string& Word, int& After, int& B
   TSectionList& Doc = *FSectionList;
   bool InText = false;
   const int P = FindCursor(X, Y + Doc.YOff, InText);
-  if (P >= 0) {
-    FCaretPos = P;
-    Doc.CaretPos = P;
-  }
+  if (P >= 0)
+    SetCaret(P);
   if (!InText || P < 0)
     return false;
   After = FCaretPos;
@@ -415,7 +424,7 @@ void THtmlView::ScrollTimerTick(TObject*)
   TSectionList& Doc = *FSectionList;
   const int NewPos = std::max(0, std::min(GetVScrollPos() + Step, FMaxVertical - PanelHeight()));
   FVScrollBar->SetBarPosition(NewPos);
-  Doc.YOff = NewPos;
+  Doc.SetYOffset(NewPos);
   ExtendSelection(P.x, Y);
   FPaintPanel->Invalidate();
 }

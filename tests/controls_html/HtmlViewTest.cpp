@@ -638,6 +638,10 @@ TEST_F(HtmlViewTest, TheFocusBorderFollowsTheFocus)
   Viewer->SetFocus();
   Pump();
   EXPECT_EQ(Viewer->BorderPanel()->BorderStyle(), bsSingle);
+  // One dark pixel round the paint panel.
+  EXPECT_EQ(Display->Pixel(Viewer->Handle(), 0, 50) & 0xFFFFFF, 0u);
+  EXPECT_EQ(Display->Pixel(Viewer->Handle(), 50, 0) & 0xFFFFFF, 0u);
+  EXPECT_EQ(Display->Pixel(Viewer->Handle(), 1, 50) & 0xFFFFFF, 0xFFFFFFu);
   Other->SetFocus();
   Pump();
   EXPECT_EQ(Viewer->BorderPanel()->BorderStyle(), bsNone);

@@ -68,6 +68,7 @@ THtmlView::THtmlView(TComponent* AOwner, const THtmlFontService& Fonts) : TWinCo
   FBorderPanel = new TPanel(this);
   FBorderPanel->SetBevelInner(bvNone);
   FBorderPanel->SetBevelOuter(bvNone);
+  FBorderPanel->SetCtl3D(false);  // a single border is then one dark pixel
   FBorderPanel->SetParent(this);
   FBorderPanel->SetAlign(alClient);
 

@@ -133,7 +133,7 @@ void THtmlView::HTMLMouseMove(TObject*, TShiftState Shift, int X, int Y)
       OnHotSpotCovered(this, URL);
   }
   if (Shift.Contains(ssLeft)) {
-    if (!FScrollLoopPosted && FClickPending && (Y <= 0 || Y >= PanelHeight())) {
+    if (!FScrollLoopPosted && (Y <= 0 || Y >= Height())) {
       FScrollLoopPosted = true;
       PostMessage(Handle(), WM_HTML_MOUSESCROLL, 0, 0);
     }
@@ -147,7 +147,7 @@ void THtmlView::ExtendSelection(int X, int Y)
   if (!FSelecting || FSelAnchor < 0)
     return;
   TSectionList& Doc = *FSectionList;
-  Y = std::max(0, std::min(Y, PanelHeight()));
+  Y = std::max(0, std::min(Y, Height()));
   bool InText = false;
   const int P = FindCursor(X, Y + Doc.YOff, InText);
   if (P >= 0 && !FNoSelect) {
@@ -389,7 +389,7 @@ void THtmlView::ScrollTimerTick(TObject*)
   GetCursorPos(&P);
   P = FPaintPanel->ScreenToClient(P);
   const int Y = P.y;
-  const bool Selecting = FScrollLoopPosted && FClickPending && (Y <= 0 || Y > PanelHeight());
+  const bool Selecting = FScrollLoopPosted && FClickPending && (Y <= 0 || Y > Height());
   const bool Panning = FPanning && std::abs(Y - FPanStartY) > 20;
   if (!Selecting && !Panning) {
     FScrollLoopPosted = false;
@@ -416,7 +416,7 @@ void THtmlView::ScrollTimerTick(TObject*)
     Step = -8 * Small;
   } else if (Y <= 0) {
     Step = -Small;
-  } else if (Y > PanelHeight() + 15) {
+  } else if (Y > Height() + 15) {
     Step = 8 * Small;
   } else {
     Step = Small;

@@ -25,6 +25,7 @@
 #include "controls/html/document/ImageObj.h"
 #include "controls/html/forms/DocumentForms.h"
 #include "controls/html/forms/FormVariants.h"
+#include "controls/html/styles/Properties.h"
 #include "controls/html/parser/AppendOnlyText.h"
 #include "platform/base/Stream.h"
 #include "controls/html/viewer/HtmlView.h"
@@ -225,10 +226,17 @@ TEST_F(HtmlViewTest, PropertySettersClamp)
   EXPECT_EQ(Viewer->VisitedMaxCount(), 0);
   Viewer->SetHistoryMaxCount(-1);
   EXPECT_EQ(Viewer->HistoryMaxCount(), 0);
+  // The preformatted face is kept whole; a document takes 32 bytes of it.
+  const std::string LongFace = "Courier New with a name of forty letters";
+  Viewer->SetDefPreFontName(LongFace);
+  EXPECT_EQ(Viewer->DefPreFontName(), LongFace);
   // The cache limit reaches the cache once it exists.
   LoadChat(1);
   Viewer->SetImageCacheCount(7);
   EXPECT_EQ(Viewer->SectionList().ImageCache()->CacheLimit(), 7);
+  const TProperties* Pre = Viewer->SectionList().Styles.RuleOf("pre");
+  ASSERT_NE(Pre, nullptr);
+  EXPECT_EQ(Pre->Props[piFontFamily].AsString(), LongFace.substr(0, 32));
 }
 
 TEST_F(HtmlViewTest, AMissingFileRaisesAndChangesNothing)
@@ -388,6 +396,8 @@ TEST_F(HtmlViewTest, KeysAndWheelScroll)
   LoadChat(60);
   Viewer->SetFocus();
   Pump();
+  // The arrows are the viewer's, not the dialog's.
+  EXPECT_EQ(SendMessage(Viewer->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
   struct {
     BYTE Key;
     int Expected;
@@ -1048,6 +1058,14 @@ TEST_F(HtmlViewTest, ReferencesBecomeFileNames)
   };
   for (const auto& C : Cases)
     EXPECT_EQ(Viewer->HTMLExpandFilename(C.Reference), C.Expected) << C.Reference;
+  // Relative to the document's base, or as written with the base "DosPath".
+  Viewer->SetServerRoot("");
+  WriteFile(Dir + "/base.htm", "<HEAD><BASE HREF=\"/srv/base/index.htm\"></HEAD><BODY>x</BODY>");
+  Viewer->LoadFromFile(Dir + "/base.htm");
+  EXPECT_EQ(Viewer->HTMLExpandFilename("autre.htm"), "/srv/base/autre.htm");
+  WriteFile(Dir + "/dos.htm", "<HEAD><BASE HREF=\"DosPath\"></HEAD><BODY>x</BODY>");
+  Viewer->LoadFromFile(Dir + "/dos.htm");
+  EXPECT_EQ(Viewer->HTMLExpandFilename("autre.htm"), "autre.htm");
   std::filesystem::remove_all(Dir);
 }
 

@@ -189,6 +189,13 @@ TEST_F(ViewerFeedbackTest, AStateImageLooksPressedWhileTheLeftButtonIsDown)
   EXPECT_EQ(Frame(), 3);
   Display->Release();
   Pump();
+  // Once the mouse has left the panel, the hover timer takes the look back.
+  EXPECT_TRUE(Viewer->HoverTimer()->Enabled());
+  const TPoint Outside = Form->ClientToScreen(TPoint(Form->ClientWidth() - 5, Form->ClientHeight() - 5));
+  Display->MoveMouse(Outside.x, Outside.y);
+  Advance(250);
+  EXPECT_EQ(Frame(), 1);
+  EXPECT_FALSE(Viewer->HoverTimer()->Enabled());
 }
 
 // After any scroll, a form control that no paint places leaves the page,

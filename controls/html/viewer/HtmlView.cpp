@@ -20,6 +20,7 @@
 #include "platform/base/MemoryStream.h"
 #include "platform/base/Stream.h"
 #include "platform/base/StringRoutines.h"
+#include "platform/base/Utf.h"
 #include "platform/classes/forms/Screen.h"
 #include "platform/classes/forms/Timer.h"
 #include "platform/classes/graphics/Bitmap.h"
@@ -205,7 +206,7 @@ void THtmlView::SetBorderStyle(THTMLBorderStyle Value)
 void THtmlView::SetDefPreFontName(const std::string& Value)
 {
   if (CompareText(Value, FPreFontName) != 0)
-    FPreFontName = Value.substr(0, 32);
+    FPreFontName = Value;
 }
 
 void THtmlView::SetImageCacheCount(int Value)
@@ -655,7 +656,9 @@ void THtmlView::InitLoad()
   FImageCache->AgeCache();
   Doc.MarginWidth = FMarginWidth;
   Doc.MarginHeight = FMarginHeight;
-  Doc.Styles.StyleDefaultSheet(FFontName, FPreFontName, FMarginWidth, FMarginHeight, FCharSet,
+  // The document keeps the preformatted face as a short string of 32 bytes.
+  const std::string PreFontName(CutAtCharBoundary(FPreFontName, 32));
+  Doc.Styles.StyleDefaultSheet(FFontName, PreFontName, FMarginWidth, FMarginHeight, FCharSet,
                                !FOptions.Contains(htNoLinkUnderline), FOverColor, FVisitedColor, FHotSpotColor,
                                FFontColor, FFontSize);
   Doc.Styles.SetLinksActive(FOptions.Contains(htOverLinksActive));

@@ -125,7 +125,8 @@ void THtmlView::HTMLMouseMove(TObject*, TShiftState Shift, int X, int Y)
       Candidate = Cursor();
   }
   FPaintPanel->SetCursor(Candidate);
-  FHoverTimer->SetEnabled(Candidate == HandCursor || Doc.HoverImage != nullptr);
+  // The timer takes the hover state back when the mouse leaves the panel.
+  FHoverTimer->SetEnabled(Candidate == HandCursor || (Doc.HoverImage && Doc.HoverImage->Active));
   if (URL != FURL || Target != FTarget) {
     FURL = URL;
     FTarget = Target;

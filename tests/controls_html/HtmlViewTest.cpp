@@ -1058,8 +1058,16 @@ TEST_F(HtmlViewTest, ReferencesBecomeFileNames)
   };
   for (const auto& C : Cases)
     EXPECT_EQ(Viewer->HTMLExpandFilename(C.Reference), C.Expected) << C.Reference;
-  // Relative to the document's base, or as written with the base "DosPath".
+  // A picture named relative to the document is read from its folder.
   Viewer->SetServerRoot("");
+  Viewer->SectionList().RestrictFiles = false;
+  Viewer->SectionList().OnExpandName = nullptr;
+  Viewer->SectionList().AllowedFolders.clear();
+  std::filesystem::copy_file(SmileyDir + "/smiley01.gif", Dir + "/pic.gif");
+  WriteFile(Dir + "/pic.htm", "<BODY><IMG SRC=\"pic.gif\"></BODY>");
+  Viewer->LoadFromFile(Dir + "/pic.htm");
+  EXPECT_EQ(Viewer->SectionList().DecodeCount, 1);
+  // Relative to the document's base, or as written with the base "DosPath".
   WriteFile(Dir + "/base.htm", "<HEAD><BASE HREF=\"/srv/base/index.htm\"></HEAD><BODY>x</BODY>");
   Viewer->LoadFromFile(Dir + "/base.htm");
   EXPECT_EQ(Viewer->HTMLExpandFilename("autre.htm"), "/srv/base/autre.htm");

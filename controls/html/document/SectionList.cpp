@@ -126,6 +126,8 @@ std::string TSectionList::ExpandName(const std::string& Source) const
 {
   if (OnExpandName)
     return OnExpandName(Source);
+  if (ViewerExpandName)
+    return ViewerExpandName(Source);
   std::string S = Source;
   std::replace(S.begin(), S.end(), '\\', '/');
   return S;

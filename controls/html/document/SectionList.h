@@ -94,9 +94,11 @@ public:
   std::vector<std::string> AllowedFolders;
   std::size_t MaxFileBytes = 8u << 20;
   bool LoadLinkedSheets = true;
-  // Turns a source as written into a file name; by default back slashes
-  // become slashes.
+  // Turns a source as written into a file name: the program's rule when
+  // OnExpandName is set, else the viewer's (its HTMLExpandFilename, relative
+  // to the document's file or base), else back slashes become slashes.
   std::function<std::string(const std::string&)> OnExpandName;
+  std::function<std::string(const std::string&)> ViewerExpandName;
   std::string ExpandName(const std::string& Source) const;
   // True when FileName may be read: inside the allowed folders, a regular
   // file, not above MaxFileBytes.

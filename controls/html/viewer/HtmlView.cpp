@@ -103,6 +103,7 @@ THtmlView::THtmlView(TComponent* AOwner, const THtmlFontService& Fonts) : TWinCo
   };
   Doc.OnViewerKeyDown = [this](WORD& Key, TShiftState Shift) { LinkFocusKey(Key, Shift); };
   Doc.OnProgress = [this](int Percent) { Progress(psRunning, Percent); };
+  Doc.ViewerExpandName = [this](const std::string& Name) { return HTMLExpandFilename(Name); };
   Doc.OnMeta = [this](const std::string& HttpEq, const std::string& Name, const std::string& Content) {
     MetaReceived(HttpEq, Name, Content);
   };

@@ -111,6 +111,12 @@ void TSectionList::LogLayoutFault(const std::string& Message)
     std::fprintf(stderr, "%s\n", Entry.c_str());
 }
 
+void TSectionList::SetYOffset(int Y)
+{
+  YOff = Y;
+  Forms->ParkUnplaced = true;
+}
+
 void TSectionList::SetDefaults(const std::string& FontName, const std::string& PreFontName, TColor FontColor,
                                double FontSize, TColor LinkColor, TColor VisitedColor, TColor OverColor,
                                TColor ABackground, int AMarginWidth, int AMarginHeight)
@@ -356,12 +362,6 @@ void TSectionList::SectionLaidOut(const TSectionBase* Section)
     return;
   It->second.LayoutStamp = LayoutCycle;
   Progress(int((long long)It->second.Ordinal * (100 - ProgressBase) / TextSectionCount + ProgressBase));
-}
-
-void TSectionList::SetYOffset(int Y)
-{
-  YOff = Y;
-  Forms->ParkUnplaced = true;
 }
 
 void TSectionList::MouseButton(bool Pressed)

@@ -72,12 +72,12 @@ public:
 
   // --- view state
   int YOff = 0;            // the document y at the top of the visible area
-  // Scrolls: a new YOff, and the form controls and panels that the next
-  // paint does not place leave the page (they would stay over other text).
+  // Scrolls the view to document y Y: the form controls move with the next
+  // paint, and those it does not place leave the page.
   void SetYOffset(int Y);
   int SelStart = 0, SelEnd = 0;
   int CaretPos = -1;
-  bool ShowCaret = false;  // the viewer's dummy caret: a line painted at CaretPos
+  bool ShowCaret = false;
   bool ShowImages = true;
   TColor Background = 0xFFFFFF;
   std::string BackgroundImage;  // the BODY's, painted by the viewer with its position

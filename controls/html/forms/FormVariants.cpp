@@ -312,14 +312,17 @@ TImageFormControlObj::TImageFormControlObj(TSectionList* D, ThtmlForm* F, TAttri
   Adopt(B);
 }
 
+int TImageFormControlObj::YPosition() const
+{
+  return Picture ? Picture->DrawY : YValue;
+}
+
 void TImageFormControlObj::ApplyStyle(TProperties& Props)
 {
   TFormControlObj::ApplyStyle(Props);
   if (Picture)
     Picture->ApplyStyle(Props);
 }
-
-int TImageFormControlObj::YPosition() const { return Picture ? Picture->DrawY : YValue; }
 
 void TImageFormControlObj::ImageClicked(int X, int Y)
 {

@@ -96,14 +96,14 @@ THtmlView::THtmlView(TComponent* AOwner, const THtmlFontService& Fonts) : TWinCo
   TSectionList& Doc = *FSectionList;
   Doc.ShowImages = true;
   Doc.PaintPanel = FPaintPanel;
+  Doc.OnProgress = [this](int Percent) { Progress(psRunning, Percent); };
+  Doc.ViewerExpandName = [this](const std::string& Name) { return HTMLExpandFilename(Name); };
   Doc.OnLinkFocus = [this](TFontObj* Link) { ControlEnter(Link); };
   Doc.OnFollowLink = [this](const TUrlTarget& Target) {
     SetHotSpot(Target.URL, Target.Target);
     PostHotSpotClick();
   };
   Doc.OnViewerKeyDown = [this](WORD& Key, TShiftState Shift) { LinkFocusKey(Key, Shift); };
-  Doc.OnProgress = [this](int Percent) { Progress(psRunning, Percent); };
-  Doc.ViewerExpandName = [this](const std::string& Name) { return HTMLExpandFilename(Name); };
   Doc.OnMeta = [this](const std::string& HttpEq, const std::string& Name, const std::string& Content) {
     MetaReceived(HttpEq, Name, Content);
   };

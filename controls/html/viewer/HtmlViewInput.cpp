@@ -202,20 +202,18 @@ void THtmlView::HTMLMouseUp(TObject*, TMouseButton Button, TShiftState Shift, in
     FHoverTimer->SetEnabled(true);
     return;
   }
-  if (Button != mbLeft)
-    return;
-  // A state image goes back to its hovered look, also after a click with
-  // Shift held (it would otherwise stay pressed until the mouse leaves it).
-  if (Shift.Contains(ssShift)) {
+  // A state image goes back to its hovered look also after a click with
+  // Shift held: it would otherwise stay pressed until the mouse left it.
+  if (Button == mbLeft && Shift.Contains(ssShift))
     Doc.MouseButton(false);
+  if (Button != mbLeft || Shift.Contains(ssShift))
     return;
-  }
   FScrollLoopPosted = false;
   if (FScrollTimer)
     FScrollTimer->SetEnabled(false);
   ExtendSelection(X, Y);
   FSelecting = false;
-  Doc.MouseButton(false);
+  Doc.MouseButton(false);  // a state image shows its released look
   const bool WasPending = FClickPending;
   FClickPending = false;
   if (!WasPending || Doc.SelStart < Doc.SelEnd)

@@ -28,6 +28,8 @@ TPersistent* StillOrAnimated(TGIFImage* Gif, bool NonAnimated, TTransparency& Tr
     Mask = new TBitmap;
     Mask->Assign(Gif->StillMask());
     Transp = TGifMask;
+  } else if (Transp == LLCorner) {
+    Mask = MakeMask(Bmp, false, 0);  // TRANSP: the lower-left pixel's colour
   }
   delete Gif;
   return Bmp;

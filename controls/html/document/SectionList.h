@@ -72,11 +72,17 @@ public:
 
   // --- view state
   int YOff = 0;            // the document y at the top of the visible area
+  // Scrolls the view to document y Y: the form controls move with the next
+  // paint, and those it does not place leave the page.
+  void SetYOffset(int Y);
   int SelStart = 0, SelEnd = 0;
   int CaretPos = -1;
   bool ShowCaret = false;
   bool ShowImages = true;
   TColor Background = 0xFFFFFF;
+  // The page's colour: stored, and the viewer told (OnBackgroundChange).
+  void SetBackground(TColor Color);
+  std::function<void()> OnBackgroundChange;
   std::string BackgroundImage;  // the BODY's, painted by the viewer with its position
   TBackgroundPosRec BackgroundPos;
   std::u16string CopyBuffer;
@@ -154,6 +160,12 @@ public:
   // that neither visits every picture of a long conversation.
   std::vector<TImageObj*> ShownPictures;
   std::vector<TInlineRec> InlineList;
+  // The tables of the document in document order (nested ones are not
+  // listed), made at the first layout after a load.
+  std::vector<TSectionBase*> TableList;
+  // The last table of TableList that starts at or above document y Y, with
+  // its index; null when none does.
+  TSectionBase* TableAt(int Y, int& Index) const;
   std::vector<TDrawItem> DrawList;
   bool ManyLinks = false;
   int TextSectionCount = 0;

@@ -576,9 +576,9 @@ int TSection::CompleteLine(LineRec& Line, int X, int Y, IndentManager& IMgr, int
     }
   }
   for (int I = S; I < S + K;) {
-    TFontObj* F = Fonts.GetFontObjAt(I);
-    if (F->IsLink())
-      F->SetYValue(Y);
+    int Index = 0;
+    if (Fonts.GetFontObjAt(I, &Index)->IsLink())
+      Fonts.RecordLinkY(Index, Y, *Document);
     I += std::max(1, Fonts.GetFontCountAt(I, CharCount));
   }
   const int Left = IMgr.LeftIndent(Y) + Indent;

@@ -220,6 +220,16 @@ TEST(LayoutCasesTest, ImageBordersInLinksAndMissingPictures)
     EXPECT_EQ(I.ClientWidth, C.ClientWidth) << C.Body;
     EXPECT_EQ(I.ClientHeight, C.ClientHeight) << C.Body;
   }
+  // The mouse finds a picture on its own box, not on the frame round it.
+  {
+    auto Linked = LaidOutPage("<A HREF=x><IMG SRC=w60.png></A>", &F);
+    Render(*Linked, 600, 100);
+    TSection* S = FirstText(*Linked);
+    const TImageObj& I = *S->Images.Items.at(0);
+    EXPECT_EQ(S->HitImage(I.DrawX + 59, I.DrawY + 19), &I);
+    EXPECT_EQ(S->HitImage(I.DrawX + 60, I.DrawY + 5), nullptr);
+    EXPECT_EQ(S->HitImage(I.DrawX + 5, I.DrawY + 20), nullptr);
+  }
   // A missing picture makes room for its alt text in 8-point Arial (11
   // pixels high, 5 wide a character) beside its icon.
   auto Doc = LaidOutPage("<IMG SRC=none.png ALT=abcd>", &F);

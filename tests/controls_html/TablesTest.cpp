@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "RenderSupport.h"
 #include "TestFonts.h"
 #include "controls/html/builder/HtmlBuilder.h"
 #include "controls/html/document/Block.h"
@@ -421,6 +422,65 @@ TEST(TablesTest, CellRowAndTableBackgroundPictures)
     DeleteDC(DC);
   }
   std::filesystem::remove(Path);
+}
+
+// The document lists its tables (not those nested in cells) after a layout,
+// and finds the last that starts at or above a y.
+TEST(TablesTest, TheTablesAreListedAndFoundByTheirTop)
+{
+  auto Doc = NewTableDocument();
+  ParseHtmlIntoSections("<p>a</p><table><tr><td>one<table><tr><td>inner</td></tr></table></td></tr></table>"
+                        "<p>b</p><table><tr><td>two</td></tr></table>",
+                        *Doc);
+  Doc->DoLogic(300, 400);
+  const auto All = Tables(*Doc);
+  ASSERT_EQ(All.size(), 3u);  // the outer, the inner, the second
+  ASSERT_EQ(Doc->TableList.size(), 2u);
+  EXPECT_EQ(Doc->TableList[0], All[0]->Table);
+  EXPECT_EQ(Doc->TableList[1], All[2]->Table);
+  int Index = 0;
+  EXPECT_EQ(Doc->TableAt(All[0]->Table->TopY - 1, Index), nullptr);
+  EXPECT_EQ(Index, -1);
+  EXPECT_EQ(Doc->TableAt(All[2]->Table->TopY - 1, Index), All[0]->Table);
+  EXPECT_EQ(Index, 0);
+  EXPECT_EQ(Doc->TableAt(All[2]->Table->TopY, Index), All[2]->Table);
+  EXPECT_EQ(Index, 1);
+  Doc->Clear();
+  EXPECT_TRUE(Doc->TableList.empty());
+}
+
+// A caption pair maps a source position forwards through its caption first,
+// backwards through its table first, wherever the caption stands.
+TEST(TablesTest, ACaptionPairAsksTheCaptionFirstForwards)
+{
+  auto Doc = NewTableDocument();
+  ParseHtmlIntoSections("<table><caption align=bottom>cap</caption><tr><td>cell</td></tr></table>", *Doc);
+  Doc->DoLogic(300, 400);
+  TTableAndCaptionBlock* Pair = nullptr;
+  for (TBlock* B : AllOf<TBlock>(*Doc))
+    if (auto* P = dynamic_cast<TTableAndCaptionBlock*>(B))
+      Pair = P;
+  ASSERT_TRUE(Pair && Pair->CaptionBlock);
+  const int CaptionStart = Pair->CaptionBlock->StartPos, TableStart = Pair->TableBlock->StartPos;
+  ASSERT_GT(CaptionStart, TableStart) << "the caption comes after the table";
+  EXPECT_EQ(Pair->SourceToDoc(0, false), CaptionStart);
+  EXPECT_LT(Pair->SourceToDoc(1 << 20, true), CaptionStart) << "backwards the table answers";
+}
+
+// Sections that answer a search: the first in order forwards, the last backwards.
+TEST(TablesTest, CellsSearchTheirSectionsInOrderAndBackwardsFromTheLast)
+{
+  struct TFinding : TSectionBase {
+    TFinding(TSectionList* D, int A) : TSectionBase(D), At(A) {}
+    int At;
+    int SearchForward(int, const std::u16string&, bool) const override { return At; }
+    int SearchBackward(int, const std::u16string&, bool) const override { return At; }
+  };
+  auto Doc = NewTableDocument();
+  for (int At : {-1, 7, 12, -1})
+    Doc->Sections.push_back(std::make_unique<TFinding>(Doc.get(), At));
+  EXPECT_EQ(Doc->SearchForward(0, u"x", true), 7);
+  EXPECT_EQ(Doc->SearchBackward(100, u"x", true), 12);
 }
 
 TEST(TablesTest, ASectionWhoseLayoutFailsIsDroppedAndLogged)

@@ -630,8 +630,7 @@ TBodyBlock::TBodyBlock(TSectionList* ADocument, TCellBasic* Parent, TProperties&
   if (const TColor Bg = Props.GetBackgroundColor(); Bg != clNone)
     Document->SetBackground(Bg < 0 ? Bg : TColor(Bg | 0x02000000));
   if (TImageObj* Picture = BGImage()) {
-    Document->BackgroundImage = Picture->Source;
-    Document->BackgroundPos = FExtras->BGPos;
+    Document->SetBackgroundImage(Picture->Source, FExtras->BGPos);
     FExtras->BGImage.reset();
   }
 }

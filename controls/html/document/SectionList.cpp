@@ -96,9 +96,23 @@ void TSectionList::Clear()
 
 int TSectionList::PositionY(int Source)
 {
-  const int Pos = SourceToDoc(Source, false);
+  const int Pos = DocumentPosition(Source, false);
   int X = 0, Y = 0;
-  return Pos >= 0 && PositionPoint(Pos, X, Y) ? Y : 0;
+  return PositionPoint(Pos, X, Y) ? Y : 0;
+}
+
+int TSectionList::DocumentPosition(int Source, bool TowardsPrevious) const
+{
+  const int Pos = SourceToDoc(Source, TowardsPrevious);
+  return Pos >= 0 ? Pos : DocLength;
+}
+
+void TSectionList::SetBackgroundImage(const std::string& Source, const TBackgroundPosRec& Position)
+{
+  BackgroundImage = Source;
+  BackgroundPos = Position;
+  FBackgroundPicture.reset();
+  FBackgroundLoaded = false;
 }
 
 void TSectionList::LogLayoutFault(const std::string& Message)
@@ -251,8 +265,8 @@ void TSectionList::ConvertInlineList()
   if (InlineConverted)
     return;
   for (TInlineRec& R : InlineList) {
-    R.StartB = SourceToDoc(R.SourceStart, false);
-    R.EndB = R.SourceEnd == TInlineRec::InlineOpen ? TInlineRec::InlineOpen : SourceToDoc(R.SourceEnd, true) + 1;
+    R.StartB = DocumentPosition(R.SourceStart, false);
+    R.EndB = R.SourceEnd == TInlineRec::InlineOpen ? TInlineRec::InlineOpen : DocumentPosition(R.SourceEnd, true) + 1;
     if (R.StartB < 0)
       R.StartB = 0;
     if (R.EndB <= R.StartB)

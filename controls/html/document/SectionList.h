@@ -85,6 +85,8 @@ public:
   std::function<void()> OnBackgroundChange;
   std::string BackgroundImage;  // the BODY's, painted by the viewer with its position
   TBackgroundPosRec BackgroundPos;
+  // A new background picture: obtained again when next asked for.
+  void SetBackgroundImage(const std::string& Source, const TBackgroundPosRec& Position);
   std::u16string CopyBuffer;
   TBoxValuePool BoxValuePool;  // the distinct box values of the document's blocks
   TBlockBoxPool BlockBoxPool;  // the distinct boxes in pixels of the document's blocks
@@ -220,6 +222,9 @@ public:
   TIDNameList IdNames{this};
   // The y of the character at a source position, 0 when none holds it.
   int PositionY(int Source) override;
+  // The document position of a source position; the document's length when
+  // no section holds it (what lies past the text starts at its end).
+  int DocumentPosition(int Source, bool TowardsPrevious) const;
 
   // --- the animation timer, as the viewer drives it: 50 ms after a layout
   // that found animated pictures, 40 ms after its first tick.

@@ -187,6 +187,27 @@ TEST(BlockPaintTest, AListStyleImageIsTheMarker)
   }
 }
 
+// A float taller than its line still shows once the line has scrolled above
+// the view, and in a band painted below the line.
+TEST(BlockPaintTest, AFloatShowsWhenItsLineHasScrolledAway)
+{
+  const TPictureFolder F{"corvane-tall-float", {{"tall.png", 30, 80, 0xFF0000u}}};
+  auto Doc = MakeDocument();
+  F.AllowIn(*Doc);
+  ParseHtmlIntoSections("<BODY><P><IMG SRC=tall.png ALIGN=left>one line</P>", *Doc);
+  Doc->DoLogic(200, 200);
+  const auto Texts = AllOf<TSection>(*Doc);
+  ASSERT_EQ(Texts.size(), 1u);
+  const TImageObj& Float = *Texts[0]->Images.Items.at(0);
+  ASSERT_GT(Float.DrawY + Float.ImageHeight, Texts[0]->PaintTop + 40);
+  for (int YOff : {0, 30}) {
+    Doc->SetYOffset(YOff);
+    const int Y = Float.DrawY + 60 - YOff;  // well below the float's line
+    const TPixelImage P = PaintOnWhite(*Doc, 200, 120, {0, Y - 5, 200, Y + 5});
+    EXPECT_EQ(At(P, Float.DrawX + 5, Y), 0xFF0000u) << YOff;
+  }
+}
+
 TEST(BlockPaintTest, RelativeBoxPaintsItsBoxAndTextShiftedOnce)
 {
   int BoxX[2], BoxY[2], TextX[2], TextY[2];

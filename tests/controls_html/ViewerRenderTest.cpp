@@ -185,6 +185,16 @@ TEST(ViewerRenderTest, MarginsCollapse)
     ASSERT_EQ(Blocks.size(), 2u);
     EXPECT_EQ(Blocks[1]->ContentTop - Blocks[0]->ContentBot, C.Gap) << C.Bottom << " " << C.Top;
   }
+  // A list right after an item's text starts with no top margin.
+  auto Doc = MakeDocument();
+  ParseHtmlIntoSections("<BODY><UL><LI>item<UL><LI>inner</UL></UL>", *Doc);
+  Doc->DoLogic(600, 400);
+  TBlock* Inner = nullptr;
+  for (TBlock* B : AllOf<TBlock>(*Doc))
+    if (B->MyCell->Tag == "ul")
+      Inner = B;  // the last, the inner list
+  ASSERT_NE(Inner, nullptr);
+  EXPECT_EQ(Inner->MargArray[piMarginTop], 0);
 }
 
 // The first block of the body: a default margin goes, a margin of its own

@@ -10,6 +10,7 @@
 #include "controls/html/forms/DocumentForms.h"
 #include "controls/html/forms/FormVariants.h"
 #include "controls/html/forms/FormWidgets.h"
+#include "controls/html/forms/PanelObj.h"
 #include "controls/html/text/TextMeasure.h"
 #include "platform/classes/classes.h"
 #include "platform/display/headless/HeadlessDisplay.h"
@@ -325,13 +326,16 @@ TEST_F(FormsTest, ControlsMoveWithTheDocumentAndAreNotRemade)
 
 TEST_F(FormsTest, AfterAScrollWhatThePaintDidNotPlaceLeavesThePage)
 {
-  std::string Html = "<p><input name=top></p>";
+  std::string Html = "<p><input name=top> <panel name=box></p>";
   for (int I = 0; I < 40; ++I)
     Html += "<p>line " + std::to_string(I) + "</p>";
   Html += "<p><input name=bottom></p>";
   Load(Html);
   TWinControl* Top = Control(0)->Control();
   TWinControl* Bottom = Control(1)->Control();
+  ASSERT_EQ(Doc->Forms->PanelList.size(), 1u);
+  TWinControl* Box = PanelAsWindow(Doc->Forms->PanelList[0]->Panel);
+  EXPECT_TRUE(Box->Visible());
   ASSERT_NE(Top->Left(), TFormControlObj::ParkedLeft);
   ASSERT_EQ(Bottom->Left(), TFormControlObj::ParkedLeft) << "never painted yet";
   // A paint that does not follow a scroll leaves the windows where they are.
@@ -342,6 +346,7 @@ TEST_F(FormsTest, AfterAScrollWhatThePaintDidNotPlaceLeavesThePage)
   Doc->SetYOffset(Doc->DocHeight - 300);
   PaintOnly(0, 300);
   EXPECT_EQ(Top->Left(), TFormControlObj::ParkedLeft);
+  EXPECT_FALSE(Box->Visible()) << "a panel the paint did not place is hidden";
   EXPECT_NE(Bottom->Left(), TFormControlObj::ParkedLeft);
   EXPECT_EQ(Bottom->Top(), Control(1)->YPosition() - Doc->YOff);
   // Two paints after one scroll: what either placed stays.
@@ -349,6 +354,7 @@ TEST_F(FormsTest, AfterAScrollWhatThePaintDidNotPlaceLeavesThePage)
   PaintOnly(0, 40);
   PaintOnly(40, 300);
   EXPECT_NE(Top->Left(), TFormControlObj::ParkedLeft);
+  EXPECT_TRUE(Box->Visible()) << "shown again where it is placed";
 }
 
 TEST_F(FormsTest, SizesFromTheFontAndTheStyle)

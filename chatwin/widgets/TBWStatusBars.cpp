@@ -216,6 +216,22 @@ void TTBWStatusPanel::SetFramed(bool Value)
   ChangedLayout();
 }
 
+void TTBWStatusPanel::SetHint(const std::string& Value)
+{
+  if (Value == FHint)
+    return;
+  FHint = Value;
+  ChangedLayout();
+}
+
+void TTBWStatusPanel::SetTag(int Value)
+{
+  if (Value == FTag)
+    return;
+  FTag = Value;
+  ChangedLayout();
+}
+
 void TTBWStatusPanel::SetImageIndex(int Value)
 {
   if (Value == FImageIndex)

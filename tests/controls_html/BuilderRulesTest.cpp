@@ -19,7 +19,7 @@
 
 namespace {
 
-std::unique_ptr<TSectionList> Built(const std::string& Html)
+std::unique_ptr<TSectionList> LaidOut(const std::string& Html)
 {
   auto Doc = MakeDocument();
   ParseHtmlIntoSections(Html, *Doc);
@@ -46,13 +46,13 @@ bool InBody(TSectionList& Doc, const std::u16string& Text)
   return false;
 }
 
-constexpr int Left = 1, Centred = 2, Right = 3;
+constexpr int LeftAligned = 1, CentreAligned = 2, RightAligned = 3;
 
 }  // namespace
 
 TEST(BuilderRulesTest, ListItemsTakeTheirNumbersAndMarkers)
 {
-  auto Doc = Built("<BODY><OL START=0><LI>a<LI>b</OL><OL><LI VALUE=5>c<LI>d</OL>"
+  auto Doc = LaidOut("<BODY><OL START=0><LI>a<LI>b</OL><OL><LI VALUE=5>c<LI>d</OL>"
                    "<UL TYPE=None><LI>e</UL><UL PLAIN><LI>f</UL><OL TYPE=a><LI>g<LI>h</OL>");
   const auto Items = AllOf<TBlockLI>(*Doc);
   ASSERT_EQ(Items.size(), 8u);
@@ -65,7 +65,7 @@ TEST(BuilderRulesTest, ListItemsTakeTheirNumbersAndMarkers)
   EXPECT_EQ(Items[7]->MarkerLabel(), "b.");
 
   // A nested list is part of its item; the item's text goes on after it.
-  auto Nested = Built("<BODY><UL><LI>a<UL><LI>b</UL>c</UL>z");
+  auto Nested = LaidOut("<BODY><UL><LI>a<UL><LI>b</UL>c</UL>z");
   const auto Two = AllOf<TBlockLI>(*Nested);
   ASSERT_EQ(Two.size(), 2u);
   bool CInItem = false;
@@ -82,17 +82,17 @@ TEST(BuilderRulesTest, CellsTakeTheAlignmentOfTheirKindAndColumn)
     const char16_t* Text;
     int Alignment;
   } Cases[] = {
-      {"<TABLE><TR><TH>h<TD>d</TABLE>", u"h", Centred},
-      {"<TABLE><TR><TH>h<TD>d</TABLE>", u"d", Left},
-      {"<TABLE><TR><TH ALIGN=left>h</TABLE>", u"h", Left},
-      {"<TABLE><COL ALIGN=right><COL><TR><TD>x<TD>y</TABLE>", u"x", Right},
-      {"<TABLE><COL ALIGN=right><COL><TR><TD>x<TD>y</TABLE>", u"y", Left},
-      {"<TABLE><COLGROUP ALIGN=center><COL SPAN=2></COLGROUP><TR><TD>x<TD>y</TABLE>", u"y", Centred},
+      {"<TABLE><TR><TH>h<TD>d</TABLE>", u"h", CentreAligned},
+      {"<TABLE><TR><TH>h<TD>d</TABLE>", u"d", LeftAligned},
+      {"<TABLE><TR><TH ALIGN=left>h</TABLE>", u"h", LeftAligned},
+      {"<TABLE><COL ALIGN=right><COL><TR><TD>x<TD>y</TABLE>", u"x", RightAligned},
+      {"<TABLE><COL ALIGN=right><COL><TR><TD>x<TD>y</TABLE>", u"y", LeftAligned},
+      {"<TABLE><COLGROUP ALIGN=center><COL SPAN=2></COLGROUP><TR><TD>x<TD>y</TABLE>", u"y", CentreAligned},
       // A COL after the first cell has no effect.
-      {"<TABLE><TR><TD>x</TD><COL ALIGN=right><TR><TD>y</TABLE>", u"y", Left},
+      {"<TABLE><TR><TD>x</TD><COL ALIGN=right><TR><TD>y</TABLE>", u"y", LeftAligned},
   };
   for (const auto& C : Cases) {
-    auto Doc = Built(std::string("<BODY>") + C.Html);
+    auto Doc = LaidOut(std::string("<BODY>") + C.Html);
     TSection* S = Holding(*Doc, C.Text);
     ASSERT_NE(S, nullptr) << C.Html;
     EXPECT_EQ(S->Alignment, C.Alignment) << C.Html;
@@ -103,14 +103,14 @@ TEST(BuilderRulesTest, WhatStandsAroundATable)
 {
   // Text between cells goes before the table, into the cell that holds it;
   // single spaces there make no section.
-  auto Stray = Built("<BODY><TABLE> <TR> stray <TD>x</TD> </TR> </TABLE>");
+  auto Stray = LaidOut("<BODY><TABLE> <TR> stray <TD>x</TD> </TR> </TABLE>");
   EXPECT_TRUE(InBody(*Stray, u"stray"));
   EXPECT_EQ(AllOf<TSection>(*Stray).size(), 2u);
   // An enclosing CENTER or right alignment places the table.
-  EXPECT_EQ(AllOf<TTableBlock>(*Built("<BODY><CENTER><TABLE><TR><TD>x</TABLE></CENTER>"))[0]->Justify, 2);
-  EXPECT_EQ(AllOf<TTableBlock>(*Built("<BODY><DIV ALIGN=right><TABLE><TR><TD>x</TABLE></DIV>"))[0]->Justify, 3);
+  EXPECT_EQ(AllOf<TTableBlock>(*LaidOut("<BODY><CENTER><TABLE><TR><TD>x</TABLE></CENTER>"))[0]->Justify, 2);
+  EXPECT_EQ(AllOf<TTableBlock>(*LaidOut("<BODY><DIV ALIGN=right><TABLE><TR><TD>x</TABLE></DIV>"))[0]->Justify, 3);
   // CAPTION ALIGN=bottom puts the caption below.
-  auto Caption = Built("<BODY><TABLE><CAPTION ALIGN=bottom>c</CAPTION><TR><TD>x</TABLE>");
+  auto Caption = LaidOut("<BODY><TABLE><CAPTION ALIGN=bottom>c</CAPTION><TR><TD>x</TABLE>");
   const auto Pairs = AllOf<TTableAndCaptionBlock>(*Caption);
   ASSERT_EQ(Pairs.size(), 1u);
   EXPECT_FALSE(Pairs[0]->CaptionOnTop);
@@ -121,7 +121,7 @@ TEST(BuilderRulesTest, WhatStandsAroundATable)
     Deep += "<TABLE><TR><TD>t" + std::to_string(I);
   for (int I = 0; I < 11; ++I)
     Deep += "</TD></TR></TABLE>";
-  auto Doc = Built(Deep + "after");
+  auto Doc = LaidOut(Deep + "after");
   EXPECT_EQ(AllOf<ThtmlTable>(*Doc).size(), 10u);
   EXPECT_EQ(Holding(*Doc, u"t9"), Holding(*Doc, u"t10"));
   EXPECT_TRUE(InBody(*Doc, u"after"));
@@ -129,28 +129,28 @@ TEST(BuilderRulesTest, WhatStandsAroundATable)
 
 TEST(BuilderRulesTest, BodyDropsTheTextBeforeItOrIsIgnored)
 {
-  auto Honoured = Built("lost<BODY TEXT=red>kept");
+  auto Honoured = LaidOut("lost<BODY TEXT=red>kept");
   EXPECT_EQ(Holding(*Honoured, u"lost"), nullptr);
   const TSection* Kept = Holding(*Honoured, u"kept");
   ASSERT_NE(Kept, nullptr);
   EXPECT_EQ(Kept->Fonts.Items.at(0)->Font->Color & 0xFFFFFF, 0x0000FFu);
   // After a paragraph the BODY tag is ignored.
-  auto Ignored = Built("<P>a</P><BODY TEXT=red>b");
+  auto Ignored = LaidOut("<P>a</P><BODY TEXT=red>b");
   EXPECT_EQ(Holding(*Ignored, u"b")->Fonts.Items.at(0)->Font->Color & 0xFFFFFF, 0u);
 }
 
 TEST(BuilderRulesTest, PreformattedParagraphsFontSizesAndTextFiles)
 {
   // FONT SIZE inside PRE reads the preformatted table: 7 is 30 points.
-  auto Sized = Built("<BODY><PRE><FONT SIZE=7>x</FONT>y</PRE>");
+  auto Sized = LaidOut("<BODY><PRE><FONT SIZE=7>x</FONT>y</PRE>");
   EXPECT_EQ(Holding(*Sized, u"x")->Fonts.Items.at(0)->Font->Height, -40);
   // P inside PRE is a paragraph of preformatted lines.
-  auto Para = Built("<BODY><PRE>a<P>b</P>c</PRE>d");
+  auto Para = LaidOut("<BODY><PRE>a<P>b</P>c</PRE>d");
   for (const char16_t* T : {u"a", u"b", u"c"})
     EXPECT_TRUE(Holding(*Para, T)->Preformatted);
   EXPECT_FALSE(Holding(*Para, u"d")->Preformatted);
   // NOBR's WBR is a space that may break.
-  EXPECT_NE(Holding(*Built("<BODY><NOBR>aaa<WBR>bbb</NOBR>"), u"aaa bbb"), nullptr);
+  EXPECT_NE(Holding(*LaidOut("<BODY><NOBR>aaa<WBR>bbb</NOBR>"), u"aaa bbb"), nullptr);
   // A text file shows its markup as it stands.
   auto Text = MakeDocument();
   ParseTextIntoSections("a<b>c\r\nd&amp;", *Text);
@@ -161,9 +161,9 @@ TEST(BuilderRulesTest, PreformattedParagraphsFontSizesAndTextFiles)
 TEST(BuilderRulesTest, FormsAndOptions)
 {
   // FORM end ends the form: a control after it joins a form of its own.
-  auto Forms = Built("<BODY><FORM><INPUT NAME=a></FORM><INPUT NAME=b><FORM><INPUT NAME=c></FORM>");
+  auto Forms = LaidOut("<BODY><FORM><INPUT NAME=a></FORM><INPUT NAME=b><FORM><INPUT NAME=c></FORM>");
   EXPECT_EQ(Forms->Forms->FormList.size(), 3u);
-  auto Select = Built("<BODY><SELECT><OPTION>  one  <OPTION SELECTED VALUE=v>two</SELECT>after");
+  auto Select = LaidOut("<BODY><SELECT><OPTION>  one  <OPTION SELECTED VALUE=v>two</SELECT>after");
   ASSERT_EQ(Select->Forms->ControlList.size(), 1u);
   auto* List = dynamic_cast<TSelectFormControlObj*>(Select->Forms->ControlList[0]);
   ASSERT_NE(List, nullptr);

@@ -104,6 +104,7 @@ THtmlView::THtmlView(TComponent* AOwner, const THtmlFontService& Fonts) : TWinCo
     PostHotSpotClick();
   };
   Doc.OnViewerKeyDown = [this](WORD& Key, TShiftState Shift) { LinkFocusKey(Key, Shift); };
+  Doc.OnBackgroundChange = [this] { FPaintPanel->SetColor(FSectionList->Background); };
   Doc.OnMeta = [this](const std::string& HttpEq, const std::string& Name, const std::string& Content) {
     MetaReceived(HttpEq, Name, Content);
   };

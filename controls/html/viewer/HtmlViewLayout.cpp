@@ -231,7 +231,9 @@ void THtmlView::DrawDocument(HDC DC, const TRect&)
   // The whole panel, whatever part of it is repainted: a form control or
   // panel is placed only where its line is drawn, and one that no paint
   // placed after a scroll leaves the page. The raster keeps to the clip.
-  FSectionList->Draw(DC, TRect(0, 1, PanelWidth(), PanelHeight()), -HScrollPos());
+  // From row 0: what reaches only into the top row is drawn there too, as it
+  // was before a scroll brought it up.
+  FSectionList->Draw(DC, TRect(0, 0, PanelWidth(), PanelHeight()), -HScrollPos());
   UpdateAnimationTimer();
 }
 

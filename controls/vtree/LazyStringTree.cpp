@@ -110,9 +110,17 @@ void TCustomLazyStringTree::CellText(PLazyNode Node, TColumnIndex Column, WideSt
 void TCustomLazyStringTree::SetText(PLazyNode Node, TColumnIndex Column, const WideString& Value)
 {
   DoNewText(Node, Column, Value);
-  CachedWidth(Node) = 0;
-  Node->StateBits &= std::uint16_t(~nfHeightMeasured);
   RepaintNode(Node);
+}
+
+void TCustomLazyStringTree::RepaintNode(PLazyNode Node)
+{
+  // The text may have changed: its width and wrapped height are measured again.
+  if (Node && Node != HiddenRoot()) {
+    CachedWidth(Node) = 0;
+    ForgetMeasuredHeight(Node);
+  }
+  TBaseLazyTree::RepaintNode(Node);
 }
 
 void TCustomLazyStringTree::GetTextInfo(PLazyNode Node, TColumnIndex Column, TFont* Font, TRect& R,
@@ -129,11 +137,10 @@ void TCustomLazyStringTree::GetTextInfo(PLazyNode Node, TColumnIndex Column, TFo
   R = NodeDisplayRect(Node, Column, !multiLine, true);
   if (HasPaintOption(toShowHorzGridLines))
     R.Bottom -= 1;
-  if (!multiLine) {
-    int middle = (R.Top + R.Bottom) / 2;
-    R.Top = middle - lineHeight / 2;
-    R.Bottom = R.Top + lineHeight;
-  }
+  // One line high, about the cell's middle: where a single line of text shows.
+  int middle = (R.Top + R.Bottom) / 2;
+  R.Top = middle - lineHeight / 2;
+  R.Bottom = R.Top + lineHeight;
   canvas->Font()->Assign(this->Font());
 }
 
@@ -231,7 +238,7 @@ void TCustomLazyStringTree::ReinitializeNode(PLazyNode Node, bool Recursive)
   TBaseLazyTree::ReinitializeNode(Node, Recursive);
   if (Node && Node != HiddenRoot()) {
     CachedWidth(Node) = 0;
-    Node->StateBits &= std::uint16_t(~nfHeightMeasured);
+    ForgetMeasuredHeight(Node);
   }
 }
 

@@ -217,6 +217,49 @@ HRESULT TLTDataObject::EnumFormatEtc(DWORD direction, IEnumFORMATETC** enumerato
   return S_OK;
 }
 
+HRESULT TEnumFormatEtc::Next(ULONG count, FORMATETC* records, ULONG* fetched)
+{
+  if (fetched)
+    *fetched = 0;
+  if (!records && count > 0)
+    return E_POINTER;
+  ULONG delivered = 0;
+  while (delivered < count && FIndex < FFormats.size())
+    records[delivered++] = FFormats[FIndex++];
+  if (fetched)
+    *fetched = delivered;
+  return delivered > 0 ? S_OK : S_FALSE;
+}
+
+HRESULT TEnumFormatEtc::Skip(ULONG count)
+{
+  if (count > FFormats.size() - FIndex)
+    return S_FALSE;
+  FIndex += count;
+  return S_OK;
+}
+
+HRESULT TEnumFormatEtc::Reset()
+{
+  FIndex = 0;
+  return S_OK;
+}
+
+HRESULT TEnumFormatEtc::Clone(IEnumFORMATETC** clone)
+{
+  if (!clone)
+    return E_POINTER;
+  *clone = nullptr;
+  try {
+    auto* copy = new TEnumFormatEtc(FFormats, FIndex);
+    copy->AddRef();
+    *clone = copy;
+  } catch (...) {
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
 HRESULT TLTDataObject::DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* connection)
 {
   if (!FAdviseHolder) {

@@ -293,10 +293,18 @@ TEST_F(ClipboardTest, TheDataObjectAnswersQueriesEnumeratesAndKeepsSetDataAsTheC
   FORMATETC records[10];
   ULONG fetched = 0;
   EXPECT_EQ(e->Skip(5), S_OK);
-  EXPECT_EQ(e->Next(5, records, &fetched), S_FALSE);  // fewer than asked for
+  EXPECT_EQ(e->Skip(3), S_FALSE);  // more than are left: it stays where it is
+  EXPECT_EQ(e->Next(5, records, &fetched), S_OK);  // fewer than asked for, but some
   EXPECT_EQ(fetched, 2u);
   EXPECT_EQ(e->Next(1, records, &fetched), S_FALSE);
   EXPECT_EQ(fetched, 0u);
+  e->Reset();
+  IEnumFORMATETC* cloned = nullptr;
+  ASSERT_EQ(e->Skip(6), S_OK);
+  ASSERT_EQ(e->Clone(&cloned), S_OK);
+  auto copy = InterfacePtr<IEnumFORMATETC>::Adopt(cloned);
+  EXPECT_EQ(copy->Next(5, records, &fetched), S_OK);  // the clone starts where its source stood
+  EXPECT_EQ(fetched, 1u);
 
   // A custom format set twice: the first medium is let go once, the second served.
   UINT custom = RegisterClipboardFormat("Test custom");

@@ -14,6 +14,7 @@
 #include "controls/vtree/StringEditLink.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/classes/forms/Form.h"
+#include "platform/classes/graphics/Font.h"
 #include "platform/classes/stdctrls/Edit.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/gdi/Screenshot.h"
@@ -241,4 +242,36 @@ TEST_F(EditingTest, EnterBreaksTheLineOfAMultiLineNodeAndCtrlEnterCommits)
   EXPECT_NE(Rec.Events[0].find("x\r\ny"), std::string::npos) << Rec.Events[0];
   EXPECT_EQ(Rec.Events[1], "edited");
   EXPECT_TRUE(Tree->Focused());
+}
+
+// With visual styles the editor has the sunken client edge and its text
+// inset by 3 pixels; without, a plain border and an inset of 2. Either way
+// the text line sits where the cell's text was.
+TEST_F(EditingTest, TheEditorsEdgeAndInsetFollowTheVisualStyles)
+{
+  for (bool themed : {true, false}) {
+    SCOPED_TRACE(themed ? "visual styles" : "classic");
+    TLTPaintOptions paint = Tree->TreeOptions()->PaintOptions();
+    Tree->TreeOptions()->SetPaintOptions(themed ? paint + toThemeAware : paint - toThemeAware);
+    ASSERT_EQ(Tree->TreeStates().Contains(tsUseThemes), themed);
+    StartByF2();
+    HWND edit = Editor()->Handle();
+    LONG style = GetWindowLong(edit, GWL_STYLE), exStyle = GetWindowLong(edit, GWL_EXSTYLE);
+    EXPECT_EQ((exStyle & WS_EX_CLIENTEDGE) != 0, themed);
+    EXPECT_EQ((style & WS_BORDER) != 0, !themed);
+    TRect format;
+    SendMessage(edit, EM_GETRECT, 0, LPARAM(&format));
+    TRect client;
+    ::GetClientRect(edit, &client);
+    int d = themed ? 3 : 2;
+    EXPECT_EQ(format.Left, client.Left - (d - Tree->TextMargin()));
+    EXPECT_EQ(format.Right, client.Right + (d - Tree->TextMargin()));
+    // Moved down so that the box's text is where the cell's text was.
+    TRect text;
+    WideString caption;
+    TFont font;
+    Tree->GetTextInfo(Node(1), NoColumn, &font, text, caption);
+    EXPECT_EQ(format.Top, client.Top - d + (text.Top - Editor()->Top()));
+    Key(VK_ESCAPE);
+  }
 }

@@ -466,6 +466,39 @@ TEST_F(ClipboardTest, TreeDataBlocksFromOutsideAreCheckedAgainstTheirSize)
   }
 }
 
+// The owner may render any format itself, the text ones too; the tree's own
+// text renderings only serve what the owner leaves.
+TEST_F(ClipboardTest, TheOwnerRendersBeforeTheTextFormats)
+{
+  BuildSource();
+  Source->SetNodeSelected(Node(Source.get(), 1), true);
+  struct TOwnRendering {
+    std::vector<CLIPFORMAT> Asked;
+    void Render(TBaseLazyTree*, const FORMATETC& Format, STGMEDIUM& Medium, bool, HRESULT& Result)
+    {
+      Asked.push_back(Format.cfFormat);
+      if (Format.cfFormat != CF_TEXT)
+        return;
+      Medium.tymed = TYMED_HGLOBAL;
+      Medium.hGlobal = BlockOf({'o', 'w', 'n', 0});
+      Result = S_OK;
+    }
+  } owner;
+  Source->OnRenderOLEData = TLTRenderOLEDataEvent(&owner, &TOwnRendering::Render);
+  InterfacePtr<IDataObject> data(new TLTDataObject(Source.get(), false));
+  FORMATETC f;
+  f.cfFormat = CF_TEXT;
+  STGMEDIUM m;
+  ASSERT_EQ(data->GetData(&f, &m), S_OK);
+  EXPECT_EQ(BlockText(m.hGlobal), std::string("own\0", 4));
+  ReleaseStgMedium(&m);
+  f.cfFormat = CF_UNICODETEXT;
+  ASSERT_EQ(data->GetData(&f, &m), S_OK);
+  EXPECT_NE(BlockText(m.hGlobal).find('A'), std::string::npos) << "the tree's own rendering of the selection";
+  ReleaseStgMedium(&m);
+  EXPECT_EQ(owner.Asked, (std::vector<CLIPFORMAT>{CLIPFORMAT(CF_TEXT), CLIPFORMAT(CF_UNICODETEXT)}));
+}
+
 TEST_F(ClipboardTest, RenderingTreeDataWithNothingSelectedFails)
 {
   BuildSource();

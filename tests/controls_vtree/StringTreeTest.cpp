@@ -132,6 +132,34 @@ TEST_F(StringTreeTest, TheMainColumnWidthIsCachedUntilTheFontIsSetOrTheNodeReini
   Strings->ReinitializeNode(node, false);
   EXPECT_EQ(WidthWithCanvas(node), plain);
   EXPECT_GT(Contacts.GetTextCalls, calls);
+  // Invalidating the node (its text may have changed) forgets the width too.
+  calls = Contacts.GetTextCalls;
+  Strings->RepaintNode(node);
+  EXPECT_EQ(WidthWithCanvas(node), plain);
+  EXPECT_GT(Contacts.GetTextCalls, calls);
+}
+
+TEST_F(StringTreeTest, InvalidatingAMultiLineNodeMeasuresItAgain)
+{
+  struct TMeasurer {
+    int Calls = 0;
+    void Measure(TBaseLazyTree*, TCanvas*, PLazyNode, int& Height)
+    {
+      ++Calls;
+      Height = 40;
+    }
+  } measurer;
+  Strings->TreeOptions()->SetMiscOptions(Strings->TreeOptions()->MiscOptions() + toVariableNodeHeight);
+  Strings->OnMeasureItem = TLTMeasureItemEvent(&measurer, &TMeasurer::Measure);
+  Strings->SetRootNodeCount(1);
+  PLazyNode node = Strings->HiddenRoot()->FirstChildNode;
+  node->StateBits |= nfMultiline;
+  Strings->NodeHeightOf(node);
+  Strings->NodeHeightOf(node);
+  EXPECT_EQ(measurer.Calls, 1);
+  Strings->RepaintNode(node);
+  Strings->NodeHeightOf(node);
+  EXPECT_EQ(measurer.Calls, 2);
 }
 
 TEST_F(StringTreeTest, TheContactListPaintsEachTextInTheColourOfItsStatus)

@@ -438,6 +438,10 @@ public:
   TColumnIndex MainColumn() const;
   // The widest content of the shown nodes in a column (for auto-sizing it).
   int ColumnContentWidth(TColumnIndex Column);
+  // The paint pass's cell span step: the visible column after the cell that
+  // starts at Column (InvalidColumn when none); Width, the cell's width,
+  // grows by every column the cell takes in. Here a cell is its own column.
+  virtual TColumnIndex DetermineNextColumn(PLazyNode Node, TColumnIndex Column, bool RightToLeft, int& Width);
   // The header's band in window coordinates (empty while hidden or windowless).
   TRect HeaderRect() { return HeaderRectInWindow(); }
   // Header events; the header is their Sender and gives header points (y = 0 at its top).

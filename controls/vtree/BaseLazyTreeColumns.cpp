@@ -30,6 +30,11 @@ void TBaseLazyTree::MainColumnChanged()
     Invalidate();
 }
 
+TColumnIndex TBaseLazyTree::DetermineNextColumn(PLazyNode, TColumnIndex Column, bool, int&)
+{
+  return FHeader->Columns().NextVisibleColumn(Column);
+}
+
 int TBaseLazyTree::ColumnContentWidth(TColumnIndex Column)
 {
   bool isMain = Column == MainColumn();

@@ -82,6 +82,8 @@ public:
   int DoGetNodeWidth(PLazyNode Node, TColumnIndex Column, TCanvas* Canvas) override;
   void DoPaintNode(TLtPaintInfo& PaintInfo) override;
   bool DoGetCellIsEmpty(PLazyNode Node, TColumnIndex Column) override;
+  // Under toAutoSpanColumns a left-to-right cell takes in the empty left-to-right cells after it.
+  TColumnIndex DetermineNextColumn(PLazyNode Node, TColumnIndex Column, bool RightToLeft, int& Width) override;
   void WriteNodeCaption(TStream* Stream, PLazyNode Node) override;
   bool ReadSubChunk(TStream* Stream, int Version, PLazyNode Node, int ChunkType, int ChunkSize) override;
 

@@ -499,3 +499,39 @@ TEST_F(TreeColumnsTest, TheHeaderRepaintsWhenItsImagesOrOptionsChange)
   Grid->Header().SetImages(nullptr);
   EXPECT_FALSE(repainted([&] { images->Delete(0); })) << "a list no longer shown";
 }
+
+// Under toAutoSpanColumns a text runs on into the empty cells after its own,
+// and the grid line between them goes.
+TEST_F(TreeColumnsTest, AutoSpanningPaintsTextAcrossEmptyNeighbours)
+{
+  struct TLongTexts {
+    void GetText(TBaseLazyTree*, PLazyNode Node, TColumnIndex Column, TLSTTextType Type, WideString& Text)
+    {
+      Text.clear();
+      if (Type == ttNormal && Column == 0)
+        Text = Node->SiblingIndex == 1 ? u"WWWWWWWWWWWWWWWWWWWWWWWW" : u"W";
+      if (Type == ttNormal && Column == 2)
+        Text = u"x";
+    }
+  } texts;
+  Grid->OnGetText = TLSTGetTextEvent(&texts, &TLongTexts::GetText);
+  PLazyNode second = Grid->HiddenRoot()->LastChildNode;
+  TRect row = Grid->NodeDisplayRect(second, NoColumn, false);
+  std::uint32_t grid = Rgb(ColorToRGB(Grid->Colors()->Color(GridLineColor)));
+  auto darkIn = [&](const TPixelImage& P, int Left, int Right) {
+    for (int y = row.Top; y < row.Bottom - 1; ++y)
+      for (int x = Left; x < Right; ++x)
+        if ((At(P, x, y) & 0xFF) < 0x40 && ((At(P, x, y) >> 8) & 0xFF) < 0x40)
+          return true;
+    return false;
+  };
+  TPixelImage plain = Paint();
+  EXPECT_FALSE(darkIn(plain, 92, 148)) << "clipped to its own column";
+  EXPECT_EQ(At(plain, 89, row.Top + 2), grid);
+  Grid->TreeOptions()->SetAutoOptions(Grid->TreeOptions()->AutoOptions() + toAutoSpanColumns);
+  TPixelImage spanned = Paint();
+  EXPECT_TRUE(darkIn(spanned, 92, 148)) << "the text runs on into the empty second column";
+  EXPECT_NE(At(spanned, 89, row.Top + 2), grid);
+  EXPECT_EQ(At(spanned, 149, row.Top + 2), grid) << "the third column is not empty: the span ends there";
+  EXPECT_FALSE(darkIn(spanned, 152, 210) && !darkIn(plain, 152, 210)) << "nothing spills past the span";
+}

@@ -304,3 +304,16 @@ TEST(ColumnModelTest, StructureChangesReachTheHostOncePerChangeOrUpdate)
   EXPECT_EQ(host.Clears, 1);
   EXPECT_EQ(host.StructureChanges, 6);
 }
+
+TEST(ColumnModelTest, TheDisplayNameIsTheCaptionWhileItFitsEightBits)
+{
+  TLazyTreeColumns columns;
+  columns.Add();
+  TLazyTreeColumn* column = columns.Add();
+  struct Case { const char16_t* Text; const char16_t* Shown; };
+  for (Case c : {Case{u"Statut", u"Statut"}, Case{u"\u00e9t\u00e9 \u00ff", u"\u00e9t\u00e9 \u00ff"},
+                 Case{u"Nom \u0100", u"Column 1"}, Case{u"\u4e2d", u"Column 1"}}) {
+    column->SetText(c.Text);
+    EXPECT_EQ(column->DisplayName(), c.Shown);
+  }
+}

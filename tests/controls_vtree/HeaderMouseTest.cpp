@@ -17,6 +17,7 @@
 #include "tests/support/GoldenImage.h"
 #include "platform/classes/forms/Form.h"
 #include "platform/classes/forms/Screen.h"
+#include "platform/classes/menus/PopupMenu.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/classes/graphics/CustomImageList.h"
 #include "platform/visualstyles/VisualStyles.h"
@@ -396,4 +397,41 @@ TEST_F(HeaderMouseTest, WithVisualStylesTheThemeDrawsTheHeader)
   EXPECT_EQ(pixel(Column(1)->Left() + 70, 5), rgb(GetSysColor(COLOR_BTNFACE)));
   EXPECT_TRUE(columnHas(1, GlyphColour(3)));
   EXPECT_TRUE(columnHas(0, 0xFF0000)) << "the hot caption in the header hot colour";
+}
+
+namespace {
+
+struct TShownMenu {
+  TPopupMenu* Menu = nullptr;
+  TPoint At;
+  TComponent* Component = nullptr;
+};
+TShownMenu gHeaderMenu;
+TMenuItem* RecordHeaderMenu(TPopupMenu* Menu, int X, int Y, UINT)
+{
+  gHeaderMenu = {Menu, TPoint(X, Y), Menu->PopupComponent()};
+  return nullptr;
+}
+
+}  // namespace
+
+// A right click in the header shows the header's menu at the click, for the
+// tree, after the click reached the column.
+TEST_F(HeaderMouseTest, ARightClickInTheHeaderShowsItsMenuAtTheClick)
+{
+  TPopupMenu menu(nullptr);
+  Tree->Header().SetPopupMenu(&menu);
+  TPopupMenuPresenter saved = TPopupMenu::Presenter();
+  TPopupMenu::SetPresenter(&RecordHeaderMenu);
+  gHeaderMenu = {};
+  TPoint at = HeaderPoint(Middle(1));
+  MoveTo(at);
+  Display->Click(at.x, at.y, 1);
+  Pump();
+  TPopupMenu::SetPresenter(saved);
+  Tree->Header().SetPopupMenu(nullptr);
+  EXPECT_EQ(gHeaderMenu.Menu, &menu);
+  EXPECT_EQ(gHeaderMenu.At, at);
+  EXPECT_EQ(gHeaderMenu.Component, Tree.get());
+  EXPECT_EQ(Rec.Events, (std::vector<std::string>{"click 1 other"}));
 }

@@ -247,6 +247,21 @@ TEST_F(ClipboardTest, ClipboardBlocksEndInAZeroAndAnEmptyTextIsJustTheZero)
   EXPECT_EQ(Source->ContentToClipboard(CF_BITMAP, tstAll), nullptr);
 }
 
+// With nothing to export, the renderings still carry the column captions and their frames.
+TEST_F(ClipboardTest, AnExportOfNoNodesKeepsTheHeaderAndTheFrame)
+{
+  AddColumns(Source.get());
+  EXPECT_EQ(Source->ContentToText(tstSelected, '\t'), "Nom\tStatut\r\n");
+  std::string html = Source->ContentToHTML(tstSelected);
+  EXPECT_NE(html.find("<tr class=\"header\""), std::string::npos);
+  EXPECT_NE(html.find(">Statut</th>"), std::string::npos);
+  EXPECT_EQ(html.find("<tr class=\"default\">"), std::string::npos);
+  EXPECT_EQ(html.substr(html.size() - 8), "</table>");
+  std::string rtf = Source->ContentToRTF(tstSelected);
+  EXPECT_EQ(rtf.find("\\row"), rtf.rfind("\\row")) << "the header row only";
+  EXPECT_EQ(rtf.substr(rtf.size() - 10), "\\pard\\par}");
+}
+
 TEST_F(ClipboardTest, TheRegistryOrdersFormatsAndEachTreeTakesOnlyItsClassesFormats)
 {
   std::vector<std::string> names;

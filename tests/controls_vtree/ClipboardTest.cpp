@@ -9,6 +9,7 @@
 
 #include "ClipboardTestSupport.h"
 #include "TreeTestSupport.h"
+#include "controls/vtree/LazyDrawTree.h"
 #include "controls/vtree/LazyTreeClipboardFormats.h"
 #include "controls/vtree/LazyTreeDataObject.h"
 #include "controls/vtree/LazyTreeErrors.h"
@@ -281,6 +282,15 @@ TEST_F(ClipboardTest, TheRegistryOrdersFormatsAndEachTreeTakesOnlyItsClassesForm
   std::size_t before = TClipboardFormatList::Entries().size();
   TClipboardFormatList::RegisterKnownFormat(0, LazyTreeClassOf<TBaseLazyTree>("TBaseLazyTree"), 500);
   EXPECT_EQ(TClipboardFormatList::Entries().size(), before);
+  // A registered format above 16 comes in under the platform's name for it
+  // (for owner-drawn trees only, so that the other trees' lists stay as they are).
+  CLIPFORMAT custom = CLIPFORMAT(RegisterClipboardFormat("Carnet de contacts"));
+  TClipboardFormatList::RegisterKnownFormat(custom, LazyTreeClassOf<TCustomLazyDrawTree>("TCustomLazyDrawTree"), 500);
+  const TClipboardFormatEntry* entry = TClipboardFormatList::FindFormat("carnet de CONTACTS");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Description, "Carnet de contacts");
+  EXPECT_EQ(entry->FormatEtc.cfFormat, custom);
+  EXPECT_EQ(TClipboardFormatList::Entries().back().Priority, 500) << "kept in order of priority";
 }
 
 TEST_F(ClipboardTest, TheDataObjectAnswersQueriesEnumeratesAndKeepsSetDataAsTheContractSays)

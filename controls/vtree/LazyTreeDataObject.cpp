@@ -62,6 +62,9 @@ HRESULT TLTDataObject::MediumByReference(const STGMEDIUM& Source, STGMEDIUM& Tar
         if (FAILED(hr))
           return hr;
         result.hGlobal = copy.hGlobal;
+        // The copy is ours alone: with the source's release object it would
+        // never be freed, and that object would be held for nothing.
+        result.pUnkForRelease = nullptr;
       } else {
         result.hGlobal = Source.hGlobal;
         result.pUnkForRelease = static_cast<IDataObject*>(this);

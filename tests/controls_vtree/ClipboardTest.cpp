@@ -351,12 +351,31 @@ TEST_F(ClipboardTest, TheDataObjectAnswersQueriesEnumeratesAndKeepsSetDataAsTheC
   EXPECT_EQ(BlockText(out.hGlobal), std::string(1, '\2'));
   ReleaseStgMedium(&out);
 
+  // A medium given to copy: the copy is the data object's own, it holds
+  // nothing of the giver's (its release object can go at once).
+  {
+    int givenReleased = 0;
+    IUnknown* giver = static_cast<IStream*>(new TCountingUnknown(&givenReleased));
+    giver->AddRef();
+    STGMEDIUM lent;
+    lent.tymed = TYMED_HGLOBAL;
+    lent.hGlobal = BlockOf({'c'});
+    lent.pUnkForRelease = giver;
+    ASSERT_EQ(data->SetData(&c, &lent, FALSE), S_OK);
+    giver->Release();
+    EXPECT_EQ(givenReleased, 1) << "the data object keeps no reference to the giver's release object";
+    GlobalFree(lent.hGlobal);
+    ASSERT_EQ(data->GetData(&c, &out), S_OK);
+    EXPECT_EQ(BlockText(out.hGlobal), "c");
+    ReleaseStgMedium(&out);
+  }
+
   // A copy that cannot be made leaves the stored medium as it was.
   STGMEDIUM picture;
   picture.tymed = TYMED_GDI;
   EXPECT_EQ(data->SetData(&c, &picture, FALSE), DV_E_TYMED);
   ASSERT_EQ(data->GetData(&c, &out), S_OK);
-  EXPECT_EQ(BlockText(out.hGlobal), std::string(1, '\2'));
+  EXPECT_EQ(BlockText(out.hGlobal), "c");
   ReleaseStgMedium(&out);
 }
 

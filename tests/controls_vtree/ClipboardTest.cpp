@@ -12,6 +12,7 @@
 #include "controls/vtree/LazyDrawTree.h"
 #include "controls/vtree/LazyTreeClipboardFormats.h"
 #include "controls/vtree/LazyTreeDataObject.h"
+#include "controls/vtree/LazyTreeDragManager.h"
 #include "controls/vtree/LazyTreeErrors.h"
 #include "controls/vtree/LazyTreeExport.h"
 #include "controls/vtree/LazyTreeRegistry.h"
@@ -377,6 +378,33 @@ TEST_F(ClipboardTest, TheDataObjectAnswersQueriesEnumeratesAndKeepsSetDataAsTheC
   ASSERT_EQ(data->GetData(&c, &out), S_OK);
   EXPECT_EQ(BlockText(out.hGlobal), "c");
   ReleaseStgMedium(&out);
+}
+
+// The drop source goes on while one button is held, drops when none is and
+// cancels on Escape or with both buttons down.
+TEST_F(ClipboardTest, ADragGoesOnDropsOrIsCancelledByTheKeysAndButtons)
+{
+  auto* manager = new TLTDragManager(Source.get());
+  manager->AddRef();
+  const struct {
+    BOOL Escape;
+    DWORD Keys;
+    HRESULT Answer;
+  } cases[] = {
+      {TRUE, MK_LBUTTON, DRAGDROP_S_CANCEL},           {FALSE, MK_LBUTTON | MK_RBUTTON, DRAGDROP_S_CANCEL},
+      {FALSE, 0, DRAGDROP_S_DROP},                     {FALSE, MK_CONTROL, DRAGDROP_S_DROP},
+      {FALSE, MK_LBUTTON, S_OK},                       {FALSE, MK_RBUTTON | MK_SHIFT, S_OK},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(manager->QueryContinueDrag(c.Escape, c.Keys), c.Answer) << c.Escape << " " << c.Keys;
+  EXPECT_EQ(manager->GiveFeedback(DROPEFFECT_COPY), DRAGDROP_S_USEDEFAULTCURSORS);
+  // Without a drag over the tree it hands out a new drag data object of the tree.
+  IDataObject* made = manager->GetDataObject();
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(static_cast<TLTDataObject*>(made)->ForClipboard());
+  made->Release();
+  EXPECT_FALSE(manager->GetIsDropTarget());
+  manager->Release();
 }
 
 TEST_F(ClipboardTest, AReferenceNamesOnlyALiveTreeOfThisProcess)

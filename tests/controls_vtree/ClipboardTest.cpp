@@ -403,6 +403,15 @@ TEST_F(ClipboardTest, ADragGoesOnDropsOrIsCancelledByTheKeysAndButtons)
   ASSERT_NE(made, nullptr);
   EXPECT_FALSE(static_cast<TLTDataObject*>(made)->ForClipboard());
   made->Release();
+  // An owner's data object comes first.
+  struct TOwnObject {
+    IDataObject* Given = nullptr;
+    void Create(TBaseLazyTree* Sender, IDataObject*& Object) { Object = Given = new TLTDataObject(Sender, false); }
+  } owner;
+  Source->OnCreateDataObject = TLTCreateDataObjectEvent(&owner, &TOwnObject::Create);
+  made = manager->GetDataObject();
+  EXPECT_EQ(made, owner.Given);
+  made->Release();
   EXPECT_FALSE(manager->GetIsDropTarget());
   manager->Release();
 }

@@ -647,6 +647,7 @@ private:
   void DetermineHiddenChildrenFlag(PLazyNode Node);
   void SetChildrenHiddenState(PLazyNode Node, bool Hidden);
   void ForgetPendingNode(PLazyNode Node);
+  void CancelEditOfFreedNode(PLazyNode Node);
   bool IsUpdating() const { return FUpdateCount > 0; }
   bool HasWindow() const { return HandleAllocated(); }
   bool ReadOnly() const { return HasMiscOption(toReadOnly) && !FDestroying; }
@@ -857,6 +858,7 @@ private:
   // In-place editing (BaseLazyTreeEditing.cpp).
   std::shared_ptr<ILTEditLink> FEditLink;
   TColumnIndex FEditColumn = NoColumn;
+  PLazyNode FEditNode = nullptr;  // the node of the running edit (valid while tsEditing)
   unsigned FEditDelay = 1000;
   // Hints (BaseLazyTreeHints.cpp).
   bool HandleHintShow(THintInfo& Info);

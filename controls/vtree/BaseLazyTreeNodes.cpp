@@ -275,6 +275,7 @@ void TBaseLazyTree::RemoveNode(PLazyNode Node, bool Reindex)
     return;
   LT_ASSERT(!FStates.Contains(tsIterating), "Deleting nodes during tree iteration leads to invalid pointers.");
   HaltCacheValidation();
+  CancelEditOfFreedNode(Node);
   PLazyNode parent = Node->ParentNode;
   bool parentClearing = parent->Has(nfClearing);
   if (!parentClearing)
@@ -312,6 +313,12 @@ void TBaseLazyTree::FreeNode(PLazyNode Node)
     FDropTargetNode = nullptr;
   if (Node == FLibDropNode)
     FLibDropNode = nullptr;
+  // A held check box and the last search hit must not outlive their node:
+  // the next release or letter would reach the freed record.
+  if (Node == FPressedCheckNode)
+    FPressedCheckNode = nullptr;
+  if (Node == FSearchHitNode)
+    FSearchHitNode = nullptr;
   ForgetDraggedNode(Node);
   if (Node->Has(nfInitialized) || Node->Has(nfUserDataInit))
     DoFreeNode(Node);
@@ -337,6 +344,19 @@ void TBaseLazyTree::ForgetPendingNode(PLazyNode Node)
     FSelectionAnchor = nullptr;
 }
 
+// The edit link writes into its node when the edit ends: an edit whose node
+// goes is cancelled first, and dropped even when the link refuses.
+void TBaseLazyTree::CancelEditOfFreedNode(PLazyNode Node)
+{
+  if (!FStates.Contains(tsEditing) || !FEditLink || Node != FEditNode)
+    return;
+  DoCancelEdit();
+  if (FStates.Contains(tsEditing)) {
+    ChangeStates({}, {tsEditing});
+    FEditLink.reset();
+  }
+}
+
 void TBaseLazyTree::ClearTree()
 {
   if (ReadOnly())
@@ -350,8 +370,10 @@ void TBaseLazyTree::ClearTree()
   BeginUpdate();
   auto done = ScopeExit([&] { EndUpdate(); });
   HaltCacheValidation();
+  CancelEditNode();
   ClearSelection();
   FFocusedNode = nullptr;
+  FPressedCheckNode = nullptr;
   FSelectionAnchor = nullptr;
   RemoveChildren(FRoot, true);
   FVisibleCount = 0;

@@ -659,10 +659,19 @@ private:
   void AddToSelection(const std::vector<PLazyNode>& Nodes);
   void RemoveFromSelection(PLazyNode Node);
   void InternalClearSelection();
+  void FocusShownColumn();
   int FindInSelection(PLazyNode Node) const;
   void CompactOwnSelection();
   void SelectNodes(PLazyNode StartNode, PLazyNode EndNode, bool AddOnly);
-  bool BandSelect(bool RightToLeft, TRect OldRect, TRect NewRect, int ColumnLeft, int ColumnRight, TAlignment Alignment);
+  // The main column as the rubber band meets it (content coordinates).
+  struct TBandColumn {
+    TColumnIndex Column;
+    int Left, Right;
+    bool RightToLeft;
+    TAlignment Alignment;
+  };
+  bool BandSelect(const TBandColumn& Band, TRect OldRect, TRect NewRect);
+  int BandSpanEnd(PLazyNode Node, const TBandColumn& Band);
   void MakeSelectionConsistent(PLazyNode Node);
   // Nodes with a state bit in tree order; with Resolve without the subtrees of the nodes taken.
   std::vector<PLazyNode> NodesWith(std::uint16_t Bit, bool Resolve) const;

@@ -6,6 +6,7 @@
 #include "controls/vtree/BaseLazyTree.h"
 #include "platform/win/ole/OleClipboard.h"
 #include "controls/vtree/LazyTreeErrors.h"
+#include "controls/vtree/LazyTreeHeader.h"
 #include "controls/vtree/NodeWalk.h"
 #include "platform/base/ScopeGuard.h"
 
@@ -141,8 +142,8 @@ void TBaseLazyTree::SetNodeChildCount(PLazyNode Node, Cardinal Count)
     if (HasMiscOption(toVariableNodeHeight))
       for (PLazyNode child = firstNew; child; child = child->FollowingSibling)
         NodeHeightOf(child);
-    if (!IsUpdating() && HasAutoOption(toAutoSort))
-      SortChildren(Node, NoColumn, sdAscending, false);
+    if (!IsUpdating() && HasAutoOption(toAutoSort) && FHeader->SortColumn() >= NoColumn)
+      SortChildren(Node, FHeader->SortColumn(), FHeader->SortDirection(), false);
   }
   AfterStructureChange();
   // A count that dropped reports a deletion, not an addition.

@@ -139,6 +139,8 @@ public:
   // From another tree (and not read-only): its settings and its root count;
   // the nodes themselves are not copied.
   void Assign(TPersistent* Source) override;
+  void CopyHeaderFrom(const TBaseLazyTree& Source);
+  bool CanFocus() override;
 
   // --- options, colours and published settings (BaseLazyTreeSettings.cpp) ---
   TCustomLazyTreeOptions* TreeOptions() const { return FOptions.get(); }

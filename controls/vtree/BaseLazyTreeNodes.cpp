@@ -9,6 +9,7 @@
 #include "controls/vtree/LazyTreeHeader.h"
 #include "controls/vtree/NodeWalk.h"
 #include "platform/base/ScopeGuard.h"
+#include "platform/classes/forms/Application.h"
 
 PLazyNode TBaseLazyTree::AllocateNode()
 {
@@ -292,6 +293,11 @@ void TBaseLazyTree::RemoveNode(PLazyNode Node, bool Reindex)
     }
   }
   RepaintFromNode(parent);
+  if (FStates.Contains(tsHint)) {
+    if (Application())
+      Application()->CancelHint();
+    ChangeStates({}, {tsHint});
+  }
   RemoveChildren(Node, false);
   InternalDisconnectNode(Node, false, Reindex);
   ForgetPendingNode(Node);

@@ -1,8 +1,10 @@
 // Published settings of the engine and the side effects of option, colour and
 // scroll-bar changes.
 #include "controls/vtree/BaseLazyTree.h"
+#include "platform/base/MemoryStream.h"
 #include "controls/vtree/LazyTreeErrors.h"
 #include "controls/vtree/LazyTreeHeader.h"
+#include "platform/classes/forms/Form.h"
 #include "platform/classes/menus/PopupMenu.h"
 #include "controls/vtree/SharedResources.h"
 #include "platform/classes/graphics/CustomImageList.h"
@@ -362,6 +364,25 @@ void TBaseLazyTree::ScrollBarSettingsChanged()
     UpdateScrollBars(true);
 }
 
+// A tree on a disabled or hidden form cannot take the focus, whatever its own state.
+bool TBaseLazyTree::CanFocus()
+{
+  bool result = TCustomControl::CanFocus();
+  if (result && !ComponentState().Contains(csDesigning))
+    if (TCustomForm* form = GetParentForm(this))
+      result = form->Enabled() && form->Visible();
+  return result;
+}
+
+// The header's columns and settings, through the header's own stream.
+void TBaseLazyTree::CopyHeaderFrom(const TBaseLazyTree& Source)
+{
+  TMemoryStream stream;
+  Source.FHeader->SaveToStream(&stream);
+  stream.SetPosition(0);
+  FHeader->LoadFromStream(&stream);
+}
+
 void TBaseLazyTree::Assign(TPersistent* Source)
 {
   auto* tree = dynamic_cast<TBaseLazyTree*>(Source);
@@ -369,6 +390,13 @@ void TBaseLazyTree::Assign(TPersistent* Source)
     TCustomControl::Assign(Source);
     return;
   }
+  // In the order the settings depend on each other: the parent flags after
+  // the values they would override, the root count after the data size.
+  SetAlign(tree->Align());
+  SetAnchors(tree->Anchors());
+  SetAutoScrollDelay(tree->FAutoScrollDelay);
+  SetAutoScrollInterval(tree->FAutoScrollInterval);
+  SetAutoSize(tree->AutoSize());
   SetBackground(tree->FBackground);
   SetBackgroundOffset(tree->FBackgroundOffsetX, tree->FBackgroundOffsetY);
   SetBevelEdges(tree->BevelEdges());
@@ -383,18 +411,36 @@ void TBaseLazyTree::Assign(TPersistent* Source)
   SetCheckImageKind(tree->FCheckImageKind);
   SetColor(tree->Color());
   FColors->Assign(*tree->FColors);
+  Constraints()->Assign(tree->Constraints());
   SetCtl3D(tree->Ctl3D());
   SetDefaultNodeHeight(tree->FDefaultNodeHeight);
+  SetDefaultPasteMode(tree->FDefaultPasteMode);
+  SetDragCursor(tree->DragCursor());
+  SetDragImageKind(tree->FDragImageKind);
+  SetDragKind(tree->DragKind());
+  SetDragMode(tree->DragMode());
   SetEnabled(tree->Enabled());
+  SetFont(tree->Font());
+  CopyHeaderFrom(*tree);
+  SetHintAnimation(tree->FHintAnimation);
+  SetHintMode(tree->FHintMode);
+  SetHotCursor(tree->FHotCursor);
   SetImages(tree->FImages);
   SetIndent(tree->FIndent);
   SetMargin(tree->FMargin);
   SetNodeAlignment(tree->FNodeAlignment);
   SetNodeDataSize(tree->FNodeDataSize);
   FOptions->Assign(*tree->FOptions);
+  SetParentColor(tree->ParentColor());
+  SetParentCtl3D(tree->ParentCtl3D());
+  SetParentFont(tree->ParentFont());
+  SetParentShowHint(tree->ParentShowHint());
+  SetPopupMenu(tree->PopupMenu());
   SetRootNodeCount(tree->RootNodeCount());
   FScrollBarOptions->Assign(*tree->FScrollBarOptions);
+  SetShowHint(tree->ShowHint());
   SetStateImages(tree->FStateImages);
+  SetTabOrder(tree->TabOrder());
   SetTabStop(tree->TabStop());
   SetVisible(tree->Visible());
   SetSelectionCurveRadius(tree->FSelectionCurveRadius);

@@ -913,6 +913,7 @@ private:
   TLTDragType FDragType = dtOLE;
   TLTDragImageKind FDragImageKind = diComplete;
   int FDragWidth = 200, FDragHeight = 350;
+  int FDragThreshold = -1;  // of the pending OLE drag (BeginDrag)
   unsigned FAutoExpandDelay = 1000;
   std::vector<PLazyNode> FDragSelection;
   std::unordered_set<PLazyNode> FDraggedNodes;

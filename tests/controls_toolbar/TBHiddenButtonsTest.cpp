@@ -1,40 +1,13 @@
 // The buttons a toolbar hides behind its chevron: the keyboard never reaches
 // them on the bar, a click in the chevron's popup brings the clicked one
 // forward, and the popup shows what the bar hides as the bar is now.
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <functional>
-
 #include "controls/toolbar/TBPopupWindow.h"
-#include "platform/display/headless/HeadlessDisplay.h"
-#include "TBScriptedUser.h"
-#include "TBToolbarHostForm.h"
+#include "TBHostFormTest.h"
 
 namespace {
 
-class TBHiddenButtonsTest : public ::testing::Test {
+class TBHiddenButtonsTest : public THostFormTest {
 public:
-  void SetUp() override
-  {
-    Display = THeadlessDisplay::Use();
-    THeadlessDisplay::UseVirtualClock();
-    Application()->Initialize();
-    SetBuiltinFontOnly(true);
-    Host = std::make_unique<THostLikeForm>(Log);
-    THeadlessDisplay::PumpMessages();
-    Script.Attach(Display);
-  }
-
-  void TearDown() override
-  {
-    EXPECT_TRUE(Script.Steps.empty()) << "the menu ended before the script did";
-    Script.Detach();
-    Host.reset();
-    THeadlessDisplay::PumpMessages();
-    SetBuiltinFontOnly(false);
-  }
-
   TTBView* View() { return Host->Tools->View(); }
   TTBCustomItem* Button(int Index) { return Host->Tools->Items()->Items(Index); }
 
@@ -51,11 +24,6 @@ public:
       hidden += View()->FindViewerOfItem(Button(i))->HiddenByChevron();
     return hidden;
   }
-
-  THeadlessDisplay* Display = nullptr;
-  TItemClickLog Log;
-  std::unique_ptr<THostLikeForm> Host;
-  TScriptedUser Script;
 };
 
 TEST_F(TBHiddenButtonsTest, KeysNeverSelectAButtonBehindTheChevron)
@@ -77,17 +45,17 @@ TEST_F(TBHiddenButtonsTest, KeysNeverSelectAButtonBehindTheChevron)
   for (int i = 0; i < THostLikeForm::ToolButtonCount + 1; ++i)
     keys.push_back([&] { Display->PressKey(VK_TAB); });
   for (auto& key : keys)
-    Script.Steps.push_back([&, key] {
+    Steps.push_back([&, key] {
       selections.push_back(View()->Selected());
       key();
     });
-  Script.Steps.push_back([&] {
+  Steps.push_back([&] {
     selections.push_back(View()->Selected());
     Display->PressKey(VK_ESCAPE);
   });
   View()->SetSelectedViewer(View()->InitialSelection(), false);
   View()->RunToolbarMenuLoop(0);
-  EXPECT_FALSE(Script.RanOut);
+  EXPECT_FALSE(RanOut);
   THeadlessDisplay::PumpMessages();
 
   ASSERT_EQ(selections.size(), keys.size() + 1);
@@ -109,7 +77,7 @@ TEST_F(TBHiddenButtonsTest, AClickInTheChevronPopupBringsTheClickedButtonForward
   ASSERT_TRUE(View()->FindViewerOfItem(Button(last))->HiddenByChevron());
   TTBItemViewer* chevron = View()->FindViewerOfItem(tools->ChevronItem());
 
-  Script.Steps = {
+  Steps = {
       [&] {
         TTBPopupWindow* popup = View()->OpenViewerWindow();
         ASSERT_NE(popup, nullptr) << "pressing the chevron did not open its popup";
@@ -127,7 +95,7 @@ TEST_F(TBHiddenButtonsTest, AClickInTheChevronPopupBringsTheClickedButtonForward
   THeadlessDisplay::PumpMessages();
   Display->Release();
   THeadlessDisplay::PumpMessages();
-  EXPECT_FALSE(Script.RanOut);
+  EXPECT_FALSE(RanOut);
   ASSERT_EQ(Log.Clicked, std::vector<std::string>{"Outil 9"});
 
   // The clicked button now goes last behind the chevron, and the shortest row

@@ -88,6 +88,15 @@ TEST_F(X11ToolbarChevronTest, KeysWalkTheShownButtonsAndTheChevronBringsAHiddenO
     });
     if (!sawPopup)
       return;
+    // The popup may slide in: click once the screen no longer changes.
+    std::vector<uint32_t> previous;
+    WaitUntil([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::vector<uint32_t> now = ServerPixels(Root(), popup.Right, popup.Bottom);
+      bool still = !now.empty() && now == previous;
+      previous = std::move(now);
+      return still;
+    });
     Snapshot("chevron-2-popup-shows-the-hidden-buttons");
     Click(popup.Right - 12, (popup.Top + popup.Bottom) / 2);
   });

@@ -1347,7 +1347,7 @@ TFormControlObj* THtmlBuilder::AddControl(std::unique_ptr<TFormControlObj> Contr
   TFormControlObj* Obj = Control->Form->AddControl(std::move(Control));
   Doc.Forms->ControlList.push_back(Obj);
   if (auto Box = Obj->MakeBox())
-    Section()->AppendObject(std::move(Box), Position);
+    Section()->AppendFormControl(std::move(Box), Position);
   return Obj;
 }
 

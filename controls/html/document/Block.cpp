@@ -541,6 +541,16 @@ bool TBlock::CharAt(int Pos, char16_t& Ch) const
   return !DisplayNone && Pos >= StartPos && Pos < StartPos + CharCount && MyCell->CharAt(Pos, Ch);
 }
 
+int TBlock::SearchForward(int From, const std::u16string& Text, bool MatchCase) const
+{
+  return DisplayNone ? -1 : MyCell->SearchForward(From, Text, MatchCase);
+}
+
+int TBlock::SearchBackward(int From, const std::u16string& Text, bool MatchCase) const
+{
+  return DisplayNone ? -1 : MyCell->SearchBackward(From, Text, MatchCase);
+}
+
 int TBlock::DocToSource(int Pos) const
 {
   return DisplayNone ? -1 : MyCell->DocToSource(Pos);

@@ -142,6 +142,8 @@ public:
   int CharIndexAt(int X, int Y, bool& InText, int& CaretX, int& CaretY, int& CaretHeight) override;
   bool CaretPoint(int Pos, int& X, int& Y) const override;
   bool CharAt(int Pos, char16_t& Ch) const override;
+  int SearchForward(int From, const std::u16string& Text, bool MatchCase) const override;
+  int SearchBackward(int From, const std::u16string& Text, bool MatchCase) const override;
   int DocToSource(int Pos) const override;
   int SourceToDoc(int Source, bool TowardsPrevious) const override;
   void CopySelection() override;

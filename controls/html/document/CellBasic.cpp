@@ -155,6 +155,22 @@ bool TCellBasic::CharAt(int Pos, char16_t& Ch) const
   return false;
 }
 
+int TCellBasic::SearchForward(int From, const std::u16string& Text, bool MatchCase) const
+{
+  for (auto& S : Sections)
+    if (const int At = S->SearchForward(From, Text, MatchCase); At >= 0)
+      return At;
+  return -1;
+}
+
+int TCellBasic::SearchBackward(int From, const std::u16string& Text, bool MatchCase) const
+{
+  for (auto It = Sections.rbegin(); It != Sections.rend(); ++It)
+    if (const int At = (*It)->SearchBackward(From, Text, MatchCase); At >= 0)
+      return At;
+  return -1;
+}
+
 int TCellBasic::DocToSource(int Pos) const
 {
   for (auto& S : Sections) {

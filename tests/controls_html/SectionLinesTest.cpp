@@ -11,6 +11,8 @@
 #include "controls/html/document/ImageObj.h"
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
+#include "controls/html/forms/DocumentForms.h"
+#include "controls/html/forms/FormControl.h"
 #include "controls/html/forms/PanelObj.h"
 #include "controls/html/forms/PanelWindow.h"
 #include "controls/html/tables/TableBlock.h"
@@ -19,6 +21,38 @@
 namespace {
 
 constexpr std::uint32_t Red = 0xFF0000;
+
+// The characters of every text section of Doc, "|" between sections.
+std::u16string SectionTexts(TSectionList& Doc)
+{
+  std::u16string Out;
+  for (TSection* S : AllOf<TSection>(Doc)) {
+    if (!Out.empty())
+      Out += u'|';
+    for (int I = 0; I < S->CharCount; ++I)
+      Out += S->Text[std::size_t(I)];
+  }
+  return Out;
+}
+
+TEST(SectionLinesTest, FinishingASectionCollapsesItsWhiteSpace)
+{
+  const struct {
+    const char* Html;
+    std::u16string Text;
+  } Cases[] = {
+      {"a  b", u"a b"},                                  // two breakable spaces keep one
+      {"  a b  ", u"a b"},                               // leading and trailing spaces go
+      {"a <BR> b", u"a|b"},                              // round a break; a longer section drops its break
+      {"a<BR><BR>b", u"a|\x08|b"},                       // a section of one break keeps it
+      {"<IMG SRC=none ALIGN=left> x", u"\x04x"},          // a space after a float
+      {"<NOBR>a&nbsp; b</NOBR>", u"a\u00A0 b"},           // a no-break space is no space
+  };
+  for (const auto& C : Cases) {
+    auto Doc = LaidOutPage(C.Html);
+    EXPECT_EQ(SectionTexts(*Doc), C.Text) << C.Html;
+  }
+}
 
 TEST(SectionLinesTest, AFloatIsPaintedWheneverItsLineReachesIntoTheArea)
 {
@@ -38,6 +72,20 @@ TEST(SectionLinesTest, AFloatIsPaintedWheneverItsLineReachesIntoTheArea)
   Doc->YOff = 0;
   const TPixelImage Strip = PaintOnWhite(*Doc, 300, 100, {0, 50, 300, 100});
   EXPECT_EQ(At(Strip, 10, 70), Red);
+}
+
+TEST(SectionLinesTest, PreformattedTextGoesBelowAFloat)
+{
+  const TPictureFolder F{"corvane-pre-float", {{"tall.png", 40, 120, Red}}};
+  auto Doc = LaidOutPage("<IMG SRC=tall.png ALIGN=left><PRE>code</PRE>", &F);
+  Doc->DoLogic(300, 400);
+  const TImageObj& Float = *FirstText(*Doc)->Images.Items.at(0);
+  const TSection* Pre = AllOf<TSection>(*Doc).back();
+  ASSERT_TRUE(Pre->Preformatted);
+  ASSERT_EQ(Pre->Lines.size(), 2u);
+  EXPECT_EQ(Pre->Lines[0].CharsInLine, 0);
+  EXPECT_EQ(Pre->TopY + Pre->Lines[0].BoxHeight(), Float.DrawY - Float.VSpaceT + Float.TotalHeight());
+  EXPECT_EQ(Pre->Lines[1].PaintX, 0) << "at the left edge, below the float";
 }
 
 // Where the first ink of the character at Index lies on its painted line.
@@ -112,7 +160,7 @@ TEST(SectionLinesTest, ALineOfOnePictureIsAsHighAsThePicture)
 
 TEST(SectionLinesTest, ControlsStandInTheTextAsControlMarkers)
 {
-  auto Doc = LaidOutPage("a<INPUT TYPE=file NAME=f>b<INPUT TYPE=hidden NAME=h VALUE=1>c<IMG SRC=none>d");
+  auto Doc = LaidOutPage("a<INPUT TYPE=file NAME=f VALUE=/etc/passwd>b<INPUT TYPE=hidden NAME=h VALUE=1>c<IMG SRC=none>d");
   Doc->DoLogic(400, 400);
   const TSection* Text = FirstText(*Doc);
   std::u16string Seen;
@@ -123,6 +171,29 @@ TEST(SectionLinesTest, ControlsStandInTheTextAsControlMarkers)
   }
   // The file input is an edit and its browse button; a hidden one is nothing.
   EXPECT_EQ(Seen, std::u16string(u"a\x02\x02" u"bc\x04" u"d"));
+  EXPECT_TRUE(Doc->InlineList.empty());
+  // A page does not choose the file a form sends.
+  ASSERT_FALSE(Doc->Forms->ControlList.empty());
+  EXPECT_EQ(Doc->Forms->ControlList.front()->Value, "");
+}
+
+TEST(SectionLinesTest, AControlsStyleBorderIsAnInlineBoxRoundIt)
+{
+  auto Doc = LaidOutPage("before <INPUT NAME=n style=\"border:2px solid #0000FF\"> after");
+  const TRendered R = Render(*Doc, 300, 60);
+  ASSERT_EQ(Doc->InlineList.size(), 1u);
+  const TSection* Text = FirstText(*Doc);
+  const int Marker = Text->StartPos + 7;
+  char16_t Ch = 0;
+  ASSERT_TRUE(Doc->CharAt(Marker, Ch));
+  ASSERT_EQ(Ch, u'\x02');
+  EXPECT_EQ(Doc->InlineList[0].StartB, Marker);
+  EXPECT_EQ(Doc->InlineList[0].EndB, Marker + 1);
+  // The border shows just left of the control, not round the text after it.
+  const TImageObj& Box = *Text->Images.Items.at(0);
+  EXPECT_EQ(At(R.Picture, Box.DrawX - 1, Box.DrawY + 5), 0x0000FFu);
+  const LineRec& L = Text->Lines.at(0);
+  EXPECT_NE(At(R.Picture, L.PaintX + Text->LineTextWidth(L, L.CharsInLine) - 1, L.PaintY - 1), 0x0000FFu);
 }
 
 TEST(SectionLinesTest, APanelStandsOnTheFontOrOnTheTextsBottom)
@@ -170,6 +241,39 @@ TEST(SectionLinesTest, ALinkIsHitFromBelowTheTextsTopToItsBottom)
     THitLink Hit;
     EXPECT_EQ(FirstText(*Doc)->HitLink(L.PaintX + 2, C.Y, Hit), C.Hit) << C.Y;
   }
+}
+
+TEST(SectionLinesTest, WhatLiesUnderAPointOfAPictureOrALine)
+{
+  const TPictureFolder F{"corvane-hit-picture", {{"p40.png", 40, 40, Red}}};
+  auto Doc = LaidOutPage("<P><A HREF=map.cgi><IMG SRC=p40.png ISMAP ALT=\"a chart\" BORDER=0></A>"
+                         "<INPUT TYPE=image SRC=p40.png NAME=go></P><P ALIGN=center>text</P>",
+                         &F);
+  Render(*Doc, 300, 150);
+  const auto Texts = AllOf<TSection>(*Doc);
+  TSection& Pictures = *Texts.at(0);
+  const TImageObj& Map = *Pictures.Images.Items.at(0);
+  THitLink Hit;
+  ASSERT_TRUE(Pictures.HitLink(Map.DrawX + 10, Map.DrawY + 20, Hit));
+  EXPECT_EQ(Hit.Flags, THitLink::HasTarget | THitLink::HasTitle);
+  EXPECT_EQ(Hit.MapUrl, "map.cgi?10,20");
+  EXPECT_EQ(Hit.Title, "a chart");
+  const TImageObj& Input = *Pictures.Images.Items.at(1);
+  THitLink InputHit;
+  ASSERT_TRUE(Pictures.HitLink(Input.DrawX + 3, Input.DrawY + 4, InputHit));
+  EXPECT_EQ(InputHit.Flags & THitLink::HasControl, THitLink::HasControl);
+  EXPECT_EQ(InputHit.ControlX, 3);
+  EXPECT_EQ(InputHit.ControlY, 4);
+  // Left of a line: its first position, outside the text; below the last: none.
+  TSection& Text = *Texts.at(1);
+  const LineRec& L = Text.Lines.at(0);
+  bool InText = true;
+  int CX = 0, CY = 0, CH = 0;
+  EXPECT_EQ(Text.CharIndexAt(Text.PaintLeft + 5, L.PaintY + 1, InText, CX, CY, CH), Text.StartPos);
+  EXPECT_FALSE(InText);
+  EXPECT_EQ(CH, L.TextHeight);
+  EXPECT_EQ(Text.CharIndexAt(L.PaintX + 2, Text.TopY + Text.ContentHeight + 1, InText, CX, CY, CH), -1);
+  EXPECT_EQ(Text.CharIndexAt(Text.PaintLeft - 1, L.PaintY + 1, InText, CX, CY, CH), -1);
 }
 
 TEST(SectionLinesTest, ClearValuesAndTheTextsCase)
@@ -260,6 +364,18 @@ TEST(SectionLinesTest, ATableMovesWithItsBlockAndTakesAListItemsFirstBaseline)
       EXPECT_EQ(LI->FirstLineHt, InItem.PaintTop + InItem.ContentHeight);
     }
   EXPECT_EQ(Items, 1);
+}
+
+TEST(SectionLinesTest, AFloatInACellMakesTheRowTaller)
+{
+  const TPictureFolder F{"corvane-cell-float", {{"tall.png", 20, 90, Red}}};
+  auto Doc = LaidOutPage("<TABLE CELLSPACING=0 CELLPADDING=0><TR><TD><IMG SRC=tall.png ALIGN=left HSPACE=0>x</TD>"
+                         "<TD>y</TD></TR></TABLE>",
+                         &F);
+  Doc->DoLogic(300, 400);
+  const auto Rows = TableRows(*Doc);
+  ASSERT_EQ(Rows.size(), 1u);
+  EXPECT_EQ(Rows[0].Bottom - Rows[0].Top, 90);
 }
 
 TEST(SectionLinesTest, ACellsPageBreaksAreItsRows)

@@ -202,6 +202,50 @@ TEST(TablesTest, DegenerateGridsDoNotDivideByZero)
   EXPECT_GE(Doc->DoLogic(300, 400), 0);
 }
 
+TEST(TablesTest, PercentageColumnsTakeTheirShare)
+{
+  // Natural width: a quarter column of at most 100 makes the table 400
+  // wide; the other column takes the rest.
+  TBareTable Natural(2);
+  Natural.Table.ColMin = {20, 30};
+  Natural.Table.ColMax = {100, 60};
+  Natural.Table.ColPermille = {250, 0};
+  Natural.Table.FitNatural(50, 160, 500);
+  EXPECT_EQ(Natural.Table.ColWidth, (std::vector<int>{100, 300}));
+  // Narrower than that: the half column is fixed at its share, the other
+  // spreads from its minimum.
+  TBareTable Narrow(2);
+  Narrow.Table.ColMin = {20, 30};
+  Narrow.Table.ColMax = {300, 60};
+  Narrow.Table.ColPermille = {500, 0};
+  Narrow.Table.FitNatural(50, 360, 200);
+  EXPECT_EQ(Narrow.Table.ColWidth, (std::vector<int>{100, 100}));
+  // A specified width with room left: the plain column takes it.
+  TBareTable Room(3);
+  Room.Table.ColMin = Room.Table.ColMax = {100, 50, 10};
+  Room.Table.ColPermille = {600, 300, 0};
+  Room.Table.FitToWidth(200);
+  EXPECT_EQ(Room.Table.ColWidth, (std::vector<int>{120, 60, 20}));
+  // Too narrow: the percentage columns fall to their minimums, the first
+  // plain column gives up the rest.
+  TBareTable Tight(3);
+  Tight.Table.ColMin = Tight.Table.ColMax = {100, 50, 40};
+  Tight.Table.ColPermille = {600, 300, 0};
+  Tight.Table.FitToWidth(180);
+  EXPECT_EQ(Tight.Table.ColWidth, (std::vector<int>{100, 50, 30}));
+}
+
+TEST(TablesTest, FixedCellsThatFitTakeTheirWidths)
+{
+  auto Doc = NewTableDocument();
+  ParseHtmlIntoSections("<table cellspacing=0 cellpadding=0><tr><td width=50>a</td><td width=30>b</td></tr></table>",
+                        *Doc);
+  Doc->DoLogic(400, 400);
+  ThtmlTable& T = *Tables(*Doc).at(0)->Table;
+  EXPECT_TRUE(T.HasFixedCells);
+  EXPECT_EQ(T.ColWidth, (std::vector<int>{50, 30}));
+}
+
 TEST(TablesTest, MinimumWidthsWinOverTheRoom)
 {
   auto Doc = NewTableDocument();

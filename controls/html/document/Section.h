@@ -30,6 +30,10 @@ inline constexpr char16_t FmCtlMark = 2;    // a form control
 inline constexpr char16_t ImgPanMark = 4;   // an image or a panel
 inline constexpr char16_t BrkMark = 8;      // a forced line break
 
+// Set, text runs are painted each inside its own rectangle (its width, the
+// line's text) instead of plainly; off unless a program turns it on.
+inline bool ClippedTextRuns = false;
+
 // What a section being built needs, and only until it is finished: its
 // text as it grows, a break flag ('y' a line may break after (at a space: at)
 // the character, 'n' it may not) and the source position of each character.

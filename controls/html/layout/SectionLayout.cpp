@@ -438,13 +438,12 @@ int TSection::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Av
         ++NextBreak;
     }
     const int Limit = NextBreak < CharCount ? NextBreak - TextStart + 1 : CharCount - TextStart;
-    int Used = 0;
-    int Fit = Preformatted ? Limit : FitCount(TextStart, Limit, Right - Left, Used);
     // Text that fits nowhere beside the floats goes below them: the floats
-    // placed first keep this line for themselves.
+    // placed first keep this line for themselves. Preformatted text never
+    // runs beside a float: it goes below every float it meets.
     auto GoBelowFloats = [&] {
-      const int Wider = WiderBelow(Left, Right);
-      if (Wider == Y)
+      const int Wider = Preformatted ? IMgr.NextWiderY(Y) : WiderBelow(Left, Right);
+      if (Wider <= Y)
         return false;
       if (TextStart > Start)
         AddLine(TextStart - Start);
@@ -452,10 +451,12 @@ int TSection::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Av
         AddEmptyLine(Start, Wider - Y);
       return true;
     };
+    int Used = 0;
+    int Fit = Preformatted ? 0 : FitCount(TextStart, Limit, Right - Left, Used);
     if (Fit == 0) {
       if (GoBelowFloats())
         continue;
-      Fit = 1;
+      Fit = Preformatted ? Limit : 1;
     }
     // c. Where the line ends.
     int LineLen;

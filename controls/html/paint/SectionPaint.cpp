@@ -182,9 +182,17 @@ int TSection::Paint(HDC DC, const TRect& Clip, int X)
       if (F->VertAlign == 9) Shift = -F->FontHeight() / 3;
       else if (F->VertAlign == 8) Shift = F->Descent() / 2 + 1;
       const int TopOfCell = Baseline - F->Ascent() + Shift - YOff;
+      // Preformatted runs stay within their line's text; with clipped runs
+      // each stays within its own width too.
       const TRect LineClip{Clip.Left, std::max(Clip.Top, Line.PaintY - YOff), Clip.Right,
                            std::min(Clip.Bottom, Line.PaintY + Line.TextHeight - YOff)};
-      FS.DrawText(DC, PX, TopOfCell, Desc, Color, Back, WideText(I, K), K, Preformatted ? &LineClip : nullptr);
+      TRect RunClip = LineClip;
+      if (ClippedTextRuns) {
+        RunClip.Left = std::max(Clip.Left, PX);
+        RunClip.Right = std::min(Clip.Right, PX + RunWidth(I, K));
+      }
+      FS.DrawText(DC, PX, TopOfCell, Desc, Color, Back, WideText(I, K), K,
+                  ClippedTextRuns ? &RunClip : Preformatted ? &LineClip : nullptr);
       if (Document->ShowCaret && Document->CaretPos == StartPos + I && !Selected)
         SolidLine(DC, PX, TopOfCell, PX, TopOfCell + F->FontHeight(), Color);
       const int RunX = PX;

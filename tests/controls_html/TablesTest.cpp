@@ -204,35 +204,40 @@ TEST(TablesTest, DegenerateGridsDoNotDivideByZero)
 
 TEST(TablesTest, PercentageColumnsTakeTheirShare)
 {
-  // Natural width: a quarter column of at most 100 makes the table 400
-  // wide; the other column takes the rest.
-  TBareTable Natural(2);
-  Natural.Table.ColMin = {20, 30};
-  Natural.Table.ColMax = {100, 60};
-  Natural.Table.ColPermille = {250, 0};
-  Natural.Table.FitNatural(50, 160, 500);
-  EXPECT_EQ(Natural.Table.ColWidth, (std::vector<int>{100, 300}));
-  // Narrower than that: the half column is fixed at its share, the other
-  // spreads from its minimum.
-  TBareTable Narrow(2);
-  Narrow.Table.ColMin = {20, 30};
-  Narrow.Table.ColMax = {300, 60};
-  Narrow.Table.ColPermille = {500, 0};
-  Narrow.Table.FitNatural(50, 360, 200);
-  EXPECT_EQ(Narrow.Table.ColWidth, (std::vector<int>{100, 100}));
-  // A specified width with room left: the plain column takes it.
-  TBareTable Room(3);
-  Room.Table.ColMin = Room.Table.ColMax = {100, 50, 10};
-  Room.Table.ColPermille = {600, 300, 0};
-  Room.Table.FitToWidth(200);
-  EXPECT_EQ(Room.Table.ColWidth, (std::vector<int>{120, 60, 20}));
-  // Too narrow: the percentage columns fall to their minimums, the first
-  // plain column gives up the rest.
-  TBareTable Tight(3);
-  Tight.Table.ColMin = Tight.Table.ColMax = {100, 50, 40};
-  Tight.Table.ColPermille = {600, 300, 0};
-  Tight.Table.FitToWidth(180);
-  EXPECT_EQ(Tight.Table.ColWidth, (std::vector<int>{100, 50, 30}));
+  struct TCase {
+    const char* Name;
+    bool Natural;  // FitNatural, else FitToWidth (a specified width)
+    std::vector<int> Min, Max, Permille;
+    int Width;
+    std::vector<int> Expected;
+  } Cases[] = {
+      // A quarter column of at most 100 makes the table 400 wide; the other
+      // column takes the rest.
+      {"natural", true, {20, 30}, {100, 60}, {250, 0}, 500, {100, 300}},
+      // Narrower: the half column is fixed at its share, the other spreads.
+      {"narrow", true, {20, 30}, {300, 60}, {500, 0}, 200, {100, 100}},
+      // Room left: the plain column takes it.
+      {"room", false, {100, 50, 10}, {100, 50, 10}, {600, 300, 0}, 200, {120, 60, 20}},
+      // Too narrow: the percentage columns fall to their minimums, the first
+      // plain column gives up the rest.
+      {"tight", false, {100, 50, 40}, {100, 50, 40}, {600, 300, 0}, 180, {100, 50, 30}},
+  };
+  for (const TCase& C : Cases) {
+    TBareTable B(int(C.Min.size()));
+    B.Table.ColMin = C.Min;
+    B.Table.ColMax = C.Max;
+    B.Table.ColPermille = C.Permille;
+    int Min = 0, Max = 0;
+    for (std::size_t I = 0; I < C.Min.size(); ++I) {
+      Min += C.Min[I];
+      Max += C.Max[I];
+    }
+    if (C.Natural)
+      B.Table.FitNatural(Min, Max, C.Width);
+    else
+      B.Table.FitToWidth(C.Width);
+    EXPECT_EQ(B.Table.ColWidth, C.Expected) << C.Name;
+  }
 }
 
 TEST(TablesTest, FixedCellsThatFitTakeTheirWidths)

@@ -69,6 +69,7 @@ public:
   // last, in reverse order, that finds it before From.
   int SearchForward(int From, const std::u16string& Text, bool MatchCase) const;
   int SearchBackward(int From, const std::u16string& Text, bool MatchCase) const;
+  void RegisterTables();
   int DocToSource(int Pos) const;
   int SourceToDoc(int Source, bool TowardsPrevious) const;
   void CopySelection();

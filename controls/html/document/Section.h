@@ -102,6 +102,8 @@ public:
 
   // --- painting and hit testing (paint/)
   int Paint(HDC DC, const TRect& Clip, int X) override;
+  // The document y down to which a line laid out at LineTop paints.
+  int LineReach(const LineRec& Line, int LineTop) const;
   bool HitLink(int X, int Y, THitLink& Hit) override;
   TImageObj* HitImage(int X, int Y) override;
   int CharIndexAt(int X, int Y, bool& InText, int& CaretX, int& CaretY, int& CaretHeight) override;
@@ -121,9 +123,6 @@ public:
   int FitCount(int Start, int Count, int Width, int& Used) const;
   // The width of characters Start..Start+Count of one line with its justification.
   int LineTextWidth(const LineRec& Line, int Count) const;
-  // How far down from LineTop (its top) a line reaches: its box, or further
-  // where a float placed on it reaches below.
-  int LineReach(const LineRec& Line, int LineTop) const;
   // The backgrounds and borders of the inline boxes that cross the line, up
   // to its painted end; drawn before its text.
   void PaintInlineBoxes(HDC DC, const LineRec& Line, int End);

@@ -80,6 +80,8 @@ public:
   virtual bool CaretPoint(int Pos, int& X, int& Y) const { (void)Pos; (void)X; (void)Y; return false; }
   virtual bool CharAt(int Pos, char16_t& Ch) const { (void)Pos; (void)Ch; return false; }
   virtual void MeasureWidths(int& Min, int& Max) { Min = Max = 0; }
+  // Enters the tables of the object into the document's table list.
+  virtual void RegisterTables() {}
   // Closes the object once the builder has given it all its content.
   virtual void FinishText() {}
   // An empty object (no characters and nothing else to show) is dropped.

@@ -34,6 +34,8 @@ public:
   int TopOnLine(const TLineSpot& Line, const TFontObj* Font) const override;
   void DrawAt(HDC DC, int X, int Y, const TFontObj* Font) override;
   void Park();
+  // A paint that did not place it hides it (the next that does shows it).
+  void Hide();
   // Prints the panel: through the print event when there is one, else a
   // frame in the panel's colour with its ALT text.
   void PrintTo(HDC DC, int X, int Y);

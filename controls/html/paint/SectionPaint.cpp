@@ -46,16 +46,6 @@ int TSection::LineTextWidth(const LineRec& Line, int Count) const
   return W;
 }
 
-int TSection::LineReach(const LineRec& Line, int LineTop) const
-{
-  int Reach = Line.BoxHeight();
-  const int End = Line.Start + Line.CharsInLine;
-  for (const auto& Image : Images.Items)
-    if (Image->Pos >= Line.Start && Image->Pos < End && Image->Floating())
-      Reach = std::max(Reach, Image->DrawY - Image->VSpaceT + Image->TotalHeight() - LineTop);
-  return Reach;
-}
-
 void TSection::PaintInlineBoxes(HDC DC, const LineRec& Line, int End)
 {
   Document->ConvertInlineList();
@@ -101,6 +91,22 @@ TImageObj::TLineSpot TSection::LineSpot(const LineRec& Line)
   return {Line.PaintY, TextBottom - Line.MaxDescent, TextBottom};
 }
 
+int TSection::LineReach(const LineRec& Line, int LineTop) const
+{
+  // A line reaches down to the bottom of its box, or of the floats it placed,
+  // which it paints: a float whose line has scrolled away still shows.
+  int Bottom = LineTop + Line.BoxHeight();
+  const auto& Items = Images.Items;
+  if (Items.empty())
+    return Bottom;
+  const auto* It = std::lower_bound(Items.begin(), Items.end(), Line.Start,
+                                    [](const std::unique_ptr<TImageObj>& I, int P) { return I->Pos < P; });
+  for (; It != Items.end() && (*It)->Pos < Line.Start + Line.CharsInLine; ++It)
+    if ((*It)->Floating())
+      Bottom = std::max(Bottom, (*It)->DrawY - (*It)->VSpaceT + (*It)->TotalHeight());
+  return Bottom;
+}
+
 int TSection::Paint(HDC DC, const TRect& Clip, int X)
 {
   PaintLeft = X;
@@ -116,9 +122,7 @@ int TSection::Paint(HDC DC, const TRect& Clip, int X)
     // A printed page never cuts a line: the page ends above it instead.
     if (Document->Printing && !Document->LineOnPage(LineTop, Line.BoxHeight()))
       break;
-    // A line is painted wherever it or a float placed on it reaches into
-    // the area: the float is drawn with its line.
-    if (LineTop - YOff >= Clip.Bottom || LineTop + LineReach(Line, LineTop) - YOff <= Clip.Top)
+    if (LineReach(Line, LineTop) - YOff <= Clip.Top || LineTop - YOff >= Clip.Bottom)
       continue;
     Line.PaintY = LineTop + Line.LeadAbove;
     Line.PaintX = X + Line.OffsetX;

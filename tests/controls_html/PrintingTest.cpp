@@ -231,3 +231,24 @@ TEST_F(PrintingTest, ATableRowLowOnAPageGoesWholeToTheNext)
     for (const TRowSpan& R : Rows)
       EXPECT_FALSE(R.Top + R.Spacing < Tops[P] && Tops[P] < R.Bottom) << "page " << P + 1 << " cuts a row";
 }
+
+TEST_F(PrintingTest, RowsAndCellsThatAskForAPageBreakGetOne)
+{
+  std::string Page = "<BODY><TABLE border=1 cellspacing=4>";
+  for (int R = 0; R < 10; ++R) {
+    const std::string Row = R == 3 ? "<TR style=\"page-break-before:always\">" : "<TR>";
+    const std::string Cell = R == 6 ? "<TD style=\"page-break-after:always\">" : "<TD>";
+    Page += Row + Cell + "row " + std::to_string(R) + "</TD><TD>cell</TD></TR>";
+  }
+  Viewer->LoadFromString(Page + "</TABLE>");
+  Pump();
+  Viewer->Print(1, 0, (Dir / "breaks.pdf").string());
+  const std::vector<int> Tops = Viewer->PrintedPageTops();
+  Render(Viewer->SectionList(), Viewer->PrintedWidth());
+  const std::vector<TRowSpan> Rows = TableRows(Viewer->SectionList());
+  ASSERT_EQ(Rows.size(), 10u);
+  // Before the fourth row and after the seventh (its cell asks for it).
+  ASSERT_EQ(Tops.size(), 3u);
+  EXPECT_EQ(Tops[1], Rows[3].Top + 2);
+  EXPECT_EQ(Tops[2], Rows[6].Bottom + 2);
+}

@@ -1350,8 +1350,14 @@ TFormControlObj* THtmlBuilder::AddControl(std::unique_ptr<TFormControlObj> Contr
   Control->SetSizeFromCanvas();
   TFormControlObj* Obj = Control->Form->AddControl(std::move(Control));
   Doc.Forms->ControlList.push_back(Obj);
-  if (auto Box = Obj->MakeBox())
-    Section()->AppendObject(std::move(Box), Position);
+  if (auto Box = Obj->MakeBox()) {
+    // A style border round the control is an inline box of its one marker.
+    if (P.HasBorderStyle()) {
+      Doc.InlineRecord(P, Position, true);
+      Doc.InlineRecord(P, Position, false);
+    }
+    Section()->AppendFormControl(std::move(Box), Position);
+  }
   return Obj;
 }
 
@@ -1365,6 +1371,9 @@ void THtmlBuilder::OpenInput(TAttributeList& A, TProperties& P, int Position)
     auto* Edit = AddControl(std::make_unique<TEditFormControlObj>(&Doc, F, A, P, Position, Type == "password"), P,
                             Position);
     if (Type == "file") {
+      // A page never chooses the file that is sent: the edit starts empty.
+      Edit->Value.clear();
+      Edit->ResetControl();
       auto* Browse = static_cast<TButtonFormControlObj*>(AddControl(
           std::make_unique<TButtonFormControlObj>(&Doc, F, A, P, Position, TKind::File), P, Position));
       Browse->Linked = Edit;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/themes/TBWColorNames.h"
 #include "controls/themes/TBWConsts.h"
 #include "controls/themes/TBWNexus.h"
 #include "controls/themes/TBWTheme.h"
@@ -91,6 +92,17 @@ TEST_F(ThemeRegistry, ErrorTexts)
   TTBWTheme* p = &stranger;
   EXPECT_EQ(MessageText([&] { ReleaseTheme(p); }), "Cannot release theme");
   EXPECT_EQ(ThemeNames(), (std::vector<std::string>{"Default", "OfficeXP"}));
+}
+
+TEST_F(ThemeRegistry, TheNexusNamesTheHotLightColourWhileItLives)
+{
+  ASSERT_EQ(ThemeColorNames().size(), 1u);
+  EXPECT_EQ(ThemeColorNames()[0].Name, "clHotLight");
+  EXPECT_EQ(ThemeColorNames()[0].Variable, &ThemeSystemState().HotLightColor);
+  EXPECT_EQ(*ThemeColorNames()[0].Variable, TColor(0x8000001A)) << "the system has a hot-light brush";
+  FreeThemeNexus();
+  EXPECT_TRUE(ThemeColorNames().empty());
+  CreateThemeNexus("Default");
 }
 
 TEST_F(ThemeRegistry, NamesLongerThan255AreRefusedNotCut)
@@ -237,6 +249,19 @@ TEST_F(ThemeRegistry, SwitcherFiresThreeEventsASwitchAndMapsOptions)
   EXPECT_EQ(GetThemeOption(2), 2);
   switcher.SetEnableXPStyles(true);
   switcher.SetFlatMenuStyle(fmsAuto);
+}
+
+TEST_F(ThemeRegistry, OnlyTheLastSwitcherAtDesignTimeGoesBackToDefault)
+{
+  auto* first = new TTBWSwitcher(nullptr);
+  auto* second = new TTBWSwitcher(nullptr);
+  first->SetDesigning(true);
+  second->SetDesigning(true);
+  first->SetTheme("OfficeXP");
+  delete first;
+  EXPECT_EQ(CurrentThemeName(), "OfficeXP") << "another switcher still holds the theme";
+  delete second;
+  EXPECT_EQ(CurrentThemeName(), "Default");
 }
 
 // The state the themes read, recomputed from the options and the system

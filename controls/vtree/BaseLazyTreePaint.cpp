@@ -7,10 +7,12 @@
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/LazyTreeHeader.h"
 #include "controls/vtree/NodeWalk.h"
+#include "platform/base/ModuleLoader.h"
 #include "platform/base/MulDiv.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/classes/graphics/Font.h"
 #include "platform/classes/graphics/CustomImageList.h"
+#include "platform/visualstyles/VisualStyles.h"
 #include "platform/win/gdi/gdi.h"
 #include "platform/win/win.h"
 
@@ -65,6 +67,20 @@ void FillSolid(HDC DC, const TRect& R, TColor Color)
   HBRUSH brush = CreateSolidBrush(ColorToRGB(Color));
   FillRect(DC, &R, brush);
   DeleteObject(brush);
+}
+
+// A 9 x 9 button picture of the library's resources, drawn at (0, 0).
+void CopyButtonResource(HDC DC, const char* Name)
+{
+  HBITMAP picture = static_cast<HBITMAP>(LoadImage(HInstance(), Name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+  if (!picture)
+    return;
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(source, picture);
+  BitBlt(DC, 0, 0, kButtonSize, kButtonSize, source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(picture);
 }
 
 // (Indent - button) / 2, rounded to nearest with ties to even.
@@ -169,6 +185,8 @@ void TBaseLazyTree::PrepareButtonBitmaps(bool Buttons, bool Lines)
         SelectObject(dc, oldPen);
         SelectObject(dc, oldBrush);
         DeleteObject(brush);
+      } else if (FButtonFillMode == fmShaded) {
+        CopyButtonResource(dc, plus ? "LT_XPBUTTONPLUS" : "LT_XPBUTTONMINUS");
       } else {
         // A square outline in the tree-line colour, filled as the mode says,
         // with the bars in the font colour.
@@ -186,6 +204,13 @@ void TBaseLazyTree::PrepareButtonBitmaps(bool Buttons, bool Lines)
           FillSolid(dc, vertical, TColor(text));
         }
       }
+      // With visual styles the theme's tree-view glyphs replace the tree's own.
+      if (FStates.Contains(tsUseThemes))
+        if (HTHEME theme = OpenThemeData(HasWindow() ? Handle() : nullptr, u"TREEVIEW")) {
+          FillSolid(dc, all, TColor(kButtonKey));
+          DrawThemeBackground(theme, dc, TVP_GLYPH, plus ? GLPS_CLOSED : GLPS_OPENED, &all, nullptr);
+          CloseThemeData(theme);
+        }
       SelectObject(dc, old);
       DeleteDC(dc);
     }

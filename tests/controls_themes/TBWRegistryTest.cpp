@@ -105,14 +105,23 @@ TEST_F(ThemeRegistry, TheNexusNamesTheHotLightColourWhileItLives)
   CreateThemeNexus("Default");
 }
 
-TEST_F(ThemeRegistry, NamesLongerThan255AreRefusedNotCut)
+TEST_F(ThemeRegistry, NamesLongerThan255AreCutAndStayUnique)
 {
-  const std::string longName(256, 'a');
-  EXPECT_EQ(MessageText([&] { RegisterTheme(longName, ThemeClassOf<TRecordingTheme>); }),
-            "Cannot register theme");
-  EXPECT_FALSE(ThemeExists(longName.substr(0, 255)));
-  RegisterTheme(std::string(255, 'a'), ThemeClassOf<TRecordingTheme>);
+  const std::string longName = std::string(255, 'a') + "-un";
+  RegisterTheme(longName, ThemeClassOf<TRecordingTheme>);
+  EXPECT_EQ(ThemeNames().back(), std::string(255, 'a'));
   EXPECT_TRUE(ThemeExists(std::string(255, 'A')));
+  EXPECT_TRUE(ThemeExists(longName)) << "looked up by its first 255 characters too";
+  // Another long name with the same first 255 characters would make two
+  // entries of one name.
+  const std::string other = std::string(255, 'a') + "-deux";
+  EXPECT_EQ(MessageText([&] { RegisterTheme(other, ThemeClassOf<TRecordingTheme>); }),
+            "Theme " + other + " is already registered");
+  EXPECT_EQ(ThemeNames().size(), 3u);
+  // A multi-byte character is never cut in half.
+  const std::string accented = std::string(254, 'b') + "\xC3\xA9";
+  RegisterTheme(accented, ThemeClassOf<TRecordingTheme>);
+  EXPECT_EQ(ThemeNames().back(), std::string(254, 'b'));
 }
 
 TEST_F(ThemeRegistry, AcquireSharesAndTheLastReleaseFrees)

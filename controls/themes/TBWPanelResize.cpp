@@ -35,8 +35,10 @@ bool TTBWDockablePanel::DockedResizeTracking(bool Vertical, int& NewSize)
     throw EAssertionFailed("TBWDkPanels: a docked panel's dock has no parent");
   TPoint frame(0, 0);
   DockedFrameSize(frame);
-  NewSize = Vertical ? ClampDockedLength(NewSize, parent->ClientHeight(), frame.y, FMinClientHeight, FMaxClientHeight)
-                     : ClampDockedLength(NewSize, parent->ClientWidth(), frame.x, FMinClientWidth, FMaxClientWidth);
+  NewSize = Vertical ? ClampDockedLength(NewSize, parent->ClientHeight() + Height(), frame.y, FMinClientHeight,
+                                         FMaxClientHeight)
+                     : ClampDockedLength(NewSize, parent->ClientWidth() + Width(), frame.x, FMinClientWidth,
+                                         FMaxClientWidth);
   return AskResize(Vertical, NewSize, rsResizing);
 }
 

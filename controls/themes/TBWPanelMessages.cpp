@@ -53,10 +53,10 @@ void TTBWDockablePanel::FillCaptionState(PanelCaptionState& State)
   State.ShowCaptionWhenDocked = FShowCaptionWhenDocked;
   if (FShowCaptionWhenDocked && CloseButtonWhenDocked()) {
     State.CloseButtonState = CDBS_VISIBLE;
+    if (CloseBoxHot())
+      State.CloseButtonState |= CDBS_HOT;
     if (CloseBoxPressed())
       State.CloseButtonState |= CDBS_PRESSED;
-    else if (CloseBoxHot())
-      State.CloseButtonState |= CDBS_HOT;
   }
   State.EffectiveColor = FResolvedColor;
 }

@@ -264,6 +264,16 @@ public:
   }
   void Move(TPoint P) { User.Steps.push_back([this, P] { Display->MoveMouse(P.x, P.y); }); }
   void Release() { User.Steps.push_back([this] { Display->Release(); }); }
+  // Drags the bottom edge far below the form: the panel stops at Room.
+  void DragFarDownExpecting(int Room)
+  {
+    TPoint p = BottomEdge();
+    Move(TPoint(p.x, p.y + 900));
+    Release();
+    PressAt(p);
+    EXPECT_EQ(Panel->Height(), Room);
+    EXPECT_EQ(Panel->DockedHeight(), StartDocked + Room - StartHeight);
+  }
 
   TTBDock* Top = nullptr;
   TTBWDockablePanel* Panel = nullptr;
@@ -346,13 +356,18 @@ TEST_P(DockedResize, VetoAtTheEndKeepsTheStartSize)
 // extent plus its own length, less 32.
 TEST_P(DockedResize, TheLengthIsCappedByTheForm)
 {
-  const int room = Form->ClientHeight() + StartHeight - 32;
-  TPoint p = BottomEdge();
-  Move(TPoint(p.x, p.y + 900));
-  Release();
-  PressAt(p);
-  EXPECT_EQ(Panel->Height(), room);
-  EXPECT_EQ(Panel->DockedHeight(), StartDocked + room - StartHeight);
+  DragFarDownExpecting(Form->ClientHeight() + StartHeight - 32);
+}
+
+// On an MDI parent form the free extent is that of its client window: what
+// the aligned docks leave of the form's client area.
+TEST_P(DockedResize, AnMDIFormCapsTheLengthByItsClientWindow)
+{
+  Form->SetFormStyle(fsMDIForm);
+  THeadlessDisplay::PumpMessages();
+  StartHeight = Panel->Height();
+  StartDocked = Panel->DockedHeight();
+  DragFarDownExpecting(Form->ClientHeight() - Top->Height() + StartHeight - 32);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panel, DockedResize, ::testing::Values(true, false),

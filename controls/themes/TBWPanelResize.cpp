@@ -36,9 +36,11 @@ bool TTBWDockablePanel::DockedResizeTracking(bool Vertical, int& NewSize)
     throw EAssertionFailed("TBWDkPanels: a docked panel's dock has no parent");
   TPoint frame(0, 0);
   DockedFrameSize(frame);
+  // The room: the parent's client extent (an MDI form's client window) plus
+  // the panel's own length.
   const TPoint room = ClientSizeOf(parent);
-  NewSize = Vertical ? ClampDockedLength(NewSize, room.y, frame.y, FMinClientHeight, FMaxClientHeight)
-                     : ClampDockedLength(NewSize, room.x, frame.x, FMinClientWidth, FMaxClientWidth);
+  NewSize = Vertical ? ClampDockedLength(NewSize, room.y + Height(), frame.y, FMinClientHeight, FMaxClientHeight)
+                     : ClampDockedLength(NewSize, room.x + Width(), frame.x, FMinClientWidth, FMaxClientWidth);
   return AskResize(Vertical, NewSize, rsResizing);
 }
 

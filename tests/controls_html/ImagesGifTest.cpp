@@ -206,9 +206,15 @@ TEST(ImagesGifTest, LzwData)
     std::string Error;
     std::vector<std::uint8_t> Pixels;
   } cases[] = {
-      // No clear code first: decoded as if there were one.
-      {"no clear", WithData(2, {{1, 3}, {1, 3}, {6, 3}, {5, 3}}, 4, 1), "", {1, 1, 1, 1}},
-      {"past next free", WithData(2, {{4, 3}, {1, 3}, {7, 3}}, 2, 1), "TGif: Invalid LZW Data Format", {}},
+      // No clear code first: the next free code starts at 0, so a first code
+      // other than 0 is past it; after a 0 each code may be at most the
+      // next free one, which moves on by one code at a time.
+      {"no clear", WithData(2, {{1, 3}, {1, 3}, {6, 3}, {5, 3}}, 4, 1), "TGif: Invalid LZW Data Format", {}},
+      {"no clear, first 0", WithData(2, {{0, 3}, {1, 3}, {0, 3}, {5, 3}}, 3, 1), "", {0, 1, 0}},
+      {"no clear, then past", WithData(2, {{0, 3}, {2, 3}}, 2, 1), "TGif: Invalid LZW Data Format", {}},
+      // Codes are read to the end code, also after the last pixel.
+      {"past next free", WithData(2, {{4, 3}, {1, 3}, {7, 3}}, 1, 1), "TGif: Invalid LZW Data Format", {}},
+      {"longer than the picture", WithData(2, {{4, 3}, {1, 3}, {2, 3}, {3, 3}, {5, 4}}, 2, 1), "", {1, 2}},
       {"end after clear", WithData(2, {{4, 3}, {5, 3}}, 2, 1), "TGif: Invalid LZW Data Format", {}},
       {"code size", WithData(12, {{4096, 13}}, 1, 1), "TGif: Invalid LZW Code Size", {}},
       {"data ends early", WithData(2, {{4, 3}, {2, 3}}, 3, 1), "", {2, 0, 0}},
@@ -283,6 +289,17 @@ TEST(ImagesGifTest, ScreenGrowsToItsFramesAndSizesAreCapped)
   }
   many.push_back(0x3B);
   ASSERT_EQ(LoadGif(gif, many), "");
-  EXPECT_EQ(gif.ImageCount(), 16);  // 16 screens of 4000 x 4000 fit 256 megapixels; 17 would not
-  EXPECT_EQ(gif.FramesPerStrip(), 4);  // 4 of them fit one bitmap of 64 megapixels
+  EXPECT_EQ(gif.ImageCount(), 2);  // 2 screens of 4000 x 4000 fit 32 megapixels; 3 would not
+  EXPECT_EQ(gif.FramesPerStrip(), 4);  // 4 of them would fit one bitmap of 64 megapixels
+}
+
+// A smiley of 8192 x 8192 in four frames (half a megabyte of file) would be
+// gigabytes of strips: it is refused before anything is decoded.
+TEST(ImagesGifTest, HugeSmileyIsRefusedBeforeDecoding)
+{
+  const TBytes data = ReadFile(CorpusFile("gif/huge-smiley-8192x8192x4.gif"));
+  ASSERT_FALSE(data.empty());
+  TGif gif;
+  EXPECT_EQ(LoadGif(gif, data), "TGif: Value Out Of Range");
+  EXPECT_EQ(gif.ImageCount(), 0);
 }

@@ -263,6 +263,34 @@ TEST(ImagesGifTest, StripComposesFramesAndDisposals)
                                                               0x0000FF}));
 }
 
+// A screen 12000 pixels wide holds two frames per strip: the third frame
+// starts from the second one's cell in the first strip, with its disposal.
+TEST(ImagesGifTest, CompositionCarriesOverIntoTheNextStrip)
+{
+  TGif gif;
+  ASSERT_EQ(LoadGif(gif, Join({Header(12000, 1), Image(0, 0, 2, 1, {1, 2}), Control(3, -1), Image(0, 0, 1, 1, {3}),
+                               Control(2, -1), Image(1, 0, 1, 1, {3}), Image(5, 0, 1, 1, {2}), {0x3B}})),
+            "");
+  ASSERT_EQ(gif.FramesPerStrip(), 2);
+  std::vector<TGif::TStrip> strips = gif.BuildStrips();
+  ASSERT_EQ(strips.size(), 2u);
+  struct Expected {
+    std::size_t Strip, Cell;
+    std::uint32_t At0, At1, At5;
+  } cells[] = {{0, 0, 0xFF0000, 0x00FF00, 0}, {0, 1, 0x0000FF, 0x00FF00, 0},
+               {1, 0, 0xFF0000, 0x0000FF, 0}, {1, 1, 0xFF0000, 0x000000, 0x00FF00}};
+  for (const Expected& e : cells) {
+    SCOPED_TRACE(testing::Message() << "strip " << e.Strip << ", cell " << e.Cell);
+    ASSERT_EQ(strips[e.Strip].Mask, nullptr);
+    const std::vector<std::uint32_t> pixels = Pixels(strips[e.Strip].Bitmap.get());
+    ASSERT_EQ(pixels.size(), 24000u);
+    const std::size_t at = e.Cell * 12000;
+    EXPECT_EQ(pixels[at], e.At0);
+    EXPECT_EQ(pixels[at + 1], e.At1);
+    EXPECT_EQ(pixels[at + 5], e.At5);
+  }
+}
+
 TEST(ImagesGifTest, ScreenGrowsToItsFramesAndSizesAreCapped)
 {
   TGif small;

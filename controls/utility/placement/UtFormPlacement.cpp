@@ -275,11 +275,22 @@ void TUtFormPlacement::AfterMessage(TObject*, TMessage& Msg, bool&)
 
 // Saving and restoring
 
+int TUtFormPlacement::ReadInteger(const std::string& Name, int Default) const
+{
+  return FAppStorage ? FAppStorage->ReadInteger(FAppStoragePath + Name, Default) : Default;
+}
+
+void TUtFormPlacement::WriteInteger(const std::string& Name, int Value)
+{
+  if (FAppStorage)
+    FAppStorage->WriteInteger(FAppStoragePath + Name, Value);
+}
+
 void TUtFormPlacement::StoreAll()
 {
   if (!FAppStorage)
     return;
-  FAppStorage->WriteInteger(FAppStoragePath + "FormVersion", FVersion);
+  WriteInteger("FormVersion", FVersion);
   WriteValues();
   if (OnSavePlacement)
     OnSavePlacement(this);
@@ -291,7 +302,7 @@ void TUtFormPlacement::LoadAll()
   FSaved = false;
   // A placement older than Version is not read, but the form is still taken
   // as restored and its placement corrected.
-  if (FAppStorage && FAppStorage->ReadInteger(FAppStoragePath + "FormVersion", 0) >= FVersion) {
+  if (FAppStorage && ReadInteger("FormVersion", 0) >= FVersion) {
     ReadValues();
     FRestored = true;
     if (OnRestorePlacement)
@@ -313,7 +324,7 @@ void TUtFormPlacement::WriteValues()
   if (form && (FOptions.Contains(fpState) || FOptions.Contains(fpPosition)))
     WriteFormPlacement(form, FAppStorage, FAppStoragePath, FOptions.Contains(fpState),
                        FOptions.Contains(fpPosition));
-  FAppStorage->WriteInteger(FAppStoragePath + "Visible", FSavingOnDestroy ? 1 : 0);
+  WriteInteger("Visible", FSavingOnDestroy ? 1 : 0);
   if (form && FOptions.Contains(fpActiveControl) && form->ActiveControl())
     FAppStorage->WriteString(FAppStoragePath + "ActiveControl", form->ActiveControl()->Name());
   for (TUtIniLink* link : std::vector<TUtIniLink*>(FLinks))

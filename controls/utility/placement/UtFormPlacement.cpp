@@ -277,13 +277,14 @@ void TUtFormPlacement::AfterMessage(TObject*, TMessage& Msg, bool&)
 
 int TUtFormPlacement::ReadInteger(const std::string& Name, int Default) const
 {
-  return FAppStorage ? FAppStorage->ReadInteger(FAppStoragePath + Name, Default) : Default;
+  return FAppStorage ? FAppStorage->ReadInteger(TUtCustomAppStorage::JoinPaths({FAppStoragePath, Name}), Default)
+                     : Default;
 }
 
 void TUtFormPlacement::WriteInteger(const std::string& Name, int Value)
 {
   if (FAppStorage)
-    FAppStorage->WriteInteger(FAppStoragePath + Name, Value);
+    FAppStorage->WriteInteger(TUtCustomAppStorage::JoinPaths({FAppStoragePath, Name}), Value);
 }
 
 void TUtFormPlacement::StoreAll()
@@ -309,7 +310,8 @@ void TUtFormPlacement::LoadAll()
       OnRestorePlacement(this);
     TCustomForm* form = Form();
     if (form && FOptions.Contains(fpActiveControl)) {
-      std::string name = FAppStorage->ReadString(FAppStoragePath + "ActiveControl", "");
+      std::string name =
+          FAppStorage->ReadString(TUtCustomAppStorage::JoinPaths({FAppStoragePath, "ActiveControl"}), "");
       if (auto* control = dynamic_cast<TWinControl*>(form->FindComponent(name)); control && control->CanFocus())
         form->SetActiveControl(control);
     }
@@ -326,7 +328,8 @@ void TUtFormPlacement::WriteValues()
                        FOptions.Contains(fpPosition));
   WriteInteger("Visible", FSavingOnDestroy ? 1 : 0);
   if (form && FOptions.Contains(fpActiveControl) && form->ActiveControl())
-    FAppStorage->WriteString(FAppStoragePath + "ActiveControl", form->ActiveControl()->Name());
+    FAppStorage->WriteString(TUtCustomAppStorage::JoinPaths({FAppStoragePath, "ActiveControl"}),
+                             form->ActiveControl()->Name());
   for (TUtIniLink* link : std::vector<TUtIniLink*>(FLinks))
     if (link->OnSave)
       link->OnSave(link);

@@ -14,26 +14,16 @@ struct CharTables {
   std::array<char, 256> Reverse{};
 };
 
-unsigned ClassifyByte(unsigned c)
+// The platform's character type of one 8-bit character, for the user's
+// default locale.
+std::uint16_t ClassifyByte(unsigned c)
 {
-  unsigned flags = 0;
-  if (c >= 'A' && c <= 'Z')
-    flags |= C1_UPPER | C1_ALPHA;
-  if (c >= 'a' && c <= 'z')
-    flags |= C1_LOWER | C1_ALPHA;
-  if (c >= '0' && c <= '9')
-    flags |= C1_DIGIT;
-  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))
-    flags |= C1_XDIGIT;
-  if (c == ' ' || (c >= 9 && c <= 13))
-    flags |= C1_SPACE;
-  if (c == ' ' || c == 9)
-    flags |= C1_BLANK;
-  if (c < 32 || c == 127)
-    flags |= C1_CNTRL;
-  if (c > 32 && c < 127 && !(flags & (C1_ALPHA | C1_DIGIT)))
-    flags |= C1_PUNCT;
-  return flags;
+  constexpr DWORD UserDefaultLocale = 1024;
+  char text = char(c);
+  WORD type = 0;
+  if (!GetStringTypeExA(UserDefaultLocale, CT_CTYPE1, &text, 1, &type))
+    return 0;
+  return std::uint16_t(type);
 }
 
 // Built once: the type table first, then the case tables, which read it.
@@ -42,7 +32,7 @@ const CharTables& Tables()
   static const CharTables tables = [] {
     CharTables t;
     for (unsigned c = 0; c < 256; ++c)
-      t.Types[c] = std::uint16_t(ClassifyByte(c));
+      t.Types[c] = ClassifyByte(c);
     for (unsigned c = 0; c < 256; ++c) {
       char lower = char(c), upper = char(c);
       CharLowerBuffA(&lower, 1);

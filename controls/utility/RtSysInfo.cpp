@@ -1,11 +1,5 @@
 #include "controls/utility/RtSysInfo.h"
 
-#include <pwd.h>
-#include <sys/utsname.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "controls/utility/RtFileUtils.h"
 #include "platform/base/MachineInfo.h"
 #include "platform/base/ModuleLoader.h"
@@ -13,30 +7,6 @@
 #include "platform/base/StringRoutines.h"
 
 namespace {
-
-std::string CurrentUserName()
-{
-  if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name)
-    return entry->pw_name;
-  const char* name = std::getenv("USER");
-  return name ? name : "";
-}
-
-std::string HostName()
-{
-  char buffer[256] = {};
-  if (gethostname(buffer, sizeof buffer - 1) != 0)
-    return {};
-  return buffer;
-}
-
-std::string OSText()
-{
-  utsname names{};
-  if (uname(&names) != 0)
-    return {};
-  return std::string(names.sysname) + " " + names.release + " " + names.machine;
-}
 
 void SetClassFlag(TRtSystemInfo& info)
 {
@@ -93,13 +63,6 @@ const TRtSystemInfo& RtSystemInfo()
     i.ProcessorCount = machine.dwNumberOfProcessors;
     i.AllocationGranularity = machine.dwAllocationGranularity;
     i.PageSize = machine.dwPageSize;
-    long pages = sysconf(_SC_PHYS_PAGES);
-    long available = sysconf(_SC_AVPHYS_PAGES);
-    i.TotalMemory = pages > 0 ? std::uint64_t(pages) * i.PageSize : 0;
-    i.AvailableMemory = available > 0 ? std::uint64_t(available) * i.PageSize : 0;
-    i.UserName = CurrentUserName();
-    i.ComputerName = HostName();
-    i.OSVersionText = OSText();
     // The platform version is the one the layer reports to the system's code.
     OSVERSIONINFO version{};
     GetVersionEx(&version);

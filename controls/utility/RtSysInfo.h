@@ -1,7 +1,6 @@
 // Facts about the running system, collected once: processors, page size and
-// allocation granularity, memory, the user's and the computer's names, the
-// operating system's version text, and the classification of the platform
-// version that the layer reports.
+// allocation granularity, and the classification of the platform version
+// that the layer reports.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +16,6 @@ struct TRtSystemInfo {
   std::uint32_t ProcessorCount = 0;
   std::uint32_t AllocationGranularity = 0;
   std::uint32_t PageSize = 0;
-  std::uint64_t TotalMemory = 0;      // bytes of physical memory
-  std::uint64_t AvailableMemory = 0;  // bytes free when collected
-  std::string UserName;
-  std::string ComputerName;
-  std::string OSVersionText;  // for example "Linux 6.1.0-18-amd64 x86_64"
   bool IsWinNT = false;
   std::uint32_t Kernel32ProductVersion = 0;  // high word of the product version; 0 on NT
   TWindowsVersionClass VersionClass = wvUnknown;

@@ -111,11 +111,6 @@ TEST(RtSysInfo, TheRunningSystemIsDescribed)
   EXPECT_GE(info.ProcessorCount, 1u);
   EXPECT_GT(info.PageSize, 0u);
   EXPECT_EQ(info.PageSize & (info.PageSize - 1), 0u);
-  EXPECT_GT(info.TotalMemory, 0u);
-  EXPECT_LE(info.AvailableMemory, info.TotalMemory);
-  EXPECT_FALSE(info.UserName.empty());
-  EXPECT_FALSE(info.ComputerName.empty());
-  EXPECT_EQ(info.OSVersionText.rfind("Linux ", 0), 0u) << info.OSVersionText;
   // The layer reports NT 5.1: of the version flags, only IsWinXP is set.
   EXPECT_TRUE(info.IsWinNT);
   EXPECT_EQ(info.VersionClass, wvWinXP);

@@ -178,6 +178,9 @@ TEST_F(UtPlacementTest, FormValuesVersionsAndTrackingSizes)
   EXPECT_EQ(store->ReadString(p + "NormPos", ""), "40,50,360,250");
   EXPECT_EQ(store->ReadString(p + "NormPos" + ScreenSuffix(), ""), "40,50,360,250");
   EXPECT_EQ(store->ReadInteger(p + "ShowCmd", -1), SW_SHOWNORMAL);
+  EXPECT_EQ(placement->ReadInteger("ShowCmd", -1), SW_SHOWNORMAL) << "keys carry the path";
+  placement->WriteInteger("Compteur", 4);
+  EXPECT_EQ(store->ReadInteger(p + "Compteur", 0), 4);
 
   // A placement newer than the stored one is not restored.
   store->WriteString(p + "NormPos" + ScreenSuffix(), "60,70,400,300");
@@ -212,6 +215,11 @@ TEST_F(UtPlacementTest, FormValuesVersionsAndTrackingSizes)
   EXPECT_EQ(SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(form->Left() + 1, form->Top() + 100)),
             HTNOWHERE) << "no sizing border";
   form->Free();
+
+  // Without a store reads give their default and writes go nowhere.
+  TUtFormPlacement alone(nullptr);
+  alone.WriteInteger("Compteur", 4);
+  EXPECT_EQ(alone.ReadInteger("Compteur", 7), 7);
 }
 
 // The maximised position goes through the store: read back into the window's
@@ -271,6 +279,22 @@ TEST_F(UtPlacementTest, TheStoredStateAndTheDefaultStateOfTheMainForm)
     ReadFormPlacement(main, &store, "", true, false);
     EXPECT_EQ(main->WindowState(), c.Expected) << int(c.Style) << " " << int(c.Position) << " " << c.ShowCmd;
   }
+
+  // A stored minimised main form is not minimised itself: the application
+  // is, once the message loop runs, and the next save says minimised again.
+  main->SetFormStyle(fsNormal);
+  main->SetPosition(poDesigned);
+  store.WriteInteger("ShowCmd", 2);
+  ReadFormPlacement(main, &store, "", true, false);
+  EXPECT_FALSE(IsIconic(main->Handle()));
+  Pump();
+  EXPECT_TRUE(IsIconic(main->Handle()));
+  store.WriteInteger("ShowCmd", 0);
+  WriteFormPlacement(main, &store, "", true, false);
+  EXPECT_EQ(store.ReadInteger("ShowCmd", 0), SW_SHOWMINIMIZED);
+  Application()->Restore();
+  Pump();
+  EXPECT_FALSE(IsIconic(main->Handle()));
 
   main->SetFormStyle(fsMDIForm);
   main->SetWindowState(wsNormal);

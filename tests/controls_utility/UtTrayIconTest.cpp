@@ -312,4 +312,95 @@ TEST_F(UtTrayIconTest, DestructionRemovesTheIconAndLeavesTheTaskListAlone)
   EXPECT_EQ(gCalls.back().Code, NIM_DELETE);
 }
 
+// The window comes back as the user left it: maximised stays maximised.
+TEST_F(UtTrayIconTest, AMaximisedMainFormComesBackMaximised)
+{
+  TMainWindow* main = MainWindow();
+  main->Show();
+  ShowWindow(main->Handle(), SW_MAXIMIZE);
+  Pump();
+  MakeHostIcon();
+  SendMessage(Tray->WindowHandle(), TUtTrayIcon::CallbackMessage, 1, WM_LBUTTONDBLCLK);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(main->Handle()));
+  SendMessage(Tray->WindowHandle(), TUtTrayIcon::CallbackMessage, 1, WM_LBUTTONDBLCLK);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(main->Handle()));
+  EXPECT_TRUE(IsZoomed(main->Handle()));
+  ShowWindow(main->Handle(), SW_RESTORE);
+  Pump();
+}
+
+// A single click hides and restores with the click flags; minimising the
+// main form hides the application with tvAutoHide; with tvAutoHideIcon the
+// icon shows only while the application is hidden.
+TEST_F(UtTrayIconTest, ClicksTheMinimiseCommandAndTheIconThatHidesWithTheWindow)
+{
+  TMainWindow* main = MainWindow();
+  main->Show();
+  Pump();
+  MakeHostIcon();
+  Tray->SetVisibility({tvVisibleTaskBar, tvMinimizeClick, tvRestoreClick});
+  int clicks = 0;
+  struct TCounter {
+    int* N;
+    void Hit(TObject*, TMouseButton Button, TShiftState, int, int) { *N += Button == mbLeft; }
+  } counter{&clicks};
+  Tray->OnClick = TMouseEvent(&counter, &TCounter::Hit);
+  SendMessage(Tray->WindowHandle(), TUtTrayIcon::CallbackMessage, 1, WM_LBUTTONUP);
+  Pump();
+  EXPECT_FALSE(Tray->ApplicationVisible());
+  EXPECT_FALSE(IsWindowVisible(main->Handle()));
+  SendMessage(Tray->WindowHandle(), TUtTrayIcon::CallbackMessage, 1, WM_LBUTTONUP);
+  Pump();
+  EXPECT_TRUE(Tray->ApplicationVisible());
+  EXPECT_TRUE(IsWindowVisible(main->Handle()));
+  EXPECT_EQ(clicks, 2);
+
+  Tray->SetVisibility({tvVisibleTaskBar, tvAutoHide, tvAutoHideIcon, tvRestoreDbClick});
+  gCalls.clear();
+  Tray->SetActive(true);
+  EXPECT_EQ(Codes(), (std::vector<DWORD>{NIM_SETVERSION})) << "no icon while the window shows";
+  gCalls.clear();
+  SendMessage(main->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Pump();
+  EXPECT_FALSE(Tray->ApplicationVisible());
+  EXPECT_FALSE(IsWindowVisible(main->Handle()));
+  ASSERT_FALSE(gCalls.empty());
+  EXPECT_EQ(gCalls.front().Code, DWORD(NIM_ADD));
+  gCalls.clear();
+  SendMessage(Tray->WindowHandle(), TUtTrayIcon::CallbackMessage, 1, WM_LBUTTONDBLCLK);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(main->Handle()));
+  EXPECT_FALSE(IsIconic(main->Handle()));
+  ASSERT_FALSE(gCalls.empty());
+  EXPECT_EQ(gCalls.front().Code, DWORD(NIM_DELETE));
+}
+
+// The animation steps through the image list from a negative index, wraps,
+// reports each frame, and stops with the icon inactive.
+TEST_F(UtTrayIconTest, TheAnimationStepsThroughTheImages)
+{
+  MakeHostIcon();
+  std::vector<int> frames;
+  struct TFrames {
+    std::vector<int>* Log;
+    void Frame(TObject*, int Index) { Log->push_back(Index); }
+  } recorder{&frames};
+  Tray->OnAnimate = TAnimateEvent(&recorder, &TFrames::Frame);
+  Tray->SetDelay(250);
+  Tray->SetAnimated(true);
+  for (int i = 0; i < 5; ++i) {
+    THeadlessDisplay::Advance(250);
+    Pump();
+  }
+  EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 0}));
+  EXPECT_EQ(Tray->IconIndex(), 0);
+  Tray->SetActive(false);
+  THeadlessDisplay::Advance(1000);
+  Pump();
+  EXPECT_EQ(frames.size(), 5u) << "no frame while inactive";
+  Tray->SetAnimated(false);
+}
+
 }  // namespace

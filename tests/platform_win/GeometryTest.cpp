@@ -148,7 +148,7 @@ TEST_F(GeometryTest, ShowWindowMinimisesMaximisesAndRestores)
   EXPECT_FALSE(ShowWindow(w, SW_HIDE));  // already hidden
 }
 
-TEST_F(GeometryTest, PlacementKeepsTheMinimisedPositionOnlyWhenAskedTo)
+TEST_F(GeometryTest, ThePlacementKeepsItsPositionsAndTheMaximisedRestore)
 {
   HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200);
   WINDOWPLACEMENT p;
@@ -193,6 +193,29 @@ TEST_F(GeometryTest, PlacementKeepsTheMinimisedPositionOnlyWhenAskedTo)
   ShowWindow(w, SW_MAXIMIZE);
   GetWindowRect(w, &r);
   EXPECT_EQ(r.TopLeft(), TPoint(10, 20));
+
+  // Minimised from maximised, the window is restored maximised, and its
+  // placement says so; minimised from normal, it comes back normal.
+  ShowWindow(w, SW_MINIMIZE);
+  GetWindowPlacement(w, &read);
+  EXPECT_EQ(read.flags, WPF_RESTORETOMAXIMIZED);
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_TRUE(IsZoomed(w));
+  ShowWindow(w, SW_RESTORE);
+  ShowWindow(w, SW_MINIMIZE);
+  GetWindowPlacement(w, &read);
+  EXPECT_EQ(read.flags, 0u);
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_FALSE(IsZoomed(w));
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r, TRect(60, 70, 260, 220));
+
+  // A placement that leaves the window minimised may ask for the maximised restore.
+  read.flags = WPF_RESTORETOMAXIMIZED;
+  read.showCmd = SW_SHOWMINIMIZED;
+  SetWindowPlacement(w, &read);
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_TRUE(IsZoomed(w));
 }
 
 TEST_F(GeometryTest, MappingBetweenWindowsAndTheScreen)

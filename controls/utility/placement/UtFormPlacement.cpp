@@ -275,11 +275,23 @@ void TUtFormPlacement::AfterMessage(TObject*, TMessage& Msg, bool&)
 
 // Saving and restoring
 
+int TUtFormPlacement::ReadInteger(const std::string& Name, int Default) const
+{
+  return FAppStorage ? FAppStorage->ReadInteger(TUtCustomAppStorage::JoinPaths({FAppStoragePath, Name}), Default)
+                     : Default;
+}
+
+void TUtFormPlacement::WriteInteger(const std::string& Name, int Value)
+{
+  if (FAppStorage)
+    FAppStorage->WriteInteger(TUtCustomAppStorage::JoinPaths({FAppStoragePath, Name}), Value);
+}
+
 void TUtFormPlacement::StoreAll()
 {
   if (!FAppStorage)
     return;
-  FAppStorage->WriteInteger(FAppStoragePath + "FormVersion", FVersion);
+  WriteInteger("FormVersion", FVersion);
   WriteValues();
   if (OnSavePlacement)
     OnSavePlacement(this);
@@ -291,14 +303,15 @@ void TUtFormPlacement::LoadAll()
   FSaved = false;
   // A placement older than Version is not read, but the form is still taken
   // as restored and its placement corrected.
-  if (FAppStorage && FAppStorage->ReadInteger(FAppStoragePath + "FormVersion", 0) >= FVersion) {
+  if (FAppStorage && ReadInteger("FormVersion", 0) >= FVersion) {
     ReadValues();
     FRestored = true;
     if (OnRestorePlacement)
       OnRestorePlacement(this);
     TCustomForm* form = Form();
     if (form && FOptions.Contains(fpActiveControl)) {
-      std::string name = FAppStorage->ReadString(FAppStoragePath + "ActiveControl", "");
+      std::string name =
+          FAppStorage->ReadString(TUtCustomAppStorage::JoinPaths({FAppStoragePath, "ActiveControl"}), "");
       if (auto* control = dynamic_cast<TWinControl*>(form->FindComponent(name)); control && control->CanFocus())
         form->SetActiveControl(control);
     }
@@ -313,9 +326,10 @@ void TUtFormPlacement::WriteValues()
   if (form && (FOptions.Contains(fpState) || FOptions.Contains(fpPosition)))
     WriteFormPlacement(form, FAppStorage, FAppStoragePath, FOptions.Contains(fpState),
                        FOptions.Contains(fpPosition));
-  FAppStorage->WriteInteger(FAppStoragePath + "Visible", FSavingOnDestroy ? 1 : 0);
+  WriteInteger("Visible", FSavingOnDestroy ? 1 : 0);
   if (form && FOptions.Contains(fpActiveControl) && form->ActiveControl())
-    FAppStorage->WriteString(FAppStoragePath + "ActiveControl", form->ActiveControl()->Name());
+    FAppStorage->WriteString(TUtCustomAppStorage::JoinPaths({FAppStoragePath, "ActiveControl"}),
+                             form->ActiveControl()->Name());
   for (TUtIniLink* link : std::vector<TUtIniLink*>(FLinks))
     if (link->OnSave)
       link->OnSave(link);

@@ -89,6 +89,10 @@ public:
 
   void StoreAll();
   void LoadAll();
+  // Values of the settings store under AppStoragePath; without a store a
+  // read gives the default and a write does nothing.
+  int ReadInteger(const std::string& Name, int Default) const;
+  void WriteInteger(const std::string& Name, int Value);
   // Takes over the form's OnShow, OnCloseQuery and OnDestroy (what loading
   // the form does; call it once the form is built in code).
   void Loaded() override;

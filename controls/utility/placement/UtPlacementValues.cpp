@@ -142,8 +142,9 @@ void ReadFormPlacement(TCustomForm* Form, TUtCustomAppStorage* Store, const std:
     default: break;
     }
     if (state == wsMinimized && mainOrNone) {
-      // The application minimises, not the form alone.
-      Form->SetWindowState(wsNormal);
+      // The application minimises, not the form alone: the form's own state
+      // is only recorded, so its window is not moved on the way.
+      Form->StoreWindowState(wsNormal);
       if (Application())
         PostMessage(Application()->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
       return;

@@ -6,6 +6,8 @@
 #include "controls/utility/UtUtils.h"
 #include "controls/utility/tray/UtShellNotify.h"
 #include "platform/base/Clock.h"
+#include "platform/base/ModuleLoader.h"
+#include "platform/base/ThreadId.h"
 #include "platform/base/Utf.h"
 #include "platform/classes/Hints.h"
 #include "platform/classes/forms/Application.h"
@@ -69,7 +71,12 @@ TUtTrayIcon::TUtTrayIcon(TComponent* AOwner) : TUtComponent(AOwner), FIcon(std::
   FHideTimer = new TTimer(nullptr);
   FHideTimer->SetEnabled(false);
   FHideTimer->OnTimer = TNotifyEvent(this, &TUtTrayIcon::HideBalloonTimer);
-  // No kernel entry hides a process from the task list here; the flag is kept.
+  if (!Designing()) {
+    FKernelLib = LoadLibrary("KERNEL32.DLL");
+    if (FKernelLib)
+      FRegisterServiceProcess =
+          reinterpret_cast<TRegisterServiceProcess>(GetProcAddress(FKernelLib, "RegisterServiceProcess"));
+  }
   FTaskbarCreated = RegisterWindowMessage("TaskbarCreated");
 }
 
@@ -87,6 +94,8 @@ TUtTrayIcon::~TUtTrayIcon()
   FIcon->OnChange = nullptr;
   if (FWindow)
     DeallocateUtilityWindow(FWindow);
+  if (FKernelLib)
+    FreeLibrary(FKernelLib);
 }
 
 bool TUtTrayIcon::Designing() const
@@ -417,9 +426,12 @@ void TUtTrayIcon::SetVisibility(TTrayVisibilities Value)
 
 void TUtTrayIcon::SetTaskListVisible(bool Value)
 {
-  // Hiding a process from the task list needs a kernel entry this system
-  // does not have, so only the flag changes.
+  if (FTaskListVisible == Value)
+    return;
   FTaskListVisible = Value;
+  // Systems without the entry keep only the flag.
+  if (!Designing() && FRegisterServiceProcess)
+    FRegisterServiceProcess(GetCurrentProcessId(), Value ? 0 : 1);
 }
 
 void TUtTrayIcon::SetApplicationVisible(bool Value)
@@ -435,19 +447,25 @@ void TUtTrayIcon::SetApplicationVisible(bool Value)
   TCustomForm* main = app->MainForm();
   if (!Value) {
     if (main) {
-      // The main form carries the task-bar button here: it hides, minimised or not.
-      if (FSnap)
-        app->SetShowMainForm(false);
+      // The main form carries the task-bar button here, so it stands for the
+      // application window: the application minimises (a maximised form is
+      // restored maximised later), then the form hides, minimised or not.
+      if (!IsIconic(main->Handle())) {
+        if (FSnap)
+          app->SetShowMainForm(false);
+        app->Minimize();
+      }
       main->Hide();
     }
     if (FVisibility.Contains(tvAutoHideIcon) && FActive)
       SendIcon(NIM_ADD);
   } else {
     if (main) {
+      // Shown first: the form comes back in the state it was hidden in, and
+      // only a minimised one is restored (restoring a hidden window would
+      // show it before the form knows).
       main->Show();
-      if (main->HandleAllocated() && IsIconic(main->Handle()))
-        ShowWindow(main->Handle(), SW_RESTORE);
-      main->SetWindowState(wsNormal);
+      app->Restore();
       SetForegroundWindow(main->Handle());
     }
     if (FVisibility.Contains(tvAutoHideIcon) && FActive)

@@ -129,6 +129,11 @@ private:
   int FIconIndex = 0;
   TPopupMenu* FDropDownMenu = nullptr;
   bool FTaskListVisible = true;
+  // The kernel's entry that hides a process from the task list, where the
+  // system has one.
+  using TRegisterServiceProcess = DWORD (*)(DWORD ProcessId, DWORD Type);
+  TRegisterServiceProcess FRegisterServiceProcess = nullptr;
+  HMODULE FKernelLib = nullptr;
   std::uint64_t FBalloonStart = 0;  // tick count, ms
   int FBalloonDelaySeconds = 0;
   HWND FTaskBar = nullptr;

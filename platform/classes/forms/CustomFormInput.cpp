@@ -272,6 +272,14 @@ void TCustomForm::Dispatch(TMessage& Message)
   case WM_ACTIVATE: WMActivate(Message); return;
   case WM_SYSCOMMAND: WMSysCommand(Message); return;
   case WM_GETMINMAXINFO: WMGetMinMaxInfo(Message); return;
+  case WM_SIZE:
+    // The state the window was put in by the user or the system is the one
+    // the form comes back in when it is hidden and shown again.
+    if (FHandle && IsWindowVisible(FHandle))
+      FWindowState = Message.WParam == SIZE_MINIMIZED   ? wsMinimized
+                     : Message.WParam == SIZE_MAXIMIZED ? wsMaximized
+                                                        : wsNormal;
+    break;
   case WM_PAINT:
     if (FHandle && IsIconic(FHandle))
       break;

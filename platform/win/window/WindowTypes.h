@@ -125,7 +125,11 @@ constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
 // when it is minimised (GetWindowPlacement answers it; -1, -1 until set),
 // and always ptMaxPosition, the top left corner of the maximised window
 // (-1, -1 until set: maximising then uses the work area less the frame).
+// A window minimised from maximised is restored maximised; its placement
+// says so with WPF_RESTORETOMAXIMIZED, which SetWindowPlacement also takes
+// for a window it leaves minimised.
 constexpr UINT WPF_SETMINPOSITION = 0x0001;
+constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
 struct WINDOWPLACEMENT {
   UINT length = sizeof(WINDOWPLACEMENT);
   UINT flags = 0;

@@ -66,6 +66,7 @@ struct TWnd {
   TRect NormalRect;  // the rectangle a minimised or maximised window returns to
   TPoint MinPosition{-1, -1};  // kept for the window placement; minimising does not move the window
   TPoint MaxPosition{-1, -1};  // the placement's maximised position; -1, -1 until one is set
+  bool RestoreToMaximized = false;  // minimised from maximised: a restore maximises it again
   LONG_PTR Id = 0;
   HINSTANCE Instance = nullptr;
   LONG_PTR UserData = 0;

@@ -330,7 +330,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
 BOOL ShowWindow(HWND hwnd, int command)
 {
   TCore& core = Core();
-  bool wasVisible, topLevel, minimized, maximized;
+  bool wasVisible, topLevel, minimized, maximized, restoreToMaximized;
   TRect normal;
   {
     std::lock_guard<std::recursive_mutex> cl(core.Lock);
@@ -341,8 +341,12 @@ BOOL ShowWindow(HWND hwnd, int command)
     topLevel = IsTopLevel(w);
     minimized = w->Style & WS_MINIMIZE;
     maximized = w->Style & WS_MAXIMIZE;
+    restoreToMaximized = w->RestoreToMaximized;
     normal = w->NormalRect;
   }
+  // A window minimised from maximised goes back to maximised.
+  if (command == SW_RESTORE && minimized && restoreToMaximized)
+    command = SW_MAXIMIZE;
   // A child is never activated by being shown, and keeps its place among its
   // siblings: children stay in creation order, which is also their tab and
   // radio-group order.
@@ -366,6 +370,8 @@ BOOL ShowWindow(HWND hwnd, int command)
           return FALSE;
         if (!minimized && !maximized)
           w->NormalRect = w->Rect;
+        if (!minimized)
+          w->RestoreToMaximized = maximized;
         w->Style = (w->Style | WS_MINIMIZE) & ~WS_MAXIMIZE;
       }
       if (!wasVisible)
@@ -472,7 +478,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement)
   TWnd* w = ResolveLocal(hwnd);
   if (!w || !placement)
     return FALSE;
-  placement->flags = 0;
+  placement->flags = (w->Style & WS_MINIMIZE) && w->RestoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
   placement->showCmd = (w->Style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
                        : (w->Style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                        : (w->Style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE;
@@ -500,6 +506,11 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement)
     SetWindowPos(hwnd, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ShowWindow(hwnd, int(placement->showCmd));
+  if ((placement->flags & WPF_RESTORETOMAXIMIZED) && IsIconic(hwnd)) {
+    std::lock_guard<std::recursive_mutex> cl(Core().Lock);
+    if (TWnd* w = ResolveLocal(hwnd))
+      w->RestoreToMaximized = true;
+  }
   return TRUE;
 }
 

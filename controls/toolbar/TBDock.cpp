@@ -10,6 +10,9 @@
 #include "platform/base/Exception.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/classes/Messages.h"
+#include "platform/classes/graphics/Brush.h"
+#include "platform/classes/graphics/Canvas.h"
+#include "platform/classes/graphics/Pen.h"
 #include "platform/win/win.h"
 
 TTBDock::TTBDock(TComponent* AOwner) : TCustomControl(AOwner)
@@ -158,7 +161,8 @@ void TTBDock::PlaceWindow(TTBCustomDockableWindow* Window, int ALeft, int ATop, 
 
 bool TTBDock::ShownInDock(TTBCustomDockableWindow* Window) const
 {
-  return Window->Parent() == this && Window->Visible();
+  // A form being designed shows its docked windows whether Visible or not.
+  return Window->Parent() == this && (Window->Visible() || Designing());
 }
 
 bool TTBDock::HasVisibleWindows() const
@@ -354,8 +358,25 @@ void TTBDock::AlignControls(TControl*, TRect&) { ArrangeWindows(); }
 void TTBDock::CreateParams(TCreateParams& Params)
 {
   TCustomControl::CreateParams(Params);
-  Params.WindowClass.style &= ~(CS_VREDRAW | CS_HREDRAW);
+  // Arranging resizes the dock often; its rows stay where they are, so a
+  // resize need not repaint it all (the designer keeps the full redraw).
+  if (!Designing())
+    Params.WindowClass.style &= ~(CS_VREDRAW | CS_HREDRAW);
 }
+
+void TTBDock::Paint()
+{
+  // An empty dock is invisible on a form being designed: its outline shows it.
+  if (!Designing())
+    return;
+  TRect r = ClientRect();
+  Canvas()->Pen()->SetColor(clBtnShadow);
+  Canvas()->Pen()->SetStyle(psDot);
+  Canvas()->Brush()->SetStyle(bsClear);
+  Canvas()->Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+}
+
+HPALETTE TTBDock::GetPalette() { return UsesBackground() ? FBackground->GetPalette() : nullptr; }
 
 void TTBDock::WMNCCalcSize(TMessage& Message)
 {
@@ -388,7 +409,7 @@ void TTBDock::DrawDockNCArea(bool ForPrint, HDC DC, HRGN Clip)
   TRect wr;
   GetWindowRect(wnd, &wr);
   OffsetRect(&client, origin.x - wr.Left, origin.y - wr.Top);
-  if (!FBoundLines.Empty() && HasVisibleWindows()) {
+  if (!FBoundLines.Empty() && (Designing() || HasVisibleWindows())) {
     HBRUSH shadow = GetSysColorBrush(COLOR_BTNSHADOW), highlight = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
     auto line = [dc](int l, int t, int rr, int b, HBRUSH brush) {
       TRect lr(l, t, rr, b);
@@ -484,9 +505,8 @@ void TTBDock::Dispatch(TMessage& Message)
     TCustomControl::Dispatch(Message);
     return;
   case WM_SYSCOMMAND:
-    if (RelayMenuMessage(Message))
-      return;
-    TCustomControl::Dispatch(Message);
+    // Only the floating members answer the key menu: no member, no answer.
+    RelayMenuMessage(Message);
     return;
   default:
     TCustomControl::Dispatch(Message);

@@ -101,6 +101,10 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void AlignControls(TControl* AControl, TRect& Rect) override;
   void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+  // The background's palette while a background paints the dock.
+  HPALETTE GetPalette() override;
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
 
   // For docks that arrange their windows their own way (ArrangeWindows
   // overridden): the lock and lists the arrangement works on, and the

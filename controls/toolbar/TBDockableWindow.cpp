@@ -22,34 +22,6 @@
 
 namespace {
 
-std::vector<TTBCustomDockableWindow*>& FloatingList()
-{
-  static std::vector<TTBCustomDockableWindow*> list;
-  return list;
-}
-
-// Dockable windows follow activation, owner moves and destruction of owner
-// windows through the shared thread hooks.
-void DockHookClient(THookProcKind Kind, HWND Wnd, WPARAM WParam, LPARAM LParam)
-{
-  switch (Kind) {
-  case hnActivateAppSent:
-    TTBCustomDockableWindow::DockWindowHookProc(TTBCustomDockableWindow::hnActivateAppSent, WParam, LParam);
-    break;
-  case hnPosChangedSent:
-    TTBCustomDockableWindow::DockWindowHookProc(TTBCustomDockableWindow::hnPosChangedSent, WPARAM(Wnd), LParam);
-    break;
-  case hnWindowDestroying:
-    TTBCustomDockableWindow::DockWindowHookProc(TTBCustomDockableWindow::hnWindowDestroying, WPARAM(Wnd), 0);
-    break;
-  default:
-    break;
-  }
-}
-
-constexpr THookProcKinds DockHookKinds =
-    HookKindBit(hnActivateAppSent) | HookKindBit(hnPosChangedSent) | HookKindBit(hnWindowDestroying);
-
 // Drops a window from a dock's lists without asking the window anything (it
 // may be half destroyed), then lets the dock arrange the others.
 void ForgetInDock(TTBDock* Dock, TTBCustomDockableWindow* Window)
@@ -73,14 +45,12 @@ TTBCustomDockableWindow::TTBCustomDockableWindow(TComponent* AOwner) : TCustomCo
   style -= csOpaque;
   SetControlStyle(style);
   SetColor(clBtnFace);
-  InstallHookClient(&DockHookClient, DockHookKinds, ComponentState().Contains(csDesigning));
+  JoinDockHooks();
 }
 
 TTBCustomDockableWindow::~TTBCustomDockableWindow()
 {
-  UninstallHookClient(&DockHookClient);
-  auto& floating = FloatingList();
-  floating.erase(std::remove(floating.begin(), floating.end(), this), floating.end());
+  LeaveDockHooks();
   TTBDock* current = FCurrentDock;
   TTBDock* last = FLastDock != current ? FLastDock : nullptr;
   FCurrentDock = FLastDock = FDefaultDock = nullptr;
@@ -299,7 +269,6 @@ TCustomForm* TTBCustomDockableWindow::TopForm() const
   return dynamic_cast<TCustomForm*>(Owner());
 }
 
-const std::vector<TTBCustomDockableWindow*>& TTBCustomDockableWindow::FloatingWindows() { return FloatingList(); }
 
 void TTBCustomDockableWindow::RefreshFrame()
 {
@@ -551,20 +520,6 @@ void TTBCustomDockableWindow::SetFloatingState(TWinControl* NewParent)
   FFloating = dynamic_cast<TTBFloatingWindowParent*>(NewParent) != nullptr;
 }
 
-void TTBCustomDockableWindow::UpdateFloatingList()
-{
-  auto& list = FloatingList();
-  auto it = std::find(list.begin(), list.end(), this);
-  if (FFloating) {
-    if (it == list.end())
-      list.push_back(this);
-    if (FFloatFrame)
-      FFloatFrame->SetBounds(FFrameOrigin.x, FFrameOrigin.y, FFloatFrame->Width(), FFloatFrame->Height());
-  } else if (it != list.end()) {
-    list.erase(it);
-  }
-}
-
 void TTBCustomDockableWindow::SetParent(TWinControl* AParent)
 {
   TWinControl* oldParent = Parent();
@@ -673,116 +628,6 @@ void TTBCustomDockableWindow::SetParent(TWinControl* AParent)
       OnRecreated(this);
     if (OnDockChanged)
       OnDockChanged(this);
-  }
-}
-
-// Visibility
-
-bool TTBCustomDockableWindow::ShouldBeVisible()
-{
-  if (!Visible() || FHideLock != 0)
-    return false;
-  if (!FFloating || ComponentState().Contains(csDesigning))
-    return true;
-  if (FFloatingMode == fmOnTopOfParentForm) {
-    TCustomForm* top = TopForm();
-    if (!top || !top->HandleAllocated() || IsIconic(Application()->Handle()) || !top->Visible() ||
-        IsIconic(top->Handle()))
-      return false;
-  }
-  if (FHideWhenInactive && !ApplicationHasActiveWindow())
-    return false;
-  return true;
-}
-
-void TTBCustomDockableWindow::RefreshVisibility()
-{
-  if (ComponentState().Contains(csDesigning))
-    return;
-  bool dimmed = FFloating && !FHideWhenInactive && !ApplicationHasActiveWindow();
-  if (dimmed != FCaptionDimmed) {
-    FCaptionDimmed = dimmed;
-    if (FFloatFrame)
-      FFloatFrame->RedrawNCArea(TTBFloatingWindowParent::rpCaption);
-  }
-  if (!HandleAllocated())
-    return;
-  bool shown = (GetWindowLongPtr(WindowHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
-  bool frameShown = FFloatFrame && FFloatFrame->ShouldShow();
-  bool wanted = ShouldBeVisible();
-  if (shown != wanted || (FFloating && frameShown != wanted))
-    Perform(CM_SHOWINGCHANGED, 0, 0);
-}
-
-void TTBCustomDockableWindow::ShowFloatingFrame(bool Show)
-{
-  TTBFloatingWindowParent* frame = FFloatFrame;
-  if (!frame || Parent() != frame)
-    return;
-  if (Show) {
-    HWND owner = nullptr;
-    if (FFloatingMode == fmOnTopOfAllForms)
-      owner = Application()->Handle();
-    else if (TCustomForm* top = TopForm(); top && top->HandleAllocated())
-      owner = top->Handle();
-    HWND frameWnd = frame->Handle();
-    if (owner && HWND(GetWindowLongPtr(frameWnd, GWLP_HWNDPARENT)) != owner)
-      SetWindowLongPtr(frameWnd, GWLP_HWNDPARENT, LONG_PTR(owner));
-    SyncTopmost();
-  }
-  frame->SetShouldShow(Show);
-  frame->Perform(CM_SHOWINGCHANGED, 0, 0);
-}
-
-void TTBCustomDockableWindow::SyncTopmost()
-{
-  TTBFloatingWindowParent* frame = FFloatFrame;
-  if (!frame || !frame->HandleAllocated())
-    return;
-  HWND wnd = frame->Handle();
-  bool wanted = false;
-  if (FFloatingMode == fmOnTopOfAllForms)
-    wanted = Enabled();
-  else if (HWND owner = HWND(GetWindowLongPtr(wnd, GWLP_HWNDPARENT)))
-    wanted = (GetWindowLongPtr(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-  bool topmost = (GetWindowLongPtr(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-  if (wanted != topmost)
-    SetWindowPos(wnd, wanted ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-}
-
-void TTBCustomDockableWindow::DockWindowHookProc(int Code, WPARAM WParam, LPARAM LParam)
-{
-  std::vector<TTBCustomDockableWindow*> list = FloatingList();
-  auto stillFloating = [](TTBCustomDockableWindow* w) {
-    const auto& live = FloatingList();
-    return std::find(live.begin(), live.end(), w) != live.end();
-  };
-  for (TTBCustomDockableWindow* w : list) {
-    if (!stillFloating(w))
-      continue;
-    switch (Code) {
-    case hnActivateAppSent:
-      w->RefreshVisibility();
-      break;
-    case hnPosChangedSent: {
-      const auto* pos = reinterpret_cast<const WINDOWPOS*>(LParam);
-      if (w->FFloatingMode != fmOnTopOfParentForm || !w->HandleAllocated() ||
-          !(pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)))
-        break;
-      TCustomForm* top = w->TopForm();
-      if (top && top->HandleAllocated() && (HWND(WParam) == top->Handle() || IsChild(HWND(WParam), top->Handle())))
-        w->RefreshVisibility();
-      break;
-    }
-    case hnWindowDestroying:
-      if (w->FFloatFrame && w->FFloatFrame->HandleAllocated()) {
-        HWND frame = w->FFloatFrame->Handle();
-        if (HWND(GetWindowLongPtr(frame, GWLP_HWNDPARENT)) == HWND(WParam))
-          SetWindowLongPtr(frame, GWLP_HWNDPARENT, LONG_PTR(Application()->Handle()));
-      }
-      break;
-    }
   }
 }
 
@@ -909,36 +754,25 @@ void TTBCustomDockableWindow::Dispatch(TMessage& Message)
   if (DockedFrameMessage(Message))
     return;
   switch (Message.Msg) {
-  case CM_SHOWINGCHANGED: {
-    bool show = ShouldBeVisible();
-    if (FFloating)
-      ShowFloatingFrame(show);
-    if (HandleAllocated()) {
-      HWND wnd = WindowHandle();
-      bool wasActive = GetActiveWindow() == wnd;
-      SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                       (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-      (void)wasActive;
-    }
-    FShowing = show;
+  case CM_SHOWINGCHANGED:
+    ShowingChanged();
     return;
-  }
   case CM_TEXTCHANGED:
     TCustomControl::Dispatch(Message);
     if (FFloating && FFloatFrame)
       FFloatFrame->SetText(Text());
     return;
   case CM_VISIBLECHANGED:
-    if (FDocked && !ComponentState().Contains(csDesigning)) {
-      TCustomControl::Dispatch(Message);
+    // The dock rearranges its row before the window shows or hides in it.
+    if (FDocked && !ComponentState().Contains(csDesigning))
       FCurrentDock->UpdateShownEntry(this, false);
-    } else {
-      TCustomControl::Dispatch(Message);
-    }
-    RefreshVisibility();
+    TCustomControl::Dispatch(Message);
     if (OnVisibleChanged)
       OnVisibleChanged(this);
+    return;
+  case CM_COLORCHANGED:
+    TCustomControl::Dispatch(Message);
+    RepaintWhole();
     return;
   case WM_ENABLE:
     TCustomControl::Dispatch(Message);

@@ -176,7 +176,11 @@ private:
   // The dock is being destroyed: every reference to it goes.
   void DockDestroying(TTBDock* Dock);
   void SetFloatingState(TWinControl* NewParent);
+  // Visibility, the floating list and the shared hooks (TBDockableVisibility.cpp).
+  void JoinDockHooks();
+  void LeaveDockHooks();
   void UpdateFloatingList();
+  void ShowingChanged();
   void ShowFloatingFrame(bool Show);
   // Docked frame messages (TBDockedFrame.cpp).
   bool DockedFrameMessage(TMessage& Message);
@@ -215,5 +219,13 @@ private:
   bool FCloseBoxPressed = false, FCloseBoxHot = false;
   TTBFloatingWindowParent* FFloatFrame = nullptr;
 };
+
+// The form a form's tool windows act for: the main form of a child of a
+// multiple-document form, else the form itself.
+TCustomForm* MDIParentOf(TCustomForm* Form);
+// The window that takes the activation when an active window hides: the
+// first visible, enabled window of the thread other than Except and the
+// application window, a window that is not topmost first.
+HWND NextActivatableWindow(HWND Except);
 
 inline constexpr const char* STBNoParentWindow = "Le contrôle '%s' n'a pas de fenêtre parente";

@@ -188,7 +188,6 @@ private:
   bool FChevronMoveItems = true;
   TTBChevronPriorityForNewItems FChevronPriorityForNewItems = tbcpHighest;
   int FDisableAlignArrange = 0;
-  int FSettingLimits = 0;
   int FFloatWrapWidth = 0;
   bool FMenuBarHooked = false;
   bool FIgnoreMouseLeave = false;

@@ -451,14 +451,18 @@ static void DockFramePainter(HWND, HDC DC, void* Data)
 
 void TTBDock::DrawBackgroundAligned(TWinControl* Control, HDC DC)
 {
-  TRect client = Control->ClientRect();
-  TPoint origin = Control->ClientOrigin();
-  TPoint parentOrigin = Parent() ? Parent()->ClientOrigin() : origin;
-  TRect aligned = client;
-  OffsetRect(&aligned, origin.x - parentOrigin.x, origin.y - parentOrigin.y);
+  DrawBackgroundAt(DC, Control->ClientRect(), Control->ClientOrigin());
+}
+
+void TTBDock::DrawBackgroundAt(HDC DC, const TRect& R, const TPoint& ScreenOrigin)
+{
+  TPoint parentOrigin = Parent() ? Parent()->ClientOrigin() : ScreenOrigin;
+  const TPoint shift(ScreenOrigin.x - parentOrigin.x, ScreenOrigin.y - parentOrigin.y);
+  TRect aligned = R;
+  OffsetRect(&aligned, shift.x, shift.y);
   int saved = SaveDC(DC);
-  IntersectClipRect(DC, client.Left, client.Top, client.Right, client.Bottom);
-  SetWindowOrgEx(DC, aligned.Left, aligned.Top, nullptr);
+  IntersectClipRect(DC, R.Left, R.Top, R.Right, R.Bottom);
+  OffsetWindowOrgEx(DC, shift.x, shift.y, nullptr);
   DrawBackground(DC, aligned);
   RestoreDC(DC, saved);
 }

@@ -80,6 +80,8 @@ public:
   // window docked in it) as seen from the dock's parent, so the dock and its
   // windows show one continuous picture.
   void DrawBackgroundAligned(TWinControl* Control, HDC DC);
+  // The same for the rectangle R of a DC whose (0, 0) lies at ScreenOrigin.
+  void DrawBackgroundAt(HDC DC, const TRect& R, const TPoint& ScreenOrigin);
 
   // The bound lines and the rest of the non-client area.
   void DrawDockNCArea(bool ForPrint, HDC DC, HRGN Clip);

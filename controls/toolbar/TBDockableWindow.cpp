@@ -339,6 +339,17 @@ void TTBCustomDockableWindow::SetBounds(int ALeft, int ATop, int AWidth, int AHe
   }
   if (FBoundsLock == 0 && (AWidth != Width() || AHeight != Height()))
     BeforeResize(AWidth, AHeight);
+  // A designer moving a docked window asks for a row and a place in its
+  // dock; the dock puts it there.
+  if (FDocked && FBoundsLock == 0 && (ALeft != Left() || ATop != Top()) &&
+      ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading)) {
+    const bool vertical = FCurrentDock->IsVertical();
+    FDockRow = FCurrentDock->RowAt(vertical ? ALeft + Width() / 2 : ATop + Height() / 2);
+    FDockPos = vertical ? ATop : ALeft;
+    TCustomControl::SetBounds(Left(), Top(), AWidth, AHeight);
+    FCurrentDock->ArrangeWindows();
+    return;
+  }
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
@@ -440,7 +451,8 @@ TTBFloatingWindowParent* TTBCustomDockableWindow::CreateFloatingFrame(TCustomFor
   frame->SetBorderStyle(bsToolWindow);
   frame->SetShowHint(true);
   TRect nc = frame->NonClientSizes();
-  frame->SetBounds(frame->Left(), frame->Top(), Width() + nc.Left + nc.Right, Height() + nc.Top + nc.Bottom);
+  frame->SetBounds(frame->Left(), frame->Top(), ClientWidth() + nc.Left + nc.Right,
+                   ClientHeight() + nc.Top + nc.Bottom);
   frame->SetVisible(true);
   return frame;
 }
@@ -665,6 +677,7 @@ void TTBCustomDockableWindow::Loaded()
     if (!FSavedAtRunTime)
       KeepFrameOnScreen(false);
   }
+  LoadedHook();
   Arrange();
 }
 
@@ -685,12 +698,49 @@ void TTBCustomDockableWindow::Notification(TComponent* AComponent, TOperation Op
     FFloatFrame = nullptr;
   if (FFloatFrame && static_cast<TComponent*>(FFloatFrame->FParentForm) == AComponent)
     FFloatFrame->FParentForm = nullptr;
+  FExtraDockForms.erase(std::remove(FExtraDockForms.begin(), FExtraDockForms.end(), AComponent),
+                        FExtraDockForms.end());
+}
+
+void TTBCustomDockableWindow::AddDockForm(TCustomForm* Form)
+{
+  if (!Form || std::find(FExtraDockForms.begin(), FExtraDockForms.end(), Form) != FExtraDockForms.end())
+    return;
+  FExtraDockForms.push_back(Form);
+  Form->FreeNotification(this);
+}
+
+void TTBCustomDockableWindow::RemoveDockForm(TCustomForm* Form)
+{
+  auto it = std::find(FExtraDockForms.begin(), FExtraDockForms.end(), Form);
+  if (it == FExtraDockForms.end())
+    return;
+  FExtraDockForms.erase(it);
+  Form->RemoveFreeNotification(this);
+}
+
+bool TTBCustomDockableWindow::HasParent() const { return !FFloating && TCustomControl::HasParent(); }
+
+// A floating window is written as a component of its form, not as a child of
+// the frame, which the form does not own.
+TComponent* TTBCustomDockableWindow::GetParentComponent() const
+{
+  return FFloating ? nullptr : TCustomControl::GetParentComponent();
+}
+
+bool TTBCustomDockableWindow::PaletteChanged(bool Foreground)
+{
+  bool changed = TCustomControl::PaletteChanged(Foreground);
+  if (changed && !Foreground)
+    RepaintWhole();
+  return changed;
 }
 
 void TTBCustomDockableWindow::CreateParams(TCreateParams& Params)
 {
   TCustomControl::CreateParams(Params);
-  Params.WindowClass.style &= ~(CS_VREDRAW | CS_HREDRAW);
+  if (!ComponentState().Contains(csDesigning))
+    Params.WindowClass.style &= ~(CS_VREDRAW | CS_HREDRAW);
 }
 
 void TTBCustomDockableWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

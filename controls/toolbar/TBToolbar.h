@@ -62,13 +62,15 @@ struct TTBToolbarClasses {
   TTBToolbarView* (*NewView)(TTBCustomToolbar* Toolbar, TTBCustomItem* RootItem, bool UsePriorityList);
 };
 
-class TTBCustomToolbar : public TTBCustomDockableWindow {
+class TTBCustomToolbar : public TTBCustomDockableWindow, public ITBItems {
 public:
   explicit TTBCustomToolbar(TComponent* AOwner);
   ~TTBCustomToolbar() override;
 
   // Properties.
   TTBRootItem* Items() const { return FItem; }
+  // Items streamed with the toolbar as their parent join its root item.
+  TTBCustomItem* GetItems() override { return FItem; }
   TTBToolbarView* View() const { return FView; }
   TTBChevronItem* ChevronItem() const { return FChevronItem; }
   const std::string& ChevronHint() const { return FChevronItem->Hint(); }

@@ -179,14 +179,16 @@ void TTBCustomDockableWindow::ShowingChanged()
     shown = FFloatFrame->Handle();
   const HWND active = GetActiveWindow();
   const bool wasActive = active && (active == shown || (HandleAllocated() && active == WindowHandle()));
+  // Chosen before the window hides: the platform's own choice would move its
+  // pick to the front first.
+  const HWND next = !show && wasActive ? NextActivatableWindow(shown) : nullptr;
   if (FFloating)
     ShowFloatingFrame(show);
   if (HandleAllocated())
     SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-  if (!show && wasActive)
-    if (HWND next = NextActivatableWindow(shown))
-      SetActiveWindow(next);
+  if (next && IsWindow(next))
+    SetActiveWindow(next);
 }
 
 void TTBCustomDockableWindow::ShowFloatingFrame(bool Show)

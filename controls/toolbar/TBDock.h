@@ -97,6 +97,8 @@ public:
 
   void Dispatch(TMessage& Message) override;
   void SetParent(TWinControl* AParent) override;
+  // The background's palette while a background paints the dock.
+  HPALETTE GetPalette() override;
 
 protected:
   void Loaded() override;
@@ -104,8 +106,6 @@ protected:
   void AlignControls(TControl* AControl, TRect& Rect) override;
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
-  // The background's palette while a background paints the dock.
-  HPALETTE GetPalette() override;
   bool Designing() const { return ComponentState().Contains(csDesigning); }
 
   // For docks that arrange their windows their own way (ArrangeWindows

@@ -153,12 +153,10 @@ bool TTBCustomDockableWindow::ShouldBeVisible()
 
 void TTBCustomDockableWindow::RefreshVisibility()
 {
-  if (ComponentState().Contains(csDesigning))
-    return;
   bool dimmed = FFloating && !FHideWhenInactive && !ApplicationHasActiveWindow();
   if (dimmed != FCaptionDimmed) {
     FCaptionDimmed = dimmed;
-    if (FFloatFrame)
+    if (FFloatFrame && !ComponentState().Contains(csDesigning))
       FFloatFrame->RedrawNCArea(TTBFloatingWindowParent::rpCaption);
   }
   if (!HandleAllocated())

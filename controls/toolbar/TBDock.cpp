@@ -215,7 +215,10 @@ int TTBDock::RowAt(int Offset) const
 {
   int highest = HighestRow(true), sum = 0;
   for (int row = 0; row <= highest; ++row) {
-    sum += RowThickness(row);
+    const int thickness = RowThickness(row);
+    if (thickness == 0)
+      continue;
+    sum += thickness;
     if (sum > Offset)
       return row;
   }

@@ -139,6 +139,7 @@ public:
   // From another tree (and not read-only): its settings and its root count;
   // the nodes themselves are not copied.
   void Assign(TPersistent* Source) override;
+  bool CanFocus() override;
 
   // --- options, colours and published settings (BaseLazyTreeSettings.cpp) ---
   TCustomLazyTreeOptions* TreeOptions() const { return FOptions.get(); }
@@ -216,6 +217,8 @@ public:
   // --- heights, expansion, positions (BaseLazyTreePositions.cpp) ---
   unsigned NodeHeightOf(PLazyNode Node);
   void MeasureNodeHeight(TCanvas* Canvas, PLazyNode Node);
+  // The node is measured again when next asked (OnMeasureItem).
+  void ForgetMeasuredHeight(PLazyNode Node);
   void SetNodeHeight(PLazyNode Node, int Height);
   void ToggleExpansion(PLazyNode Node);
   void SetExpanded(PLazyNode Node, bool Value);
@@ -436,6 +439,12 @@ public:
   TColumnIndex MainColumn() const;
   // The widest content of the shown nodes in a column (for auto-sizing it).
   int ColumnContentWidth(TColumnIndex Column);
+  // The paint pass's cell span step: the visible column after the cell that
+  // starts at Column (InvalidColumn when none); Width, the cell's width,
+  // grows by every column the cell takes in. Here a cell is its own column.
+  virtual TColumnIndex DetermineNextColumn(PLazyNode Node, TColumnIndex Column, bool RightToLeft, int& Width);
+  // The header's band in window coordinates (empty while hidden or windowless).
+  TRect HeaderRect() { return HeaderRectInWindow(); }
   // Header events; the header is their Sender and gives header points (y = 0 at its top).
   TLTHeaderClickEvent OnHeaderClick, OnHeaderDblClick;
   TLTColumnClickEvent OnColumnClick;
@@ -647,6 +656,7 @@ private:
   void DetermineHiddenChildrenFlag(PLazyNode Node);
   void SetChildrenHiddenState(PLazyNode Node, bool Hidden);
   void ForgetPendingNode(PLazyNode Node);
+  void CancelEditOfFreedNode(PLazyNode Node);
   bool IsUpdating() const { return FUpdateCount > 0; }
   bool HasWindow() const { return HandleAllocated(); }
   bool ReadOnly() const { return HasMiscOption(toReadOnly) && !FDestroying; }
@@ -658,10 +668,19 @@ private:
   void AddToSelection(const std::vector<PLazyNode>& Nodes);
   void RemoveFromSelection(PLazyNode Node);
   void InternalClearSelection();
+  void FocusShownColumn();
   int FindInSelection(PLazyNode Node) const;
   void CompactOwnSelection();
   void SelectNodes(PLazyNode StartNode, PLazyNode EndNode, bool AddOnly);
-  bool BandSelect(bool RightToLeft, TRect OldRect, TRect NewRect, int ColumnLeft, int ColumnRight, TAlignment Alignment);
+  // The main column as the rubber band meets it (content coordinates).
+  struct TBandColumn {
+    TColumnIndex Column;
+    int Left, Right;
+    bool RightToLeft;
+    TAlignment Alignment;
+  };
+  bool BandSelect(const TBandColumn& Band, TRect OldRect, TRect NewRect);
+  int BandSpanEnd(PLazyNode Node, const TBandColumn& Band);
   void MakeSelectionConsistent(PLazyNode Node);
   // Nodes with a state bit in tree order; with Resolve without the subtrees of the nodes taken.
   std::vector<PLazyNode> NodesWith(std::uint16_t Bit, bool Resolve) const;
@@ -857,6 +876,7 @@ private:
   // In-place editing (BaseLazyTreeEditing.cpp).
   std::shared_ptr<ILTEditLink> FEditLink;
   TColumnIndex FEditColumn = NoColumn;
+  PLazyNode FEditNode = nullptr;  // the node of the running edit (valid while tsEditing)
   unsigned FEditDelay = 1000;
   // Hints (BaseLazyTreeHints.cpp).
   bool HandleHintShow(THintInfo& Info);
@@ -900,6 +920,7 @@ private:
   TLTDragType FDragType = dtOLE;
   TLTDragImageKind FDragImageKind = diComplete;
   int FDragWidth = 200, FDragHeight = 350;
+  int FDragThreshold = -1;  // of the pending OLE drag (BeginDrag)
   unsigned FAutoExpandDelay = 1000;
   std::vector<PLazyNode> FDragSelection;
   std::unordered_set<PLazyNode> FDraggedNodes;

@@ -99,7 +99,8 @@ void TBaseLazyTree::BeginDrag(bool Immediate, int Threshold)
   }
   if (FStates.Contains(tsOLEDragging) || FStates.Contains(tsOLEDragPending))
     return;
-  // The threshold is the system's: the mouse handling measures it.
+  // A negative threshold means the system's; the mouse handling measures it.
+  FDragThreshold = Threshold < 0 ? DragThreshold() : Threshold;
   if (Immediate)
     StartOLEDrag(FPanningAnchor);
   else

@@ -62,6 +62,8 @@ bool TBaseLazyTree::DispatchLookMessage(TMessage& Message)
     case WM_THEMECHANGED:
       DefaultHandler(Message);
       UpdateThemeState();
+      // The expand buttons are the theme's glyphs while themes are in use.
+      PrepareButtonBitmaps(true, false);
       RedrawFrame();
       return true;
   }

@@ -7,10 +7,12 @@
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/LazyTreeHeader.h"
 #include "controls/vtree/NodeWalk.h"
+#include "platform/base/ModuleLoader.h"
 #include "platform/base/MulDiv.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/classes/graphics/Font.h"
 #include "platform/classes/graphics/CustomImageList.h"
+#include "platform/visualstyles/VisualStyles.h"
 #include "platform/win/gdi/gdi.h"
 #include "platform/win/win.h"
 
@@ -65,6 +67,20 @@ void FillSolid(HDC DC, const TRect& R, TColor Color)
   HBRUSH brush = CreateSolidBrush(ColorToRGB(Color));
   FillRect(DC, &R, brush);
   DeleteObject(brush);
+}
+
+// A 9 x 9 button picture of the library's resources, drawn at (0, 0).
+void CopyButtonResource(HDC DC, const char* Name)
+{
+  HBITMAP picture = static_cast<HBITMAP>(LoadImage(HInstance(), Name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+  if (!picture)
+    return;
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(source, picture);
+  BitBlt(DC, 0, 0, kButtonSize, kButtonSize, source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(picture);
 }
 
 // (Indent - button) / 2, rounded to nearest with ties to even.
@@ -169,6 +185,8 @@ void TBaseLazyTree::PrepareButtonBitmaps(bool Buttons, bool Lines)
         SelectObject(dc, oldPen);
         SelectObject(dc, oldBrush);
         DeleteObject(brush);
+      } else if (FButtonFillMode == fmShaded) {
+        CopyButtonResource(dc, plus ? "LT_XPBUTTONPLUS" : "LT_XPBUTTONMINUS");
       } else {
         // A square outline in the tree-line colour, filled as the mode says,
         // with the bars in the font colour.
@@ -186,6 +204,13 @@ void TBaseLazyTree::PrepareButtonBitmaps(bool Buttons, bool Lines)
           FillSolid(dc, vertical, TColor(text));
         }
       }
+      // With visual styles the theme's tree-view glyphs replace the tree's own.
+      if (FStates.Contains(tsUseThemes))
+        if (HTHEME theme = OpenThemeData(HasWindow() ? Handle() : nullptr, u"TREEVIEW")) {
+          FillSolid(dc, all, TColor(kButtonKey));
+          DrawThemeBackground(theme, dc, TVP_GLYPH, plus ? GLPS_CLOSED : GLPS_OPENED, &all, nullptr);
+          CloseThemeData(theme);
+        }
       SelectObject(dc, old);
       DeleteDC(dc);
     }
@@ -407,18 +432,26 @@ void TBaseLazyTree::PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Ta
         if (UseColumns()) {
           const TLazyTreeColumns& columns = FHeader->Columns();
           std::vector<TColumnIndex> visible = columns.VisibleColumns();
-          for (std::size_t i = 0; i < visible.size(); ++i) {
+          for (std::size_t i = 0, next = 1; i < visible.size(); i = next, next = i + 1) {
             TLazyTreeColumn* column = columns.Item(visible[i]);
             TRect cell(column->Left() - Window.Left, 0, column->Left() + column->Width() - Window.Left, height);
             if (cell.Left >= width)
               break;
-            if (cell.Right <= 0 || ((PaintOptions & ppMainOnly) && visible[i] != MainColumn()))
+            if ((PaintOptions & ppMainOnly) && visible[i] != MainColumn())
+              continue;
+            // The cell span step: a cell may take in the columns after it.
+            int cellWidth = column->Width();
+            TColumnIndex after = DetermineNextColumn(node, visible[i], column->UseRightToLeftReading(), cellWidth);
+            next = after >= 0 ? std::size_t(std::find(visible.begin(), visible.end(), after) - visible.begin())
+                              : visible.size();
+            cell.Right = cell.Left + cellWidth;
+            if (cell.Right <= 0)
               continue;
             info.Column = visible[i];
             info.RightToLeft = column->UseRightToLeftReading();
             info.Alignment = column->Alignment();
             info.CellRect = cell;
-            PaintCell(info, row, levels, lines, anchor, buttonY, i + 1 == visible.size());
+            PaintCell(info, row, levels, lines, anchor, buttonY, next >= visible.size());
           }
         } else {
           info.Column = NoColumn;

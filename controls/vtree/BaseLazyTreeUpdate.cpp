@@ -134,8 +134,7 @@ void TBaseLazyTree::Loaded()
   // The header's stored values were taken as they stood while loading.
   Updating();
   auto updated = ScopeExit([&] { Updated(); });
-  FHeader->UpdateMainColumn();
-  FHeader->Columns().UpdatePositions();
+  FHeader->TreeLoaded();
   HeaderLayoutChanged();
   if (FHeader->Options().Contains(hoAutoResize))
     FHeader->Columns().AutoSize(NoColumn);
@@ -211,7 +210,7 @@ void TBaseLazyTree::EndUpdate()
       DoChange(node);
     }
     if (HasAutoOption(toAutoSort))
-      SortWholeTree(NoColumn, sdAscending, true);
+      SortWholeTree(FHeader->SortColumn(), FHeader->SortDirection(), true);
     if (HasWindow()) {
       SendMessage(Handle(), WM_SETREDRAW, TRUE, 0);
       Invalidate();

@@ -9,11 +9,14 @@
 #include "ChatDocument.h"
 #include "ChatViewer.h"
 #include "TestFonts.h"
+#include "controls/html/builder/HtmlBuilder.h"
 #include "controls/html/document/Block.h"
 #include "controls/html/document/HorzLine.h"
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
+#include "controls/html/tables/TableBlock.h"
 #include "controls/html/tables/TableLayout.h"
+#include "controls/html/tables/TableCell.h"
 #include "controls/html/viewer/HtmlView.h"
 #include "platform/classes/classes.h"
 #include "platform/win/gdi/gdi.h"
@@ -103,6 +106,24 @@ void TPictureFolder::AllowIn(TSectionList& Doc) const
   Doc.OnExpandName = [Root = Root](const std::string& S) { return (Root / S).string(); };
 }
 
+std::unique_ptr<TSectionList> LaidOutPage(const std::string& Body, const TPictureFolder* Pictures)
+{
+  auto Doc = MakeDocument();
+  Doc->MarginWidth = Doc->MarginHeight = 0;
+  if (Pictures)
+    Pictures->AllowIn(*Doc);
+  ParseHtmlIntoSections("<BODY>" + Body, *Doc);
+  return Doc;
+}
+
+TSection* FirstText(TSectionList& Doc)
+{
+  for (TSection* S : AllOf<TSection>(Doc))
+    if (S->CharCount > 0)
+      return S;
+  return nullptr;
+}
+
 namespace {
 
 template <class T>
@@ -113,6 +134,11 @@ void Collect(TCellBasic& Cell, std::vector<T*>& Out)
       Out.push_back(Hit);
     if (auto* B = dynamic_cast<TBlock*>(S.get()))
       Collect(*B->MyCell, Out);
+    if (auto* Table = dynamic_cast<ThtmlTable*>(S.get()))
+      for (auto& Row : Table->Rows)
+        for (auto& Slot : Row->Slots)
+          if (Slot.Cell)
+            Collect(*Slot.Cell->Cell, Out);
   }
 }
 
@@ -131,6 +157,9 @@ template std::vector<TSection*> AllOf<TSection>(TSectionList&);
 template std::vector<THorzLine*> AllOf<THorzLine>(TSectionList&);
 template std::vector<TPage*> AllOf<TPage>(TSectionList&);
 template std::vector<ThtmlTable*> AllOf<ThtmlTable>(TSectionList&);
+template std::vector<TBlockLI*> AllOf<TBlockLI>(TSectionList&);
+template std::vector<TTableBlock*> AllOf<TTableBlock>(TSectionList&);
+template std::vector<TTableAndCaptionBlock*> AllOf<TTableAndCaptionBlock>(TSectionList&);
 
 std::vector<TRowSpan> TableRows(TSectionList& Doc)
 {

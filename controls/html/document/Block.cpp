@@ -322,8 +322,8 @@ int TBlock::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Avai
   const int CTop = ContentTop + (Positioning == posRelative ? TopP : 0);
   const TObject* SaveOwner = IMgr.CurrentOwner;
   IMgr.CurrentOwner = this;
-  const int LI = IMgr.AddLeft(CLeft, CTop);
-  const int RI = IMgr.AddRight(CLeft + NewWidth, CTop);
+  const int LI = IMgr.AddLeft(CLeft - IMgr.LeftEdge(), CTop);
+  const int RI = IMgr.AddRight(CLeft + NewWidth - IMgr.LeftEdge(), CTop);
   const int Height = MargArray[piHeight];
   const int RefHeight = Height > 0 && Height != Auto && Height != IntNull ? Height : AvailHeight;
   int ContentMax = 0;
@@ -360,10 +360,10 @@ int TBlock::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Avai
     const TObject* Save = IMgr.CurrentOwner;
     IMgr.CurrentOwner = nullptr;
     if (Floating == 5) {
-      const int I = IMgr.AddLeft(ContentLeft + NewWidth + MR + BoxPaddingRight(), Y);
+      const int I = IMgr.AddLeft(ContentLeft + NewWidth + MR + BoxPaddingRight() - IMgr.LeftEdge(), Y);
       IMgr.SetLeftBottom(I, PaintBottom);
     } else {
-      const int I = IMgr.AddRight(ContentLeft - BoxPaddingLeft() - ML, Y);
+      const int I = IMgr.AddRight(ContentLeft - BoxPaddingLeft() - ML - IMgr.LeftEdge(), Y);
       IMgr.SetRightBottom(I, PaintBottom);
     }
     IMgr.CurrentOwner = Save;

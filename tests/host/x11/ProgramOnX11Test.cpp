@@ -220,8 +220,9 @@ TEST_P(ProgramOnX11, AMessageWaitsInTheTrayOpensInAChatWindowAndTheReplyGoesOut)
   Click(trayMenu.Left + 30, trayMenu.Top + trayMenu.Height() / 2);
   EXPECT_TRUE(WaitUntil([&] { return ShownOverrideRedirect(X, before).empty(); }, 10000))
       << "the menu stayed open after \"Restaurer\"";
-  if (minimised)
+  if (minimised) {
     EXPECT_TRUE(WaitUntil([&] { return Viewable(main); }, 5000)) << "\"Restaurer\" did not bring the window back";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ProgramOnX11, testing::Values(TDesktop::Bare, TDesktop::WithWindowManager),

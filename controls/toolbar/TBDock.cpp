@@ -492,6 +492,9 @@ void TTBDock::Dispatch(TMessage& Message)
   case WM_PRINT:
     Message.Result = PaintWindowToDC(Handle(), HDC(Message.WParam), Message.LParam, &DockFramePainter, this);
     return;
+  case WM_PRINTCLIENT:
+    PaintClientToDC(this, Message);
+    return;
   case WM_ERASEBKGND:
     WMEraseBkgnd(Message);
     return;

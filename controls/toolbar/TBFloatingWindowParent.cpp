@@ -304,6 +304,9 @@ void TTBFloatingWindowParent::Dispatch(TMessage& Message)
   case WM_PRINT:
     Message.Result = PaintWindowToDC(Handle(), HDC(Message.WParam), Message.LParam, &FloatingFramePainter, this);
     return;
+  case WM_PRINTCLIENT:
+    PaintClientToDC(this, Message);
+    return;
   case WM_NCHITTEST: {
     TCustomForm::Dispatch(Message);
     if (Message.Result == HTCLIENT)

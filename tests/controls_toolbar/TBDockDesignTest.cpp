@@ -66,6 +66,29 @@ TEST_F(TBDockDesignTest, AFormBeingDesignedKeepsItsDocksAndWindowsInReach)
   EXPECT_EQ(second->Left(), hidden->Width()) << "placed by the dock after the window already there";
 }
 
+// Printed (as a show animation or a screen capture prints it), a designed
+// dock gives the same picture as on the screen: bound line and outline.
+TEST_F(TBDockDesignTest, APrintedDesignedDockShowsItsBoundLineAndOutline)
+{
+  Form->SetDesigning(true);
+  TTBDock* bottom = AddDock(dpBottom);
+  bottom->SetBoundLines(TTBDockBoundLines{blTop});
+  THeadlessDisplay::PumpMessages();
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, bottom->Width(), bottom->Height());
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  TRect all(0, 0, bottom->Width(), bottom->Height());
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  SendMessage(bottom->Handle(), WM_PRINT, WPARAM(dc), PRF_NONCLIENT | PRF_CLIENT);
+  EXPECT_EQ(GetPixel(dc, 5, 0), GetSysColor(COLOR_BTNSHADOW)) << "the bound line";
+  EXPECT_EQ(GetPixel(dc, 0, 1), GetSysColor(COLOR_BTNSHADOW)) << "the outline's corner, below the line";
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
 TEST_F(TBDockDesignTest, AtRunTimeHiddenWindowsLeaveTheirDockAndAnEmptyDockIsGone)
 {
   TTBDock* top = AddDock(dpTop);

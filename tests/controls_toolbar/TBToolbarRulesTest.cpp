@@ -111,6 +111,8 @@ TEST_F(TBToolbarRulesTest, AControlInsertedWhileTheToolbarUpdatesGetsNoItem)
 TEST_F(TBToolbarRulesTest, AcceleratorsStayMarkedWhenTheKeyMatchedSomething)
 {
   TTBToolbar* tools = Host->Tools;
+  // In front of the chevron: keys reach only the buttons shown.
+  tools->SetChevronPriorityForNewItems(tbcpHighest);
   AddItem(tools, "&Alpha");
   AddItem(tools, "&Avant");
   AddItem(tools, "&Bloqué")->SetEnabled(false);

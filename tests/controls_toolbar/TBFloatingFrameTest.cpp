@@ -76,8 +76,9 @@ TEST_F(TBFloatingFrameTest, ACaptionWithoutACloseBoxIsCaptionToItsEnd)
     SCOPED_TRACE(x);
     const uint32_t pixel = Display->ScreenPixel(window.Left + x, window.Top + y);
     EXPECT_NE(pixel, 0u) << "an unpainted square";
-    if (x == right - 1)
+    if (x == right - 1) {
       EXPECT_TRUE(Near(pixel, GetSysColor(COLOR_GRADIENTACTIVECAPTION))) << std::hex << pixel;
+    }
     EXPECT_EQ(SendMessage(frame->Handle(), WM_NCHITTEST, 0, MAKELPARAM(window.Left + x, window.Top + y)),
               LRESULT(HT_TB_CAPTION));
   }

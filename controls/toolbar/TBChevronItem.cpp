@@ -1,6 +1,7 @@
 // The chevron item of a toolbar and its viewer: an edge while selected or
 // pushed, and an 8 by 8 glyph (double arrow) along the toolbar's direction.
 #include "controls/toolbar/TBCommon.h"
+#include "controls/toolbar/TBMonoGlyph.h"
 #include "controls/toolbar/TBToolbar.h"
 #include "platform/classes/Hints.h"
 #include "platform/classes/graphics/Canvas.h"
@@ -8,16 +9,8 @@
 
 namespace {
 
-constexpr BYTE HorizontalGlyph[8] = {0xCC, 0x66, 0x33, 0x66, 0xCC, 0x00, 0x00, 0x00};
-constexpr BYTE VerticalGlyph[8] = {0x88, 0xD8, 0x70, 0x20, 0x88, 0xD8, 0x70, 0x20};
-
-void DrawGlyph(HDC DC, const BYTE (&Rows)[8], int Left, int Top, COLORREF Color)
-{
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x)
-      if (Rows[y] & (0x80 >> x))
-        SetPixel(DC, Left + x, Top + y, Color);
-}
+constexpr TTBMonoGlyph HorizontalGlyph = {0xCC, 0x66, 0x33, 0x66, 0xCC, 0x00, 0x00, 0x00};
+constexpr TTBMonoGlyph VerticalGlyph = {0x88, 0xD8, 0x70, 0x20, 0x88, 0xD8, 0x70, 0x20};
 
 }  // namespace
 
@@ -56,11 +49,12 @@ void TTBChevronItemViewer::Paint(TCanvas* Canvas, const TRect& ClientAreaRect, b
     ++left;
     ++top;
   }
-  const BYTE (&rows)[8] = vertical ? VerticalGlyph : HorizontalGlyph;
+  const TTBMonoGlyph& rows = vertical ? VerticalGlyph : HorizontalGlyph;
   if (enabled) {
-    DrawGlyph(dc, rows, left, top, GetSysColor(COLOR_BTNTEXT));
+    DrawMonoGlyph(dc, rows, left, top, GetSysColor(COLOR_BTNTEXT));
   } else {
-    DrawGlyph(dc, rows, left + 1, top + 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    DrawGlyph(dc, rows, left, top, GetSysColor(COLOR_BTNSHADOW));
+    // Embossed: a highlight one pixel lower under the shadow.
+    DrawMonoGlyph(dc, rows, left, top + 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawMonoGlyph(dc, rows, left, top, GetSysColor(COLOR_BTNSHADOW));
   }
 }

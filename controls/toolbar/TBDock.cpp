@@ -10,6 +10,9 @@
 #include "platform/base/Exception.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/classes/Messages.h"
+#include "platform/classes/graphics/Brush.h"
+#include "platform/classes/graphics/Canvas.h"
+#include "platform/classes/graphics/Pen.h"
 #include "platform/win/win.h"
 
 TTBDock::TTBDock(TComponent* AOwner) : TCustomControl(AOwner)
@@ -158,7 +161,8 @@ void TTBDock::PlaceWindow(TTBCustomDockableWindow* Window, int ALeft, int ATop, 
 
 bool TTBDock::ShownInDock(TTBCustomDockableWindow* Window) const
 {
-  return Window->Parent() == this && Window->Visible();
+  // A form being designed shows its docked windows whether Visible or not.
+  return Window->Parent() == this && (Window->Visible() || Designing());
 }
 
 bool TTBDock::HasVisibleWindows() const
@@ -211,7 +215,10 @@ int TTBDock::RowAt(int Offset) const
 {
   int highest = HighestRow(true), sum = 0;
   for (int row = 0; row <= highest; ++row) {
-    sum += RowThickness(row);
+    const int thickness = RowThickness(row);
+    if (thickness == 0)
+      continue;
+    sum += thickness;
     if (sum > Offset)
       return row;
   }
@@ -354,8 +361,25 @@ void TTBDock::AlignControls(TControl*, TRect&) { ArrangeWindows(); }
 void TTBDock::CreateParams(TCreateParams& Params)
 {
   TCustomControl::CreateParams(Params);
-  Params.WindowClass.style &= ~(CS_VREDRAW | CS_HREDRAW);
+  // Arranging resizes the dock often; its rows stay where they are, so a
+  // resize need not repaint it all (the designer keeps the full redraw).
+  if (!Designing())
+    Params.WindowClass.style &= ~(CS_VREDRAW | CS_HREDRAW);
 }
+
+void TTBDock::Paint()
+{
+  // An empty dock is invisible on a form being designed: its outline shows it.
+  if (!Designing())
+    return;
+  TRect r = ClientRect();
+  Canvas()->Pen()->SetColor(clBtnShadow);
+  Canvas()->Pen()->SetStyle(psDot);
+  Canvas()->Brush()->SetStyle(bsClear);
+  Canvas()->Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+}
+
+HPALETTE TTBDock::GetPalette() { return UsesBackground() ? FBackground->GetPalette() : nullptr; }
 
 void TTBDock::WMNCCalcSize(TMessage& Message)
 {
@@ -388,7 +412,7 @@ void TTBDock::DrawDockNCArea(bool ForPrint, HDC DC, HRGN Clip)
   TRect wr;
   GetWindowRect(wnd, &wr);
   OffsetRect(&client, origin.x - wr.Left, origin.y - wr.Top);
-  if (!FBoundLines.Empty() && HasVisibleWindows()) {
+  if (!FBoundLines.Empty() && (Designing() || HasVisibleWindows())) {
     HBRUSH shadow = GetSysColorBrush(COLOR_BTNSHADOW), highlight = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
     auto line = [dc](int l, int t, int rr, int b, HBRUSH brush) {
       TRect lr(l, t, rr, b);
@@ -430,14 +454,18 @@ static void DockFramePainter(HWND, HDC DC, void* Data)
 
 void TTBDock::DrawBackgroundAligned(TWinControl* Control, HDC DC)
 {
-  TRect client = Control->ClientRect();
-  TPoint origin = Control->ClientOrigin();
-  TPoint parentOrigin = Parent() ? Parent()->ClientOrigin() : origin;
-  TRect aligned = client;
-  OffsetRect(&aligned, origin.x - parentOrigin.x, origin.y - parentOrigin.y);
+  DrawBackgroundAt(DC, Control->ClientRect(), Control->ClientOrigin());
+}
+
+void TTBDock::DrawBackgroundAt(HDC DC, const TRect& R, const TPoint& ScreenOrigin)
+{
+  TPoint parentOrigin = Parent() ? Parent()->ClientOrigin() : ScreenOrigin;
+  const TPoint shift(ScreenOrigin.x - parentOrigin.x, ScreenOrigin.y - parentOrigin.y);
+  TRect aligned = R;
+  OffsetRect(&aligned, shift.x, shift.y);
   int saved = SaveDC(DC);
-  IntersectClipRect(DC, client.Left, client.Top, client.Right, client.Bottom);
-  SetWindowOrgEx(DC, aligned.Left, aligned.Top, nullptr);
+  IntersectClipRect(DC, R.Left, R.Top, R.Right, R.Bottom);
+  OffsetWindowOrgEx(DC, shift.x, shift.y, nullptr);
   DrawBackground(DC, aligned);
   RestoreDC(DC, saved);
 }
@@ -464,6 +492,9 @@ void TTBDock::Dispatch(TMessage& Message)
   case WM_PRINT:
     Message.Result = PaintWindowToDC(Handle(), HDC(Message.WParam), Message.LParam, &DockFramePainter, this);
     return;
+  case WM_PRINTCLIENT:
+    PaintClientToDC(this, Message);
+    return;
   case WM_ERASEBKGND:
     WMEraseBkgnd(Message);
     return;
@@ -484,9 +515,8 @@ void TTBDock::Dispatch(TMessage& Message)
     TCustomControl::Dispatch(Message);
     return;
   case WM_SYSCOMMAND:
-    if (RelayMenuMessage(Message))
-      return;
-    TCustomControl::Dispatch(Message);
+    // Only the floating members answer the key menu: no member, no answer.
+    RelayMenuMessage(Message);
     return;
   default:
     TCustomControl::Dispatch(Message);

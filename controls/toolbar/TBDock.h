@@ -80,6 +80,8 @@ public:
   // window docked in it) as seen from the dock's parent, so the dock and its
   // windows show one continuous picture.
   void DrawBackgroundAligned(TWinControl* Control, HDC DC);
+  // The same for the rectangle R of a DC whose (0, 0) lies at ScreenOrigin.
+  void DrawBackgroundAt(HDC DC, const TRect& R, const TPoint& ScreenOrigin);
 
   // The bound lines and the rest of the non-client area.
   void DrawDockNCArea(bool ForPrint, HDC DC, HRGN Clip);
@@ -95,12 +97,16 @@ public:
 
   void Dispatch(TMessage& Message) override;
   void SetParent(TWinControl* AParent) override;
+  // The background's palette while a background paints the dock.
+  HPALETTE GetPalette() override;
 
 protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void AlignControls(TControl* AControl, TRect& Rect) override;
   void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
 
   // For docks that arrange their windows their own way (ArrangeWindows
   // overridden): the lock and lists the arrangement works on, and the

@@ -55,9 +55,10 @@ void TTBDock::ArrangeWindows()
   });
   const bool vertical = IsVertical();
 
-  // 2. An empty dock shrinks across its alignment.
+  // 2. An empty dock shrinks across its alignment (a designer keeps it in
+  // reach).
   if (!HasVisibleWindows()) {
-    int thickness = FFixAlign ? 1 : 0;
+    int thickness = FFixAlign ? 1 : Designing() ? 9 : 0;
     if (vertical)
       ChangeSize(thickness, Height());
     else
@@ -326,7 +327,8 @@ void TTBDock::ArrangeWindows()
       TPoint size(0, 0), frame(0, 0);
       w->DockedFrameSize(frame);
       if (r.Shrink != tbsmNone && w->FCurrentLength != old) {
-        w->SizeForPlacement(true, dockType, size, this, false);
+        // Measured only: the window lays itself out when it arranges (c).
+        w->SizeForPlacement(false, dockType, size, this, false);
         r.NeedsArrange = true;
       } else if (r.Shrink == tbsmWrap && r.GivenLength < r.FullLength) {
         size = TPoint(w->Width() - frame.x, w->Height() - frame.y);
@@ -352,6 +354,9 @@ void TTBDock::ArrangeWindows()
       else
         w->SetBounds(r.PlacedPos, T, r.GivenLength, thickness);
       --w->FBoundsLock;
+      // The new size may have laid the window out already, which gave it its
+      // natural length back: it arranges itself at the length imposed here.
+      w->FCurrentLength = length;
       if (r.NeedsArrange)
         w->Arrange();
       w->FCurrentLength = length;

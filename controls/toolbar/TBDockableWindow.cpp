@@ -22,34 +22,6 @@
 
 namespace {
 
-std::vector<TTBCustomDockableWindow*>& FloatingList()
-{
-  static std::vector<TTBCustomDockableWindow*> list;
-  return list;
-}
-
-// Dockable windows follow activation, owner moves and destruction of owner
-// windows through the shared thread hooks.
-void DockHookClient(THookProcKind Kind, HWND Wnd, WPARAM WParam, LPARAM LParam)
-{
-  switch (Kind) {
-  case hnActivateAppSent:
-    TTBCustomDockableWindow::DockWindowHookProc(TTBCustomDockableWindow::hnActivateAppSent, WParam, LParam);
-    break;
-  case hnPosChangedSent:
-    TTBCustomDockableWindow::DockWindowHookProc(TTBCustomDockableWindow::hnPosChangedSent, WPARAM(Wnd), LParam);
-    break;
-  case hnWindowDestroying:
-    TTBCustomDockableWindow::DockWindowHookProc(TTBCustomDockableWindow::hnWindowDestroying, WPARAM(Wnd), 0);
-    break;
-  default:
-    break;
-  }
-}
-
-constexpr THookProcKinds DockHookKinds =
-    HookKindBit(hnActivateAppSent) | HookKindBit(hnPosChangedSent) | HookKindBit(hnWindowDestroying);
-
 // Drops a window from a dock's lists without asking the window anything (it
 // may be half destroyed), then lets the dock arrange the others.
 void ForgetInDock(TTBDock* Dock, TTBCustomDockableWindow* Window)
@@ -73,14 +45,12 @@ TTBCustomDockableWindow::TTBCustomDockableWindow(TComponent* AOwner) : TCustomCo
   style -= csOpaque;
   SetControlStyle(style);
   SetColor(clBtnFace);
-  InstallHookClient(&DockHookClient, DockHookKinds, ComponentState().Contains(csDesigning));
+  JoinDockHooks();
 }
 
 TTBCustomDockableWindow::~TTBCustomDockableWindow()
 {
-  UninstallHookClient(&DockHookClient);
-  auto& floating = FloatingList();
-  floating.erase(std::remove(floating.begin(), floating.end(), this), floating.end());
+  LeaveDockHooks();
   TTBDock* current = FCurrentDock;
   TTBDock* last = FLastDock != current ? FLastDock : nullptr;
   FCurrentDock = FLastDock = FDefaultDock = nullptr;
@@ -299,7 +269,6 @@ TCustomForm* TTBCustomDockableWindow::TopForm() const
   return dynamic_cast<TCustomForm*>(Owner());
 }
 
-const std::vector<TTBCustomDockableWindow*>& TTBCustomDockableWindow::FloatingWindows() { return FloatingList(); }
 
 void TTBCustomDockableWindow::RefreshFrame()
 {
@@ -370,6 +339,17 @@ void TTBCustomDockableWindow::SetBounds(int ALeft, int ATop, int AWidth, int AHe
   }
   if (FBoundsLock == 0 && (AWidth != Width() || AHeight != Height()))
     BeforeResize(AWidth, AHeight);
+  // A designer moving a docked window asks for a row and a place in its
+  // dock; the dock puts it there.
+  if (FDocked && FBoundsLock == 0 && (ALeft != Left() || ATop != Top()) &&
+      ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading)) {
+    const bool vertical = FCurrentDock->IsVertical();
+    FDockRow = FCurrentDock->RowAt(vertical ? ALeft + Width() / 2 : ATop + Height() / 2);
+    FDockPos = vertical ? ATop : ALeft;
+    TCustomControl::SetBounds(Left(), Top(), AWidth, AHeight);
+    FCurrentDock->ArrangeWindows();
+    return;
+  }
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
@@ -471,7 +451,8 @@ TTBFloatingWindowParent* TTBCustomDockableWindow::CreateFloatingFrame(TCustomFor
   frame->SetBorderStyle(bsToolWindow);
   frame->SetShowHint(true);
   TRect nc = frame->NonClientSizes();
-  frame->SetBounds(frame->Left(), frame->Top(), Width() + nc.Left + nc.Right, Height() + nc.Top + nc.Bottom);
+  frame->SetBounds(frame->Left(), frame->Top(), ClientWidth() + nc.Left + nc.Right,
+                   ClientHeight() + nc.Top + nc.Bottom);
   frame->SetVisible(true);
   return frame;
 }
@@ -549,20 +530,6 @@ void TTBCustomDockableWindow::SetFloatingState(TWinControl* NewParent)
   FCurrentDock = dynamic_cast<TTBDock*>(NewParent);
   FDocked = FCurrentDock != nullptr;
   FFloating = dynamic_cast<TTBFloatingWindowParent*>(NewParent) != nullptr;
-}
-
-void TTBCustomDockableWindow::UpdateFloatingList()
-{
-  auto& list = FloatingList();
-  auto it = std::find(list.begin(), list.end(), this);
-  if (FFloating) {
-    if (it == list.end())
-      list.push_back(this);
-    if (FFloatFrame)
-      FFloatFrame->SetBounds(FFrameOrigin.x, FFrameOrigin.y, FFloatFrame->Width(), FFloatFrame->Height());
-  } else if (it != list.end()) {
-    list.erase(it);
-  }
 }
 
 void TTBCustomDockableWindow::SetParent(TWinControl* AParent)
@@ -676,116 +643,6 @@ void TTBCustomDockableWindow::SetParent(TWinControl* AParent)
   }
 }
 
-// Visibility
-
-bool TTBCustomDockableWindow::ShouldBeVisible()
-{
-  if (!Visible() || FHideLock != 0)
-    return false;
-  if (!FFloating || ComponentState().Contains(csDesigning))
-    return true;
-  if (FFloatingMode == fmOnTopOfParentForm) {
-    TCustomForm* top = TopForm();
-    if (!top || !top->HandleAllocated() || IsIconic(Application()->Handle()) || !top->Visible() ||
-        IsIconic(top->Handle()))
-      return false;
-  }
-  if (FHideWhenInactive && !ApplicationHasActiveWindow())
-    return false;
-  return true;
-}
-
-void TTBCustomDockableWindow::RefreshVisibility()
-{
-  if (ComponentState().Contains(csDesigning))
-    return;
-  bool dimmed = FFloating && !FHideWhenInactive && !ApplicationHasActiveWindow();
-  if (dimmed != FCaptionDimmed) {
-    FCaptionDimmed = dimmed;
-    if (FFloatFrame)
-      FFloatFrame->RedrawNCArea(TTBFloatingWindowParent::rpCaption);
-  }
-  if (!HandleAllocated())
-    return;
-  bool shown = (GetWindowLongPtr(WindowHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
-  bool frameShown = FFloatFrame && FFloatFrame->ShouldShow();
-  bool wanted = ShouldBeVisible();
-  if (shown != wanted || (FFloating && frameShown != wanted))
-    Perform(CM_SHOWINGCHANGED, 0, 0);
-}
-
-void TTBCustomDockableWindow::ShowFloatingFrame(bool Show)
-{
-  TTBFloatingWindowParent* frame = FFloatFrame;
-  if (!frame || Parent() != frame)
-    return;
-  if (Show) {
-    HWND owner = nullptr;
-    if (FFloatingMode == fmOnTopOfAllForms)
-      owner = Application()->Handle();
-    else if (TCustomForm* top = TopForm(); top && top->HandleAllocated())
-      owner = top->Handle();
-    HWND frameWnd = frame->Handle();
-    if (owner && HWND(GetWindowLongPtr(frameWnd, GWLP_HWNDPARENT)) != owner)
-      SetWindowLongPtr(frameWnd, GWLP_HWNDPARENT, LONG_PTR(owner));
-    SyncTopmost();
-  }
-  frame->SetShouldShow(Show);
-  frame->Perform(CM_SHOWINGCHANGED, 0, 0);
-}
-
-void TTBCustomDockableWindow::SyncTopmost()
-{
-  TTBFloatingWindowParent* frame = FFloatFrame;
-  if (!frame || !frame->HandleAllocated())
-    return;
-  HWND wnd = frame->Handle();
-  bool wanted = false;
-  if (FFloatingMode == fmOnTopOfAllForms)
-    wanted = Enabled();
-  else if (HWND owner = HWND(GetWindowLongPtr(wnd, GWLP_HWNDPARENT)))
-    wanted = (GetWindowLongPtr(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-  bool topmost = (GetWindowLongPtr(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-  if (wanted != topmost)
-    SetWindowPos(wnd, wanted ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-}
-
-void TTBCustomDockableWindow::DockWindowHookProc(int Code, WPARAM WParam, LPARAM LParam)
-{
-  std::vector<TTBCustomDockableWindow*> list = FloatingList();
-  auto stillFloating = [](TTBCustomDockableWindow* w) {
-    const auto& live = FloatingList();
-    return std::find(live.begin(), live.end(), w) != live.end();
-  };
-  for (TTBCustomDockableWindow* w : list) {
-    if (!stillFloating(w))
-      continue;
-    switch (Code) {
-    case hnActivateAppSent:
-      w->RefreshVisibility();
-      break;
-    case hnPosChangedSent: {
-      const auto* pos = reinterpret_cast<const WINDOWPOS*>(LParam);
-      if (w->FFloatingMode != fmOnTopOfParentForm || !w->HandleAllocated() ||
-          !(pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)))
-        break;
-      TCustomForm* top = w->TopForm();
-      if (top && top->HandleAllocated() && (HWND(WParam) == top->Handle() || IsChild(HWND(WParam), top->Handle())))
-        w->RefreshVisibility();
-      break;
-    }
-    case hnWindowDestroying:
-      if (w->FFloatFrame && w->FFloatFrame->HandleAllocated()) {
-        HWND frame = w->FFloatFrame->Handle();
-        if (HWND(GetWindowLongPtr(frame, GWLP_HWNDPARENT)) == HWND(WParam))
-          SetWindowLongPtr(frame, GWLP_HWNDPARENT, LONG_PTR(Application()->Handle()));
-      }
-      break;
-    }
-  }
-}
-
 // Notifications and input
 
 void TTBCustomDockableWindow::DefineProperties(TFiler* Filer)
@@ -820,6 +677,7 @@ void TTBCustomDockableWindow::Loaded()
     if (!FSavedAtRunTime)
       KeepFrameOnScreen(false);
   }
+  LoadedHook();
   Arrange();
 }
 
@@ -840,12 +698,49 @@ void TTBCustomDockableWindow::Notification(TComponent* AComponent, TOperation Op
     FFloatFrame = nullptr;
   if (FFloatFrame && static_cast<TComponent*>(FFloatFrame->FParentForm) == AComponent)
     FFloatFrame->FParentForm = nullptr;
+  FExtraDockForms.erase(std::remove(FExtraDockForms.begin(), FExtraDockForms.end(), AComponent),
+                        FExtraDockForms.end());
+}
+
+void TTBCustomDockableWindow::AddDockForm(TCustomForm* Form)
+{
+  if (!Form || std::find(FExtraDockForms.begin(), FExtraDockForms.end(), Form) != FExtraDockForms.end())
+    return;
+  FExtraDockForms.push_back(Form);
+  Form->FreeNotification(this);
+}
+
+void TTBCustomDockableWindow::RemoveDockForm(TCustomForm* Form)
+{
+  auto it = std::find(FExtraDockForms.begin(), FExtraDockForms.end(), Form);
+  if (it == FExtraDockForms.end())
+    return;
+  FExtraDockForms.erase(it);
+  Form->RemoveFreeNotification(this);
+}
+
+bool TTBCustomDockableWindow::HasParent() const { return !FFloating && TCustomControl::HasParent(); }
+
+// A floating window is written as a component of its form, not as a child of
+// the frame, which the form does not own.
+TComponent* TTBCustomDockableWindow::GetParentComponent() const
+{
+  return FFloating ? nullptr : TCustomControl::GetParentComponent();
+}
+
+bool TTBCustomDockableWindow::PaletteChanged(bool Foreground)
+{
+  bool changed = TCustomControl::PaletteChanged(Foreground);
+  if (changed && !Foreground)
+    RepaintWhole();
+  return changed;
 }
 
 void TTBCustomDockableWindow::CreateParams(TCreateParams& Params)
 {
   TCustomControl::CreateParams(Params);
-  Params.WindowClass.style &= ~(CS_VREDRAW | CS_HREDRAW);
+  if (!ComponentState().Contains(csDesigning))
+    Params.WindowClass.style &= ~(CS_VREDRAW | CS_HREDRAW);
 }
 
 void TTBCustomDockableWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -909,36 +804,25 @@ void TTBCustomDockableWindow::Dispatch(TMessage& Message)
   if (DockedFrameMessage(Message))
     return;
   switch (Message.Msg) {
-  case CM_SHOWINGCHANGED: {
-    bool show = ShouldBeVisible();
-    if (FFloating)
-      ShowFloatingFrame(show);
-    if (HandleAllocated()) {
-      HWND wnd = WindowHandle();
-      bool wasActive = GetActiveWindow() == wnd;
-      SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                       (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-      (void)wasActive;
-    }
-    FShowing = show;
+  case CM_SHOWINGCHANGED:
+    ShowingChanged();
     return;
-  }
   case CM_TEXTCHANGED:
     TCustomControl::Dispatch(Message);
     if (FFloating && FFloatFrame)
       FFloatFrame->SetText(Text());
     return;
   case CM_VISIBLECHANGED:
-    if (FDocked && !ComponentState().Contains(csDesigning)) {
-      TCustomControl::Dispatch(Message);
+    // The dock rearranges its row before the window shows or hides in it.
+    if (FDocked && !ComponentState().Contains(csDesigning))
       FCurrentDock->UpdateShownEntry(this, false);
-    } else {
-      TCustomControl::Dispatch(Message);
-    }
-    RefreshVisibility();
+    TCustomControl::Dispatch(Message);
     if (OnVisibleChanged)
       OnVisibleChanged(this);
+    return;
+  case CM_COLORCHANGED:
+    TCustomControl::Dispatch(Message);
+    RepaintWhole();
     return;
   case WM_ENABLE:
     TCustomControl::Dispatch(Message);

@@ -136,10 +136,18 @@ public:
   virtual void LoadPlacementValues(const TTBPlacementValueAccess& Access) { (void)Access; }
   virtual void SavePlacementValues(const TTBPlacementValueAccess& Access) { (void)Access; }
 
+  // Forms besides its own whose docks a drag may put the window in.
+  void AddDockForm(TCustomForm* Form);
+  void RemoveDockForm(TCustomForm* Form);
+  const std::vector<TCustomForm*>& ExtraDockForms() const { return FExtraDockForms; }
+
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void SetParent(TWinControl* AParent) override;
   void Dispatch(TMessage& Message) override;
   HPALETTE GetPalette() override;
+  bool PaletteChanged(bool Foreground) override;
+  bool HasParent() const override;
+  TComponent* GetParentComponent() const override;
 
   // Every floating dockable window (the hook client walks it).
   static const std::vector<TTBCustomDockableWindow*>& FloatingWindows();
@@ -161,6 +169,8 @@ protected:
   // Makes the frame a floating window lives in; NewFloatingFrame names its class.
   virtual TTBFloatingWindowParent* CreateFloatingFrame(TCustomForm* ParentForm);
   virtual TTBFloatingWindowParent* NewFloatingFrame();
+  // Runs at the end of loading, before the window arranges itself.
+  virtual void LoadedHook() {}
 
   void DefineProperties(TFiler* Filer) override;
   void Loaded() override;
@@ -176,10 +186,15 @@ private:
   // The dock is being destroyed: every reference to it goes.
   void DockDestroying(TTBDock* Dock);
   void SetFloatingState(TWinControl* NewParent);
+  // Visibility, the floating list and the shared hooks (TBDockableVisibility.cpp).
+  void JoinDockHooks();
+  void LeaveDockHooks();
   void UpdateFloatingList();
+  void ShowingChanged();
   void ShowFloatingFrame(bool Show);
   // Docked frame messages (TBDockedFrame.cpp).
   bool DockedFrameMessage(TMessage& Message);
+  void SmoothBackgroundRepaint();
   void SetCloseBoxHot(bool Value);
   void ContextMenuMessage(TMessage& Message);
   void ReadSavedAtRunTime(TReader* Reader);
@@ -214,6 +229,15 @@ private:
   bool FLiveDragActive = false;
   bool FCloseBoxPressed = false, FCloseBoxHot = false;
   TTBFloatingWindowParent* FFloatFrame = nullptr;
+  std::vector<TCustomForm*> FExtraDockForms;
 };
+
+// The form a form's tool windows act for: the main form of a child of a
+// multiple-document form, else the form itself.
+TCustomForm* MDIParentOf(TCustomForm* Form);
+// The window that takes the activation when an active window hides: the
+// first visible, enabled window of the thread other than Except and the
+// application window, a window that is not topmost first.
+HWND NextActivatableWindow(HWND Except);
 
 inline constexpr const char* STBNoParentWindow = "Le contrôle '%s' n'a pas de fenêtre parente";

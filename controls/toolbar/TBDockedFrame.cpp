@@ -8,22 +8,13 @@
 #include "controls/toolbar/TBCommon.h"
 #include "controls/toolbar/TBDock.h"
 #include "controls/toolbar/TBDockableWindow.h"
+#include "controls/toolbar/TBMonoGlyph.h"
 #include "platform/classes/Messages.h"
 #include "platform/win/win.h"
 
 namespace {
 
-// The close glyph, one row a byte, the high bit leftmost.
-constexpr BYTE CloseGlyph[8] = {0x00, 0xCC, 0x78, 0x30, 0x78, 0xCC, 0x00, 0x00};
-
-void DrawCloseGlyph(HDC DC, int X, int Y)
-{
-  COLORREF color = GetSysColor(COLOR_BTNTEXT);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x)
-      if (CloseGlyph[y] & (0x80 >> x))
-        SetPixel(DC, X + x, Y + y, color);
-}
+constexpr TTBMonoGlyph CloseGlyph = {0x00, 0xCC, 0x78, 0x30, 0x78, 0xCC, 0x00, 0x00};
 
 TPoint PointOfLParam(LPARAM L) { return TPoint(GET_X_LPARAM(L), GET_Y_LPARAM(L)); }
 
@@ -173,13 +164,42 @@ bool TTBCustomDockableWindow::DockedFrameMessage(TMessage& Message)
   case WM_MOVE:
     TCustomControl::Dispatch(Message);
     if (FDocked && FCurrentDock->UsesBackground())
-      RepaintWhole();
+      SmoothBackgroundRepaint();
     if (!ComponentState().Contains(csLoading) && FMoveEventLock == 0 && OnMove)
       OnMove(this);
     return true;
   default:
     return false;
   }
+}
+
+// A docked window that moves over its dock's background shows a new part of
+// the picture: repainted through one bitmap, so the content does not flash.
+void TTBCustomDockableWindow::SmoothBackgroundRepaint()
+{
+  if (!HandleAllocated() || !IsWindowVisible(Handle()))
+    return;
+  HWND wnd = Handle();
+  TRect client = ClientRect(), update;
+  if (GetUpdateRect(wnd, &update, FALSE) && EqualRect(&update, &client)) {
+    RepaintWhole();
+    return;
+  }
+  SendMessage(wnd, WM_NCPAINT, 1, 0);
+  if (client.IsEmpty())
+    return;
+  HDC dc = GetDC(wnd);
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, client.Width(), client.Height());
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  SendMessage(wnd, WM_ERASEBKGND, WPARAM(memory), 0);
+  SendMessage(wnd, WM_PAINT, WPARAM(memory), 0);
+  BitBlt(dc, 0, 0, client.Width(), client.Height(), memory, 0, 0, SRCCOPY);
+  ValidateRect(wnd, nullptr);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(wnd, dc);
 }
 
 void TTBCustomDockableWindow::PaintDockedFrame(bool ForPrint, HDC DC, HRGN Clip)
@@ -205,10 +225,21 @@ void TTBCustomDockableWindow::PaintDockedFrame(bool ForPrint, HDC DC, HRGN Clip)
     DrawEdge(dc, &ring, BDR_RAISEDINNER, BF_RECT);
   else
     FrameRect(dc, &ring, brush);
-  // 2. Second ring: the brush, or the dock's background behind it.
+  // 2. Second ring: the brush, or the dock's background over the whole band
+  // between the outer ring and the client area (the handle's too).
   InflateRect(&ring, -1, -1);
-  if (!withBackground)
+  if (!withBackground) {
     FrameRect(dc, &ring, brush);
+  } else {
+    TRect wr, client = ClientRect();
+    GetWindowRect(wnd, &wr);
+    const TPoint origin = ClientOrigin();
+    OffsetRect(&client, origin.x - wr.Left, origin.y - wr.Top);
+    int saved = SaveDC(dc);
+    ExcludeClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
+    FCurrentDock->DrawBackgroundAt(dc, ring, TPoint(wr.Left, wr.Top));
+    RestoreDC(dc, saved);
+  }
   // 3. The drag handle and its grips.
   if (FCurrentDock->AllowDrag()) {
     if (FDragHandleStyle != dhNone) {
@@ -250,7 +281,7 @@ void TTBCustomDockableWindow::PaintDockedFrame(bool ForPrint, HDC DC, HRGN Clip)
       InflateRect(&box, -2, -2);
       if (FCloseBoxPressed)
         OffsetRect(&box, 1, 1);
-      DrawCloseGlyph(dc, box.Left, box.Top);
+      DrawMonoGlyph(dc, CloseGlyph, box.Left, box.Top, GetSysColor(COLOR_BTNTEXT));
     }
   }
   DeleteObject(brush);

@@ -11,6 +11,7 @@
 #include "controls/toolbar/TBDragGeometry.h"
 #include "controls/toolbar/TBFloatingWindowParent.h"
 #include "platform/classes/forms/CustomForm.h"
+#include "platform/classes/forms/Screen.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -45,6 +46,21 @@ void FindDocks(TWinControl* Control, TTBCustomDockableWindow* Window, std::vecto
     if (dock->AcceptsDockableWindow(Window) && Window->CanDockTo(dock) &&
         std::find(Docks.begin(), Docks.end(), dock) == Docks.end())
       Docks.push_back(dock);
+}
+
+// The forms whose docks a drag visits: the window's own form first, then the
+// other forms it may dock in, in the order the screen lists forms.
+std::vector<TCustomForm*> DockFormsInOrder(TCustomForm* Top, const std::vector<TCustomForm*>& Extra)
+{
+  std::vector<TCustomForm*> forms;
+  if (Top)
+    forms.push_back(Top);
+  for (int i = 0; i < Screen()->CustomFormCount(); ++i) {
+    TCustomForm* form = Screen()->CustomForms(i);
+    if (form != Top && std::find(Extra.begin(), Extra.end(), form) != Extra.end())
+      forms.push_back(form);
+  }
+  return forms;
 }
 
 // Where the pointer was when the message being handled happened. The drag
@@ -259,8 +275,8 @@ void TTBCustomDockableWindow::RunDragLoop(int X, int Y)
   } else {
     if (FDocked && FCurrentDock->AcceptsDockableWindow(this) && CanDockTo(FCurrentDock))
       docks.push_back(FCurrentDock);
-    if (TCustomForm* top = TopForm())
-      FindDocks(top, this, docks);
+    for (TCustomForm* form : DockFormsInOrder(TopForm(), FExtraDockForms))
+      FindDocks(form, this, docks);
   }
   // 5, 6. Records: floating first, then one per dock.
   for (TTBDock* dock : docks)

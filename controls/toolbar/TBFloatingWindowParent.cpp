@@ -21,9 +21,10 @@ void FloatingFramePainter(HWND, HDC DC, void* Data)
 
 TTBFloatingWindowParent::TTBFloatingWindowParent(TComponent* AOwner) : TCustomForm(AOwner) {}
 
-TCustomForm* TTBFloatingWindowParent::ParentFormWithHandle() const
+TCustomForm* TTBFloatingWindowParent::MDIParentWithHandle() const
 {
-  return FParentForm && FParentForm->HandleAllocated() ? FParentForm : nullptr;
+  TCustomForm* form = MDIParentOf(FParentForm);
+  return form && form->HandleAllocated() ? form : nullptr;
 }
 
 TRect TTBFloatingWindowParent::NonClientSizes() const
@@ -35,15 +36,15 @@ TRect TTBFloatingWindowParent::NonClientSizes() const
   return TRect(border.x, border.y + caption, border.x, border.y);
 }
 
+// The caption spans the frame's width whether it has a close box or not: a
+// caption shortened by the missing box would leave a square at its end that
+// nothing paints and no click reaches.
 TRect TTBFloatingWindowParent::CaptionRect() const
 {
   TRect nc = NonClientSizes();
   int width = Width() - nc.Left - nc.Right;
   int top = nc.Top - (FDockableWindow && FDockableWindow->ShowCaption() ? SmallCaption() : 0);
-  TRect r(nc.Left, top, nc.Left + width, top + SmallCaption() - 1);
-  if (FDockableWindow && !FDockableWindow->CloseButton())
-    r.Right -= SmallCaption() - 1;
-  return r;
+  return TRect(nc.Left, top, nc.Left + width, top + SmallCaption() - 1);
 }
 
 TRect TTBFloatingWindowParent::CloseBoxRect() const
@@ -98,10 +99,14 @@ int TTBFloatingWindowParent::HitTest(const TPoint& P) const
 void TTBFloatingWindowParent::CreateParams(TCreateParams& Params)
 {
   TCustomForm::CreateParams(Params);
-  Params.WindowClass.style &= ~(CS_VREDRAW | CS_HREDRAW);
-  Params.Style = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
-  if (FDockableWindow && FDockableWindow->Resizable())
-    Params.Style |= WS_THICKFRAME;
+  if (ComponentState().Contains(csDesigning)) {
+    Params.Style |= WS_BORDER | WS_THICKFRAME;
+  } else {
+    Params.WindowClass.style &= ~(CS_VREDRAW | CS_HREDRAW);
+    Params.Style = WS_POPUP | WS_BORDER;
+    if (FDockableWindow && FDockableWindow->Resizable())
+      Params.Style |= WS_THICKFRAME;
+  }
   Params.ExStyle = WS_EX_TOOLWINDOW;
 }
 
@@ -138,7 +143,6 @@ void TTBFloatingWindowParent::DrawNCArea(bool ForPrint, HDC DC, HRGN Clip, unsig
   BOOL gradient = FALSE;
   SystemParametersInfo(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0);
   const bool dimmed = FDockableWindow->CaptionDimmed();
-  TRect nc = NonClientSizes();
   TPoint border(0, 0);
   FDockableWindow->FloatingFrameSize(border);
   // 1. Border.
@@ -165,8 +169,7 @@ void TTBFloatingWindowParent::DrawNCArea(bool ForPrint, HDC DC, HRGN Clip, unsig
         text.Right = box.Left;
       UINT flags = DC_SMALLCAP | DC_TEXT | (dimmed ? 0 : DC_ACTIVE) | (gradient ? DC_GRADIENT : 0);
       DrawCaption(wnd, dc, &text, flags);
-      TRect line(caption.Left, caption.Bottom, closeButton ? caption.Right : caption.Right + SmallCaption() - 1,
-                 caption.Bottom + 1);
+      TRect line(caption.Left, caption.Bottom, caption.Right, caption.Bottom + 1);
       FillRect(dc, &line, GetSysColorBrush(COLOR_BTNFACE));
     }
     RestoreDC(dc, saved);
@@ -187,7 +190,6 @@ void TTBFloatingWindowParent::DrawNCArea(bool ForPrint, HDC DC, HRGN Clip, unsig
         DrawFrameControl(dc, &inner, DFC_CAPTION, DFCS_CAPTIONCLOSE | (FCloseBoxPressed ? DFCS_PUSHED : 0));
     }
   }
-  (void)nc;
   if (!ForPrint)
     ReleaseDC(wnd, dc);
 }
@@ -222,17 +224,19 @@ void TTBFloatingWindowParent::WMNCLButtonDown(TMessage& Message)
   TCustomForm::Dispatch(Message);
 }
 
+// The form's caption looks active while the tool window is, and the form
+// keeps the activation: a frame that gets it hands it on.
 void TTBFloatingWindowParent::WMActivate(TMessage& Message)
 {
-  TCustomForm* form = ParentFormWithHandle();
+  TCustomForm* form = MDIParentWithHandle();
   bool active = LOWORD(Message.WParam) != WA_INACTIVE;
   if (form)
     SendMessage(form->Handle(), WM_NCACTIVATE, active ? 1 : 0, 0);
   if (!active)
     return;
   if (!IsWindowVisible(Handle())) {
-    if (form)
-      SetActiveWindow(form->Handle());
+    if (HWND next = NextActivatableWindow(Handle()))
+      SetActiveWindow(next);
   } else if (form && HWND(Message.LParam) != form->Handle()) {
     SetActiveWindow(form->Handle());
   }
@@ -242,10 +246,16 @@ void TTBFloatingWindowParent::WMMouseActivate(TMessage& Message)
 {
   Message.Result = MA_NOACTIVATE;
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  TCustomForm* form = ParentFormWithHandle();
-  if (FDockableWindow && FDockableWindow->FloatingMode() == fmOnTopOfParentForm &&
-      FDockableWindow->ActivateParent() && form && GetActiveWindow() != Handle())
-    SetActiveWindow(form->Handle());
+  TTBCustomDockableWindow* window = FDockableWindow;
+  TCustomForm* mdiParent = MDIParentOf(FParentForm);
+  if (!window || window->FloatingMode() != fmOnTopOfParentForm || !window->ActivateParent() || !mdiParent ||
+      GetActiveWindow() == Handle())
+    return;
+  if (mdiParent->HandleAllocated())
+    SetActiveWindow(mdiParent->Handle());
+  // A child of a multiple-document form comes up with its main form.
+  if (FParentForm != mdiParent && FParentForm->HandleAllocated())
+    SetWindowPos(FParentForm->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TTBFloatingWindowParent::Dispatch(TMessage& Message)
@@ -262,8 +272,7 @@ void TTBFloatingWindowParent::Dispatch(TMessage& Message)
     if (HandleAllocated())
       SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                       (Visible() && FShouldShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-    FShowing = Visible() && FShouldShow;
+                       (Showing() && FShouldShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
     return;
   case CM_DIALOGKEY:
     if (Message.WParam == VK_ESCAPE && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 &&
@@ -295,6 +304,9 @@ void TTBFloatingWindowParent::Dispatch(TMessage& Message)
   case WM_PRINT:
     Message.Result = PaintWindowToDC(Handle(), HDC(Message.WParam), Message.LParam, &FloatingFramePainter, this);
     return;
+  case WM_PRINTCLIENT:
+    PaintClientToDC(this, Message);
+    return;
   case WM_NCHITTEST: {
     TCustomForm::Dispatch(Message);
     if (Message.Result == HTCLIENT)
@@ -323,17 +335,25 @@ void TTBFloatingWindowParent::Dispatch(TMessage& Message)
       FDockableWindow->OnMove(FDockableWindow);
     return;
   case WM_CLOSE:
-    // The frame never closes by itself: the owning form gets the request.
-    if (TCustomForm* form = ParentFormWithHandle())
+    // The frame never closes by itself: the owning form gets the request
+    // (posted: closing that form may free this frame).
+    if (ComponentState().Contains(csDesigning))
+      break;
+    if (TCustomForm* form = MDIParentWithHandle())
       PostMessage(form->Handle(), WM_CLOSE, 0, 0);
     return;
   case WM_ACTIVATE:
+    if (ComponentState().Contains(csDesigning))
+      break;
     WMActivate(Message);
     return;
   case WM_MOUSEACTIVATE:
+    if (ComponentState().Contains(csDesigning))
+      break;
     WMMouseActivate(Message);
     return;
   default:
-    TCustomForm::Dispatch(Message);
+    break;
   }
+  TCustomForm::Dispatch(Message);
 }

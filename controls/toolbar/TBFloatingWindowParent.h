@@ -45,7 +45,8 @@ private:
   void WMActivate(TMessage& Message);
   void WMMouseActivate(TMessage& Message);
   void WMNCLButtonDown(TMessage& Message);
-  TCustomForm* ParentFormWithHandle() const;
+  // The form the frame acts for (the main form of a multiple-document child).
+  TCustomForm* MDIParentWithHandle() const;
 
   bool FCloseBoxPressed = false;
   TTBCustomDockableWindow* FDockableWindow = nullptr;

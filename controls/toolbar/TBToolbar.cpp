@@ -47,6 +47,10 @@ void TTBToolbarView::SizeChanged(int AWidth, int AHeight)
 
 void TTBToolbarView::ApplyLayout(TPoint& Size)
 {
+  // A layout of its own gives the toolbar its natural length again; a dock
+  // arranging it imposes its length afresh (and keeps it across the
+  // toolbar's own arrangement).
+  FToolbar->SetCurrentLength(0);
   TPoint minimum(0, 0);
   if (FToolbar->Docked()) {
     TTBDock* dock = FToolbar->CurrentDock();
@@ -78,12 +82,10 @@ TTBCustomItem* TTBToolbarView::LeadingItem() { return FToolbar->FMDISystemMenuIt
 TFont* TTBToolbarView::CaptionFont() { return FToolbar->FSystemFont ? MenuFont() : FToolbar->Font(); }
 
 // Changed content has a new natural length: the length the dock imposed is
-// dropped, and the dock imposes a new one when it arranges. New limits set
-// by the toolbar itself keep it.
+// dropped, and the dock imposes a new one when it arranges.
 void TTBToolbarView::InvalidateLayout()
 {
-  if (LayoutValid() && FToolbar->FSettingLimits == 0)
-    FToolbar->SetCurrentLength(0);
+  FToolbar->SetCurrentLength(0);
   TTBView::InvalidateLayout();
 }
 
@@ -221,12 +223,12 @@ int TTBCustomToolbar::ChevronLimit(TTBDock* Dock, TTBViewAxis Orientation)
 
 void TTBCustomToolbar::UpdateViewLimits()
 {
-  ++FSettingLimits;
-  ScopeExit unlock([this] { --FSettingLimits; });
+  // The limits are all worked out before any is set: setting one makes the
+  // view's layout stale, which drops the length the dock imposed.
   TTBViewAxis axis = OrientationFor(CurrentDock(), Floating());
-  if (FView->Axis() != axis)
-    FView->SetAxis(axis);
-  auto setLimits = [this](int Chevron, int Wrap) {
+  auto setLimits = [this, axis](int Chevron, int Wrap) {
+    if (FView->Axis() != axis)
+      FView->SetAxis(axis);
     if (FView->ChevronExtent() != ChevronSize)
       FView->SetChevronExtent(ChevronSize);
     if (FView->ChevronPos() != Chevron)

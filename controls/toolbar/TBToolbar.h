@@ -62,13 +62,15 @@ struct TTBToolbarClasses {
   TTBToolbarView* (*NewView)(TTBCustomToolbar* Toolbar, TTBCustomItem* RootItem, bool UsePriorityList);
 };
 
-class TTBCustomToolbar : public TTBCustomDockableWindow {
+class TTBCustomToolbar : public TTBCustomDockableWindow, public ITBItems {
 public:
   explicit TTBCustomToolbar(TComponent* AOwner);
   ~TTBCustomToolbar() override;
 
   // Properties.
   TTBRootItem* Items() const { return FItem; }
+  // Items streamed with the toolbar as their parent join its root item.
+  TTBCustomItem* GetItems() override { return FItem; }
   TTBToolbarView* View() const { return FView; }
   TTBChevronItem* ChevronItem() const { return FChevronItem; }
   const std::string& ChevronHint() const { return FChevronItem->Hint(); }
@@ -188,7 +190,6 @@ private:
   bool FChevronMoveItems = true;
   TTBChevronPriorityForNewItems FChevronPriorityForNewItems = tbcpHighest;
   int FDisableAlignArrange = 0;
-  int FSettingLimits = 0;
   int FFloatWrapWidth = 0;
   bool FMenuBarHooked = false;
   bool FIgnoreMouseLeave = false;

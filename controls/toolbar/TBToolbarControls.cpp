@@ -69,7 +69,8 @@ bool TTBCustomToolbar::ControlMessage(TMessage& Message)
   auto* control = reinterpret_cast<TControl*>(Message.WParam);
   if (Message.Msg == CM_CONTROLCHANGE) {
     TTBCustomDockableWindow::Dispatch(Message);
-    if (Message.LParam != 0 && control && !ComponentState().Contains(csLoading) && !ControlItemOf(control))
+    if (Message.LParam != 0 && control && !ComponentState().Contains(csLoading) &&
+        !ComponentState().Contains(csUpdating) && !ControlItemOf(control))
       AppendControlItem(FItem->Count(), control);
     return true;
   }

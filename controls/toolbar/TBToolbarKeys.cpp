@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/toolbar/TBCommon.h"
 #include "controls/toolbar/TBDock.h"
 #include "controls/toolbar/TBThreadHooks.h"
 #include "controls/toolbar/TBToolbar.h"
@@ -24,6 +25,21 @@ std::vector<TTBCustomToolbar*>& ShortCutMembers()
 }
 
 bool IsDesigning(const TComponent* C) { return C->ComponentState().Contains(csDesigning); }
+
+// The character a key-menu command carries (0 for Alt or F10 alone), as the
+// keyboard's code page has it; false when it is not one character there.
+bool KeyMenuCharacter(LPARAM Param, char32_t& Key)
+{
+  const char16_t wide = char16_t(Param);
+  const UINT codePage = UINT(InputLocaleCodePage());
+  char bytes[8] = {};
+  const int length = WideCharToMultiByte(codePage, 0, &wide, 1, bytes, sizeof bytes, nullptr, nullptr);
+  char16_t back[2] = {};
+  if (length <= 0 || MultiByteToWideChar(codePage, 0, bytes, length, back, 2) != 1)
+    return false;
+  Key = back[0];
+  return true;
+}
 
 }  // namespace
 
@@ -87,26 +103,31 @@ void TTBCustomToolbar::RefreshShortCutMembership()
 bool TTBCustomToolbar::OpenByKeyboard(char32_t Key, bool RequirePrimary)
 {
   FView->ShowAccelerators(true);
+  TTBItemViewer* found = nullptr;
   bool ran = false;
   if (Key == 0) {
-    if (TTBItemViewer* first = FView->InitialSelection()) {
-      FView->SetSelectedViewer(first, false);
+    found = FView->InitialSelection();
+    if (found) {
+      FView->SetSelectedViewer(found, false);
       FView->RunToolbarMenuLoop(0);
       ran = true;
     }
   } else {
     bool unique = false;
-    TTBItemViewer* found = FView->FindByAccelerator(nullptr, Key, RequirePrimary, unique);
+    found = FView->FindByAccelerator(nullptr, Key, RequirePrimary, unique);
     if (found && found->Item()->Enabled() && (unique || FMenuBar)) {
       FView->SetSelectedViewer(found, false);
       FView->RunToolbarMenuLoop(unique ? tbmlActivateSelected : 0);
       ran = true;
     }
   }
-  if (!ran)
+  // A key that matched something (if only a disabled item) leaves the marks
+  // shown, pointing at what the keys can reach.
+  if (!found)
     FView->ShowAccelerators(false);
   return ran;
 }
+
 
 // WM_SYSCOMMAND SC_KEYMENU: Alt or F10 (key 0) or Alt+character reaching a
 // menu bar. True when the message was taken (its result set).
@@ -116,8 +137,9 @@ bool TTBCustomToolbar::SysCommandMessage(TMessage& Message)
     return false;
   if ((Message.WParam & 0xFFF0) != SC_KEYMENU || Message.LParam == ' ' || GetCapture())
     return false;
-  // Keys arrive as code points on this system: no code-page conversion.
-  const char32_t key = char32_t(Message.LParam);
+  char32_t key = 0;
+  if (!KeyMenuCharacter(Message.LParam, key))
+    return false;
   if (!OpenByKeyboard(key, false)) {
     // Alt+"-" opens the window menu of the active child: the platform's.
     if (key == '-')

@@ -6,6 +6,7 @@
 
 #include "TBDockTestSupport.h"
 #include "platform/base/Exception.h"
+#include "platform/classes/Messages.h"
 
 namespace {
 
@@ -198,6 +199,117 @@ TEST_F(TBDockArrangeTest, BoundLinesAddToTheThicknessAndDockErrorsAreReported)
   auto* inner = new TTBDock(Form);
   EXPECT_THROW(inner->SetParent(bar), EInvalidOperation);
   EXPECT_THROW(inner->SetParent(dock), EInvalidOperation);
+}
+
+// A window dragged into free space takes its wanted place: the windows
+// before it close up the gap they would push it along by, and the window
+// after it keeps its place.
+TEST_F(TBDockArrangeTest, AWindowDraggedIntoFreeSpaceTakesItsWantedPlace)
+{
+  Form->SetClientWidth(400);
+  TTBDock* dock = AddDock(dpTop);
+  ASSERT_EQ(dock->Width(), 400);
+  auto* a = AddBar(dock, 0, 30, 46);  // full length 50
+  auto* b = AddBar(dock, 0, 100, 46);
+  auto* c = AddBar(dock, 0, 200, 46);
+  EXPECT_PLACED(b, 0, 100, 50);
+  b->SetDockPos(40);
+  EXPECT_PLACED(a, 0, 30, 50);
+  EXPECT_PLACED(b, 0, 80, 50);  // not being dragged: pushed along after a
+  dock->SetDraggedWindow(b);
+  dock->ArrangeWindows();
+  EXPECT_PLACED(a, 0, 0, 50);
+  EXPECT_PLACED(b, 0, 50, 50);
+  EXPECT_PLACED(c, 0, 200, 50);
+  dock->SetDraggedWindow(nullptr);
+}
+
+// A window dragged in a row too long for the dock lets the drag split the
+// row (move along it rather than out of it).
+TEST_F(TBDockArrangeTest, ADraggedWindowInAnOverflowingRowAllowsASplit)
+{
+  TTBDock* dock = AddDock(dpTop);
+  auto* a = AddBar(dock, 0, 0, 96);  // full length 100
+  auto* b = AddBar(dock, 0, 100, 96);
+  auto* c = AddBar(dock, 0, 150, 46);  // wants to sit inside b
+  for (TFakeBar* w : {a, b}) {
+    w->Mode = tbsmChevron;
+    w->MinLength = 30;
+  }
+  dock->SetSplitAllowed(false);
+  dock->ArrangeWindows();
+  EXPECT_FALSE(dock->SplitAllowed()) << "nothing is dragged";
+  dock->SetDraggedWindow(b);
+  dock->ArrangeWindows();
+  EXPECT_TRUE(dock->SplitAllowed());
+  for (TFakeBar* w : {a, b, c})
+    EXPECT_EQ(w->ArrangedRow(), 0);
+  EXPECT_EQ(a->Width() + b->Width() + c->Width(), 200) << "the chevron windows gave up the overflow";
+  dock->SetDraggedWindow(nullptr);
+  dock->ArrangeWindows();
+  dock->SetSplitAllowed(false);
+  Form->SetClientWidth(400);
+  dock->SetDraggedWindow(b);
+  dock->ArrangeWindows();
+  EXPECT_FALSE(dock->SplitAllowed()) << "a row with room has nothing to split";
+  dock->SetDraggedWindow(nullptr);
+}
+
+TEST_F(TBDockArrangeTest, RowQueriesAndTheInnerEdgeOfAResizedDock)
+{
+  TTBDock* dock = AddDock(dpBottom);
+  auto* a = AddBar(dock, 0, 0);
+  auto* b = AddBar(dock, 2, 0, 40);
+  a->Natural.y = 30;
+  dock->ArrangeWindows();
+  ASSERT_EQ(b->ArrangedRow(), 1) << "the empty row between them went";
+  EXPECT_EQ(dock->RowThickness(0), 34);
+  EXPECT_EQ(dock->RowAt(0), 0);
+  EXPECT_EQ(dock->RowAt(33), 0);
+  EXPECT_EQ(dock->RowAt(34), 1);
+  EXPECT_EQ(dock->RowAt(500), 2) << "past the last row";
+  EXPECT_EQ(dock->HighestRow(true), 1);
+  EXPECT_EQ(dock->HighestRow(false), 2);
+  EXPECT_EQ(dock->OtherRowExtent(0, a), 0);
+  EXPECT_EQ(dock->OtherRowExtent(1, a), 20);
+  EXPECT_EQ(dock->OtherRowExtent(-1, nullptr), 0);
+
+  // A bottom dock grows upwards: its top moves, its bottom stays.
+  const int bottom = dock->Top() + dock->Height();
+  dock->ChangeSize(dock->Width(), 10);
+  EXPECT_EQ(dock->Top() + dock->Height(), bottom);
+  EXPECT_EQ(dock->Height(), 10);
+}
+
+// Menu keys reach the floating members of a dock (its last dock keeps a
+// floating window as a member); keys nobody takes go the usual way.
+TEST_F(TBDockArrangeTest, DialogKeysReachFloatingMembersOnly)
+{
+  struct TKeyBar : TFakeBar {
+    using TFakeBar::TFakeBar;
+    int Chars = 0;
+    void Dispatch(TMessage& Message) override
+    {
+      if (Message.Msg == CM_DIALOGCHAR) {
+        ++Chars;
+        Message.Result = Message.WParam == 'k';
+        return;
+      }
+      TFakeBar::Dispatch(Message);
+    }
+  };
+  TTBDock* dock = AddDock(dpTop, true);
+  auto* bar = new TKeyBar(Form);
+  bar->SetControlStyle(bar->ControlStyle() + csMenuEvents);
+  bar->SetCurrentDock(dock);
+  bar->MakeFloating(true);
+  THeadlessDisplay::PumpMessages();
+  ASSERT_TRUE(dock->IsMember(bar));
+  EXPECT_EQ(dock->Perform(CM_DIALOGCHAR, 'k', 0), 1);
+  EXPECT_EQ(dock->Perform(CM_DIALOGCHAR, 'x', 0), 0) << "nobody took it: the usual way";
+  EXPECT_EQ(bar->Chars, 2);
+  bar->SetEnabled(false);
+  EXPECT_EQ(dock->Perform(CM_DIALOGCHAR, 'k', 0), 0) << "a disabled member is not asked";
 }
 
 }  // namespace

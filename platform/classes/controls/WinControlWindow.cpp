@@ -267,7 +267,9 @@ void TWinControl::WMNCDestroy(TMessage& Message)
 
 void TWinControl::UpdateShowing()
 {
-  bool show = FVisible;
+  // A form being designed shows its controls whether Visible or not, so that
+  // they can be worked on; a control that asks not to be seen then stays hidden.
+  bool show = FVisible || (ComponentState().Contains(csDesigning) && !ControlStyle().Contains(csNoDesignVisible));
   if (show) {
     if (!FHandle)
       CreateHandle();

@@ -1,0 +1,144 @@
+// A toolbar's smaller promises: items streamed with it as their parent join
+// its root item, its own layout gives it its natural length back until its
+// dock imposes one again, controls inserted while it updates stay without an
+// item, accelerators stay marked when a key matched something, and the key
+// menu reads its character in the keyboard's code page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TBDockTestSupport.h"
+#include "TBToolbarHostForm.h"
+#include "controls/toolbar/TBToolbar.h"
+#include "platform/classes/Messages.h"
+#include "platform/classes/stdctrls/Edit.h"
+#include "platform/win/win.h"
+
+namespace {
+
+class TBToolbarRulesTest : public ::testing::Test {
+public:
+  void SetUp() override
+  {
+    THeadlessDisplay::Use();
+    THeadlessDisplay::UseVirtualClock();
+    Application()->Initialize();
+    SetBuiltinFontOnly(true);
+    Host = std::make_unique<THostLikeForm>(Log);
+    THeadlessDisplay::PumpMessages();
+  }
+  void TearDown() override
+  {
+    Host.reset();
+    THeadlessDisplay::PumpMessages();
+    SetBuiltinFontOnly(false);
+  }
+
+  TTBItem* AddItem(TTBCustomToolbar* Bar, const std::string& Caption)
+  {
+    auto* item = new TTBItem(nullptr);
+    item->SetCaption(Caption);
+    item->OnClick = TNotifyEvent(&Log, &TItemClickLog::Click);
+    Bar->Items()->Add(item);
+    return item;
+  }
+
+  TItemClickLog Log;
+  std::unique_ptr<THostLikeForm> Host;
+};
+
+TEST_F(TBToolbarRulesTest, AnItemGivenTheToolbarAsItsParentComponentJoinsItsRootItem)
+{
+  TTBToolbar* tools = Host->Tools;
+  TTBCustomItem* moved = Host->MenuBar->Items()->Items(0)->Items(0);
+  const int before = tools->Items()->Count();
+  moved->SetParentComponent(tools);
+  ASSERT_EQ(tools->Items()->Count(), before + 1);
+  EXPECT_EQ(tools->Items()->Items(before), moved);
+  EXPECT_EQ(moved->Parent(), tools->Items());
+  EXPECT_EQ(Host->MenuBar->Items()->Items(0)->Count(), 1) << "it left its old parent";
+  EXPECT_EQ(moved->GetParentComponent(), tools) << "and names the toolbar as its parent component";
+}
+
+TEST_F(TBToolbarRulesTest, ItsOwnLayoutGivesTheToolbarItsNaturalLengthUntilTheDockImposesItAgain)
+{
+  TTBToolbar* tools = Host->Tools;
+  const int imposed = tools->CurrentLength();
+  ASSERT_GT(imposed, 0) << "the host's toolbar is longer than its row";
+  Host->Dock->BeginUpdate();
+  TPoint size;
+  tools->View()->RecalcLayout(size);
+  EXPECT_EQ(tools->CurrentLength(), 0);
+  Host->Dock->EndUpdate();
+  EXPECT_EQ(tools->CurrentLength(), imposed);
+  tools->View()->EnsureLayout();
+  EXPECT_TRUE(tools->View()->FindViewerOfItem(tools->ChevronItem())->Shown());
+}
+
+TEST_F(TBToolbarRulesTest, TheMinimumRowLengthFollowsTheTopPriorityButton)
+{
+  TTBToolbar* tools = Host->Tools;
+  TTBView* view = tools->View();
+  view->EnsureLayout();
+  TPoint frame(0, 0);
+  tools->DockedFrameSize(frame);
+  // A button brought forward (as a click in the chevron's popup does) sets
+  // how short the dock may make the toolbar.
+  TTBItemViewer* last = view->FindViewerOfItem(tools->Items()->Items(THostLikeForm::ToolButtonCount - 1));
+  view->PromoteViewer(last);
+  ASSERT_EQ(view->TopPriorityViewer(), last);
+  int length = 0;
+  tools->MinimumRowLength(length);
+  EXPECT_EQ(length, last->BoundsRect.Width() + frame.x + 12);
+}
+
+TEST_F(TBToolbarRulesTest, AControlInsertedWhileTheToolbarUpdatesGetsNoItem)
+{
+  TTBToolbar* tools = Host->Tools;
+  const int before = tools->Items()->Count();
+  tools->Updating();
+  auto* edit = new TEdit(Host->Form);
+  edit->SetParent(tools);
+  tools->Updated();
+  EXPECT_EQ(tools->ControlItemOf(edit), nullptr);
+  EXPECT_EQ(tools->Items()->Count(), before);
+  auto* other = new TEdit(Host->Form);
+  other->SetParent(tools);
+  EXPECT_NE(tools->ControlItemOf(other), nullptr);
+}
+
+TEST_F(TBToolbarRulesTest, AcceleratorsStayMarkedWhenTheKeyMatchedSomething)
+{
+  TTBToolbar* tools = Host->Tools;
+  // In front of the chevron: keys reach only the buttons shown.
+  tools->SetChevronPriorityForNewItems(tbcpHighest);
+  AddItem(tools, "&Alpha");
+  AddItem(tools, "&Avant");
+  AddItem(tools, "&Bloqué")->SetEnabled(false);
+  TTBView* view = tools->View();
+  auto marked = [view] { return (view->Flags() & vfAccelsShown) != 0; };
+  struct TCase {
+    char32_t Key;
+    bool Marked;
+  } cases[] = {{'a', true}, {'b', true}, {'z', false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(1, char(c.Key)));
+    view->ShowAccelerators(false);
+    EXPECT_FALSE(tools->OpenByKeyboard(c.Key, true)) << "two items, or a disabled one: no loop";
+    EXPECT_EQ(marked(), c.Marked);
+  }
+  EXPECT_TRUE(Log.Clicked.empty());
+}
+
+TEST_F(TBToolbarRulesTest, TheKeyMenuCharacterIsReadInTheKeyboardsCodePage)
+{
+  TTBToolbar* bar = Host->MenuBar;
+  AddItem(bar, "&Été");
+  // Alt+é: one character, the item with that accelerator runs.
+  EXPECT_EQ(SendMessage(bar->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 0xE9), 1);
+  Application()->ProcessMessages();
+  EXPECT_EQ(Log.Clicked, (std::vector<std::string>{"&Été"}));
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "platform/base/Utf.h"
 #include "platform/classes/controls/CustomControl.h"
 #include "platform/classes/forms/FormTypes.h"
+#include "platform/classes/graphics/ChangeLink.h"
 
 class TCustomImageList;
 class TLTHeader;
@@ -231,6 +232,8 @@ public:
   virtual void RepaintNode(PLazyNode Node);
   void RepaintFromNode(PLazyNode Node);
   virtual void UpdateScrollBars(bool DoRepaint);
+  void UpdateHorizontalScrollBar(bool DoRepaint);
+  void UpdateVerticalScrollBar(bool DoRepaint);
   int OffsetX() const { return FOffsetX; }
   int OffsetY() const { return FOffsetY; }
   void SetOffsetX(int Value) { SetOffsetXY(Value, FOffsetY); }
@@ -473,6 +476,9 @@ public:
   // After the header's main column changed: the focus follows it unless any
   // column may be focused, and the tree is repainted.
   virtual void MainColumnChanged();
+  // A focused column of -1 or a hidden one gives way to the main column (the
+  // first visible one when the main column is hidden).
+  void FocusShownColumn();
 
   // --- in-place editing (BaseLazyTreeEditing.cpp; the editor is the edit link's) ---
   TLTCreateEditorEvent OnCreateEditor;
@@ -622,6 +628,10 @@ protected:
   void WndProc(TMessage& Message) override;
   void Resize() override;
 
+public:
+  // Also false while the tree's form is hidden or disabled.
+  bool CanFocus() override;
+
 private:
   // Keeps the worker off this tree while node bits that it reads change, and
   // queues an interrupted rebuild again afterwards.
@@ -670,6 +680,7 @@ private:
   int NodeTop(PLazyNode Node);
   int NodeTopWithoutCache(PLazyNode Node) const;
   int ImagesWidth(PLazyNode Node, bool WithCheck, TColumnIndex Column);
+  void ApplyScrollBar(int Bar, bool Wanted, int Range, int Page, int Offset, bool DoRepaint);
   void ToggleCallback(PLazyNode Node, bool Expand);
   // Slides the rows below Node's row by up to Height pixels (down to open).
   void AnimateToggle(PLazyNode Node, bool Expand, std::int64_t Height);
@@ -741,6 +752,7 @@ private:
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FStateImages = nullptr;
   TCustomImageList* FCustomCheckImages = nullptr;
+  TChangeLink FImagesLink, FStateImagesLink, FCustomCheckImagesLink;
 
   // Selection: node pointers sorted by address; during an update a removed
   // node stays with its lowest bit set until the array is compacted.
@@ -776,8 +788,13 @@ private:
   void HandleMouseLeave();
   bool PressCheckBox(PLazyNode Node);
   void ReleasePressedCheck(bool Complete);
-  void AddWithConstraints(std::vector<PLazyNode>& Nodes, bool Force);
+  // The core of adding: constraints (unless Force), then one sorted merge;
+  // true when any node was added.
+  bool AddWithConstraints(std::vector<PLazyNode>& Nodes, bool Force);
   void ToggleVisibleRange(PLazyNode StartNode, PLazyNode EndNode);
+  // Sets a tri-state parent from its children (Child counted with NewState);
+  // false when the owner refused the parent's change.
+  bool UpdateParentCheckState(PLazyNode Child, TCheckState NewState);
   void ShowNodePopup(PLazyNode Node, TColumnIndex Column, TPoint ClientPoint);
   bool HandleKeyDown(TMessage& Message);
   void HandleKeyUp(TMessage& Message);
@@ -789,6 +806,8 @@ private:
   void StopIncrementalSearch();
   PLazyNode SearchWalkNext(PLazyNode Node, bool Forward);
   PLazyNode SearchWalkFirst(bool Forward);
+  // Moves the child windows (an editor) with the rows.
+  void MoveChildWindows(int DeltaX, int DeltaY);
   void HandleScrollMessage(TMessage& Message, bool Horizontal);
   void HandleMouseWheel(TMessage& Message);
   void AutoScrollCheck(TPoint P);
@@ -833,7 +852,8 @@ private:
   // the border and bevels, all clipped to the update region.
   void WMNCPaintFrame(TMessage& Message);
   void CMCtl3DChanged(TMessage& Message);
-  void ReplaceImageList(TCustomImageList*& Field, TCustomImageList* Value);
+  void ReplaceImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink& Link);
+  void ImageListChange(TObject* Sender);
   // Whether a list is in use other than in the field Except.
   bool UsesImageList(TCustomImageList* List, TCustomImageList* const* Except) const;
   void ReadColumnsProperty(TReader* Reader);
@@ -902,6 +922,8 @@ private:
   int FDragWidth = 200, FDragHeight = 350;
   unsigned FAutoExpandDelay = 1000;
   std::vector<PLazyNode> FDragSelection;
+  // Pixels a pending OLE drag waits for; -1: the system's drag threshold.
+  int FOLEDragThreshold = -1;
   std::unordered_set<PLazyNode> FDraggedNodes;
   std::unique_ptr<TLTDragImage> FDragImage;
   // The last class-library drag-over's drop node and effect, kept for its drop.

@@ -99,7 +99,8 @@ void TBaseLazyTree::BeginDrag(bool Immediate, int Threshold)
   }
   if (FStates.Contains(tsOLEDragging) || FStates.Contains(tsOLEDragPending))
     return;
-  // The threshold is the system's: the mouse handling measures it.
+  // The mouse handling measures the distance; a caller may set its own.
+  FOLEDragThreshold = Threshold;
   if (Immediate)
     StartOLEDrag(FPanningAnchor);
   else
@@ -123,6 +124,7 @@ void TBaseLazyTree::ForgetDraggedNode(PLazyNode Node)
 
 void TBaseLazyTree::StartOLEDrag(TPoint ClientPoint)
 {
+  CancelEditNode();
   if (FHotNode) {
     RepaintNode(FHotNode);
     FHotNode = nullptr;

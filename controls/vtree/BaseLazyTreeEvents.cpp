@@ -85,8 +85,11 @@ void TBaseLazyTree::DoChecked(PLazyNode Node)
 
 void TBaseLazyTree::DoCheckClick(PLazyNode Node, TCheckState NewCheckState)
 {
-  if (SetNodeCheckState(Node, NewCheckState))
-    DoChecked(Node);
+  // A node in the middle of its own check change is left alone and not reported.
+  if (!Node || Node == FRoot || Node->Has(nfChecking))
+    return;
+  SetNodeCheckState(Node, NewCheckState);
+  DoChecked(Node);
 }
 
 int TBaseLazyTree::DoCompare(PLazyNode Node1, PLazyNode Node2, TColumnIndex Column)

@@ -40,8 +40,11 @@ void TBaseLazyTree::CreateWnd()
     TCustomControl::CreateWnd();
   }
   UpdateThemeState();
+  // The sizes that arrived while the window was made were left alone: the
+  // header takes the client width now (spring and auto-size column).
+  HeaderClientWidthChanged();
   PrepareButtonBitmaps(true, true);
-  if (HasMiscOption(toAcceptOLEDrop))
+  if (HasMiscOption(toAcceptOLEDrop) && !ComponentState().Contains(csDesigning))
     RegisterAsDropTarget(true);
   // The scroll-bar styles show both bars at first: keep only those needed.
   UpdateScrollBars(true);

@@ -238,11 +238,17 @@ void TBaseLazyTree::HandleNavigationKey(WORD Key, TShiftState Shift)
       PLazyNode target = FFocusedNode ? (up ? PreviousVisibleNode(FFocusedNode) : NextVisibleNode(FFocusedNode))
                                       : (up ? LastVisibleDescendantOf(FRoot) : FirstVisibleNode());
       if (target) {
+        // An edit ends before the focus leaves its node; one that may not end
+        // keeps the focus where it is.
+        if (FStates.Contains(tsEditing) && !EndEditNode())
+          return;
         if (extend && FFocusedNode && oldFocus && FSelectionAnchor) {
           int side = CompareNodePositions(oldFocus, FSelectionAnchor);
           if ((up && side > 0) || (!up && side < 0))
             RemoveFromSelection(FFocusedNode);
         }
+        if (FFocusedColumn == NoColumn)
+          FFocusedColumn = MainColumn();
         focus(target);
       } else if (FFocusedNode) {
         RepaintNode(FFocusedNode);

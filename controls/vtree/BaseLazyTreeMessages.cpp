@@ -9,6 +9,7 @@
 #include "controls/vtree/TreeViewQuery.h"
 #include "platform/base/AnsiStrings.h"
 #include "platform/classes/Messages.h"
+#include "platform/classes/forms/Form.h"
 #include "platform/classes/forms/Screen.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/win/win.h"
@@ -22,6 +23,18 @@ constexpr LRESULT kDialogCode = 0x81, kDialogCodeWithTabs = 0x83;
 std::string TBaseLazyTree::QueryNodeText(PLazyNode)
 {
   return {};
+}
+
+bool TBaseLazyTree::CanFocus()
+{
+  if (!TCustomControl::CanFocus())
+    return false;
+  if (ComponentState().Contains(csDesigning))
+    return true;
+  // Focusing a control of a hidden or disabled form would take the keyboard
+  // away from the form the user works in.
+  TCustomForm* form = GetParentForm(this);
+  return form && form->Enabled() && form->Visible();
 }
 
 void TBaseLazyTree::StopInputTimers()
@@ -130,8 +143,8 @@ bool TBaseLazyTree::DispatchInputMessage(TMessage& Message)
         canvas.SetHandle(HDC(Message.WParam));
         TRect r = ClientRect();
         TRect window(-FOffsetX, -FOffsetY, -FOffsetX + r.Right, -FOffsetY + r.Bottom);
-        PaintTreeArea(&canvas, window, TPoint(0, 0),
-                      ppBackground | ppColumnColor | ppFocusRect | ppSelection | ppDropMark | ppGridLines);
+        // A printed copy leaves out the column colours.
+        PaintTreeArea(&canvas, window, TPoint(0, 0), ppBackground | ppFocusRect | ppSelection | ppDropMark | ppGridLines);
         canvas.SetHandle(nullptr);
       }
       return true;

@@ -108,7 +108,19 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
   TPoint p = PointOf(Message);
   TLTHitInfo hit;
   auto classHandling = [&] {
-    TCustomControl::WndProc(Message);
+    // The tree starts its drags itself: a press meant for the tree goes to
+    // the class library's handlers (OnMouseDown) without its automatic drag.
+    bool ownDrag = (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) &&
+                   DragMode() == dmAutomatic && DragKind() == dkDrag &&
+                   !ComponentState().Contains(csDesigning) && !ControlAtPos(p, false);
+    if (ownDrag) {
+      TControlState state = ControlState();
+      state.Include(csLButtonDown);
+      SetControlState(state);
+      Dispatch(Message);
+    } else {
+      TCustomControl::WndProc(Message);
+    }
     return bool(*alive);
   };
   switch (Message.Msg) {
@@ -428,7 +440,7 @@ void TBaseLazyTree::HandleMouseMove(TMessage& Message)
         ClearSelection();
       }
       ChangeStates({tsDrawSelecting}, {tsDrawSelPending});
-      FFocusedColumn = NoColumn;
+      FFocusedColumn = MainColumn();
       HandleBandSelection();
       Invalidate();
     }
@@ -441,7 +453,8 @@ void TBaseLazyTree::HandleMouseMove(TMessage& Message)
   if (FPanningWindow)
     UpdatePanningCursor(p);
   if (FStates.Contains(tsOLEDragPending)) {
-    if (std::abs(p.x - FPanningAnchor.x) >= threshold || std::abs(p.y - FPanningAnchor.y) >= threshold) {
+    int dragThreshold = FOLEDragThreshold >= 0 ? FOLEDragThreshold : threshold;
+    if (std::abs(p.x - FPanningAnchor.x) >= dragThreshold || std::abs(p.y - FPanningAnchor.y) >= dragThreshold) {
       // The press no longer clears; the drag of the selection starts.
       ChangeStates({}, {tsOLEDragPending, tsClearPending});
       if (FDragType == dtOLE)
@@ -507,7 +520,7 @@ void TBaseLazyTree::HandleMouseLeave()
 }
 
 // The core of adding to the selection: constraints, then one sorted merge.
-void TBaseLazyTree::AddWithConstraints(std::vector<PLazyNode>& Nodes, bool Force)
+bool TBaseLazyTree::AddWithConstraints(std::vector<PLazyNode>& Nodes, bool Force)
 {
   if (!Force && !Nodes.empty()) {
     bool level = HasSelectionOption(toLevelSelectConstraint);
@@ -522,6 +535,7 @@ void TBaseLazyTree::AddWithConstraints(std::vector<PLazyNode>& Nodes, bool Force
     });
   }
   AddToSelection(Nodes);
+  return !Nodes.empty();
 }
 
 void TBaseLazyTree::ToggleVisibleRange(PLazyNode StartNode, PLazyNode EndNode)
@@ -555,4 +569,33 @@ void TBaseLazyTree::ToggleVisibleRange(PLazyNode StartNode, PLazyNode EndNode)
     add.push_back(anchor);
   AddWithConstraints(add, false);
   Change(nullptr);
+}
+
+// A tri-state parent follows its check boxes: checked when all are, mixed
+// when some are (or any is mixed), unchecked when none is. The change goes
+// through the check click, so the owner hears of it (OnChecked), and the
+// parent's own change carries on to its parent the same way.
+bool TBaseLazyTree::UpdateParentCheckState(PLazyNode Child, TCheckState NewState)
+{
+  PLazyNode parent = Child->ParentNode;
+  int count = 0, checked = 0;
+  bool mixed = false;
+  for (PLazyNode n = parent->FirstChildNode; n; n = n->FollowingSibling) {
+    if (n->CheckKind != ctTriStateCheckBox && n->CheckKind != ctCheckBox)
+      continue;
+    TCheckState state = n == Child ? NewState : TCheckState(n->NodeCheckState);
+    ++count;
+    if (state == csCheckedNormal || state == csCheckedPressed)
+      ++checked;
+    mixed |= state == csMixedNormal;
+  }
+  TCheckState state = csUncheckedNormal;
+  if ((checked > 0 || mixed) && checked < count)
+    state = csMixedNormal;
+  else if (count > 0 && checked == count)
+    state = csCheckedNormal;
+  if (!DoChecking(parent, state))
+    return false;
+  DoCheckClick(parent, state);
+  return true;
 }

@@ -118,6 +118,7 @@ void TBaseLazyTree::SetNodeSelected(PLazyNode Node, bool Value)
       ClearSelection();
     AddToSelection(Node);
     Change(Node);
+    FocusShownColumn();
     if (!FSelectionAnchor)
       FSelectionAnchor = Node;
   } else {
@@ -197,17 +198,28 @@ std::vector<PLazyNode> TBaseLazyTree::SortedClipMarked(bool Resolve)
 
 void TBaseLazyTree::SelectNodes(PLazyNode StartNode, PLazyNode EndNode, bool AddOnly)
 {
+  LT_ASSERT(EndNode, "EndNode must not be nil!");
+  if (StartNode && !IsNodeVisible(StartNode))
+    StartNode = PreviousVisibleNode(StartNode);
+  if (!StartNode)
+    StartNode = FirstTopLevelNode();
   if (CompareNodePositions(StartNode, EndNode) > 0)
     std::swap(StartNode, EndNode);
-  if (!AddOnly) {
+  PLazyNode anchor = FSelectionAnchor;
+  if (!AddOnly)
     InternalClearSelection();
-  }
+  std::vector<PLazyNode> range;
   for (PLazyNode n = StartNode; n; n = NextVisibleNode(n)) {
-    AddToSelection(n);
+    range.push_back(n);
     if (n == EndNode)
       break;
   }
-  Change(nullptr);
+  // The range keeps the selection's rules: a disabled node, or one of
+  // another level or parent under the constraints, stays out.
+  if (AddWithConstraints(range, false))
+    Change(range.size() == 1 ? range.front() : nullptr);
+  if (anchor && anchor->Has(nfSelected))
+    FSelectionAnchor = anchor;
 }
 
 void TBaseLazyTree::HandleClickSelection(PLazyNode LastFocused, PLazyNode NewNode, unsigned Shift, bool DragPending)

@@ -164,17 +164,29 @@ TCustomImageList* TBaseLazyTree::CheckImages() const
   return SharedCheckImages(FCheckImageKind);
 }
 
-void TBaseLazyTree::ReplaceImageList(TCustomImageList*& Field, TCustomImageList* Value)
+void TBaseLazyTree::ReplaceImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink& Link)
 {
   if (Value == Field)
     return;
   // A list in use tells the tree when it goes, so that no freed list is drawn.
   if (Field && !UsesImageList(Field, &Field))
     RemoveFreeNotification(Field);
+  if (Link.Sender())
+    Link.Sender()->UnRegisterChanges(&Link);
   Field = Value;
-  if (Value)
+  if (Value) {
     FreeNotification(Value);
+    // A change of the pictures in the list shows at once.
+    Link.OnChange = TNotifyEvent(this, &TBaseLazyTree::ImageListChange);
+    Value->RegisterChanges(&Link);
+  }
   if (HasWindow())
+    Invalidate();
+}
+
+void TBaseLazyTree::ImageListChange(TObject*)
+{
+  if (!FDestroying && HasWindow())
     Invalidate();
 }
 
@@ -188,17 +200,17 @@ bool TBaseLazyTree::UsesImageList(TCustomImageList* List, TCustomImageList* cons
 
 void TBaseLazyTree::SetImages(TCustomImageList* Value)
 {
-  ReplaceImageList(FImages, Value);
+  ReplaceImageList(FImages, Value, FImagesLink);
 }
 
 void TBaseLazyTree::SetStateImages(TCustomImageList* Value)
 {
-  ReplaceImageList(FStateImages, Value);
+  ReplaceImageList(FStateImages, Value, FStateImagesLink);
 }
 
 void TBaseLazyTree::SetCustomCheckImages(TCustomImageList* Value)
 {
-  ReplaceImageList(FCustomCheckImages, Value);
+  ReplaceImageList(FCustomCheckImages, Value, FCustomCheckImagesLink);
 }
 
 void TBaseLazyTree::Notification(TComponent* AComponent, TOperation Operation)
@@ -267,9 +279,15 @@ void TBaseLazyTree::SetFocusedColumn(TColumnIndex Value)
     return;
   if (!DoFocusChanging(FFocusedNode, FFocusedNode, FFocusedColumn, Value))
     return;
+  // The editor belongs to the old cell.
+  CancelEditNode();
   FFocusedColumn = Value;
-  if (FFocusedNode)
+  if (FFocusedNode) {
+    if (HasWindow())
+      BringNodeIntoView(FFocusedNode, HasSelectionOption(toCenterScrollIntoView),
+                        !HasAutoOption(toDisableAutoscrollOnFocus));
     RepaintNode(FFocusedNode);
+  }
   DoFocusChange(FFocusedNode, FFocusedColumn);
 }
 

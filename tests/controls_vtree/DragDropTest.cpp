@@ -57,7 +57,9 @@ protected:
     Form->Show();
     Pump();
     Display->SetIdleScript([this] {
-      if (Steps.empty() || !GetCapture())
+      // The steps run inside the drag's own loop.
+      bool dragging = Left->TreeStates().Contains(tsOLEDragging) || Right->TreeStates().Contains(tsOLEDragging);
+      if (Steps.empty() || !dragging)
         return false;
       auto step = Steps.front();
       Steps.pop_front();
@@ -117,6 +119,8 @@ protected:
     for (int i : Ids)
       From->SetNodeSelected(Node(From, i), true);
     TPoint start = LabelOf(From, Ids[0]);
+    // A press where the last drag started would be a double click.
+    THeadlessDisplay::Advance(GetDoubleClickTime() + 1);
     Display->MoveMouse(start.x, start.y);
     Display->Press();
     Pump();

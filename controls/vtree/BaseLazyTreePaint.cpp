@@ -7,6 +7,7 @@
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/LazyTreeHeader.h"
 #include "controls/vtree/NodeWalk.h"
+#include "controls/vtree/TreeThemeDrawing.h"
 #include "platform/base/MulDiv.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/classes/graphics/Font.h"
@@ -18,6 +19,22 @@ namespace {
 
 constexpr int kButtonSize = 9;
 constexpr COLORREF kButtonKey = 0xFF00FF;
+
+// Copies the module's bitmap resource Name to the top left of DC.
+void DrawBitmapResource(HDC DC, const char* Name)
+{
+  auto bitmap = static_cast<HBITMAP>(LoadImage(HInstance(), Name, IMAGE_BITMAP, 0, 0, 0));
+  if (!bitmap)
+    return;
+  BITMAP info{};
+  GetObject(bitmap, sizeof(info), &info);
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(source, bitmap);
+  BitBlt(DC, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(bitmap);
+}
 
 // A one-row 32-bit buffer that keeps its bitmap while the row height stays.
 class TRowBuffer {
@@ -160,7 +177,9 @@ void TBaseLazyTree::PrepareButtonBitmaps(bool Buttons, bool Lines)
       TRect all(0, 0, kButtonSize, kButtonSize);
       FillSolid(dc, all, TColor(kButtonKey));
       COLORREF text = ColorToRGB(Font()->Color());
-      if (FButtonStyle == bsTriangle) {
+      if (FStates.Contains(tsUseThemes) && DrawThemedTreeGlyph(HasWindow() ? Handle() : nullptr, dc, all, plus)) {
+        // With visual styles the theme's glyphs take the place of the tree's own.
+      } else if (FButtonStyle == bsTriangle) {
         HBRUSH brush = CreateSolidBrush(0);
         HGDIOBJ oldBrush = SelectObject(dc, brush);
         HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
@@ -169,6 +188,8 @@ void TBaseLazyTree::PrepareButtonBitmaps(bool Buttons, bool Lines)
         SelectObject(dc, oldPen);
         SelectObject(dc, oldBrush);
         DeleteObject(brush);
+      } else if (FButtonFillMode == fmShaded) {
+        DrawBitmapResource(dc, plus ? "LT_XPBUTTONPLUS" : "LT_XPBUTTONMINUS");
       } else {
         // A square outline in the tree-line colour, filled as the mode says,
         // with the bars in the font colour.

@@ -5,6 +5,7 @@
 #include "controls/vtree/AlphaBlend.h"
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/SharedResources.h"
+#include "controls/vtree/TreeThemeDrawing.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/classes/graphics/CustomImageList.h"
 #include "platform/win/gdi/gdi.h"
@@ -111,6 +112,20 @@ void TBaseLazyTree::PaintButton(TLtPaintInfo& Info, int ButtonX, int ButtonY)
 
 void TBaseLazyTree::PaintCheckImage(TLtPaintInfo& Info)
 {
+  if (FStates.Contains(tsUseThemes) && FCheckImageKind != ckCustom) {
+    // The index numbers the theme's button states: the theme draws the box
+    // into a 17 x 16 cell one pixel left of the image place.
+    HDC dc = Info.Canvas->Handle();
+    int x = Info.CheckImage.XPos - 1, y = Info.CheckImage.YPos;
+    TRect cell(x, y, x + 17, y + 16);
+    if (DrawThemedCheckImage(HasWindow() ? Handle() : nullptr, dc, cell, Info.CheckImage.Index)) {
+      if (Info.CheckImage.Index >= 21) {
+        TCustomImageList* utilities = SharedUtilityImages();
+        ImageList_DrawEx(utilities->Handle(), 4, dc, x, y, 0, 0, CLR_NONE, CLR_DEFAULT, ILD_TRANSPARENT);
+      }
+      return;
+    }
+  }
   TCustomImageList* list = CheckImages();
   if (!list || !list->Count())
     return;

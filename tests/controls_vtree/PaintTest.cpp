@@ -21,12 +21,8 @@ protected:
   void SetUp() override
   {
     TreeFixture::SetUp();
-    Host = std::make_unique<THostLikeTree>(nullptr);
-    Host->SetBounds(0, 0, 180, 150);
-    Host->SetButtonFillMode(fmTransparent);
-    Host->TreeOptions()->SetMiscOptions(Host->TreeOptions()->MiscOptions() + toCheckSupport);
     States = NewStatusImages();
-    Host->SetStateImages(States.get());
+    Host = NewPaintedHostTree(States.get());
   }
   void TearDown() override
   {

@@ -33,6 +33,8 @@ protected:
     Tree = new TLazyStringTree(Form);
     Tree->SetParent(Form);
     Tree->SetButtonFillMode(fmTransparent);
+    // The golden is drawn without a window, so in the tree's own look.
+    Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() - toThemeAware);
     States = NewStatusImages();
     Tree->SetStateImages(States.get());
     Texts.Bind(Tree);

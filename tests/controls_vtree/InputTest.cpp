@@ -15,6 +15,7 @@
 #include "platform/classes/forms/Form.h"
 #include "platform/classes/forms/Screen.h"
 #include "platform/classes/menus/PopupMenu.h"
+#include "platform/classes/stdctrls/Panel.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/win.h"
 
@@ -822,3 +823,202 @@ TEST_F(KeyTableTest, KeysWalkTheCellsOfAGrid)
 }
 
 }  // namespace
+
+// A tri-state parent follows its children through the check click: the owner
+// hears of the parent's change as of the child's.
+TEST_F(InputTest, ATriStateParentFollowsItsChildrenAndReportsIt)
+{
+  struct TChecks {
+    std::vector<std::string> Seen;
+    void Checked(TBaseLazyTree*, PLazyNode Node) { Seen.push_back(TTreeOwner::Name(Node)); }
+  } checks;
+  Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toCheckSupport);
+  Tree->SetRootNodeCount(1);
+  PLazyNode parent = Top(0);
+  Tree->SetNodeChildCount(parent, 2);
+  parent->CheckKind = ctTriStateCheckBox;
+  for (PLazyNode child = parent->FirstChildNode; child; child = child->FollowingSibling)
+    child->CheckKind = ctCheckBox;
+  Tree->OnChecked = TLTChangeEvent(&checks, &TChecks::Checked);
+  PLazyNode first = parent->FirstChildNode, second = first->FollowingSibling;
+  Tree->DoCheckClick(first, csCheckedNormal);
+  EXPECT_EQ(parent->NodeCheckState, csMixedNormal);
+  Tree->DoCheckClick(second, csCheckedNormal);
+  EXPECT_EQ(parent->NodeCheckState, csCheckedNormal);
+  EXPECT_EQ(checks.Seen, (std::vector<std::string>{"0", "0.0", "0", "0.1"}));
+}
+
+// A tree on a hidden or disabled form takes no focus.
+TEST_F(InputTest, NoFocusOnAHiddenOrDisabledForm)
+{
+  EXPECT_TRUE(Tree->CanFocus());
+  Form->SetEnabled(false);
+  EXPECT_FALSE(Tree->CanFocus());
+  Form->SetEnabled(true);
+  Form->Hide();
+  Pump();
+  EXPECT_FALSE(Tree->CanFocus());
+}
+
+// With an automatic drag mode the tree starts its drags itself: the owner
+// still hears the press, and a caller's threshold holds the drag back.
+TEST_F(InputTest, AnAutomaticDragStillReportsThePressAndWaitsForItsThreshold)
+{
+  Tree->SetRootNodeCount(3);
+  Tree->SetDragMode(dmAutomatic);
+  Tree->OnMouseDown = TMouseEvent(&Rec, &TRecorder::MouseDown);
+  TPoint p = Screen(LabelCentre(Top(1)));
+  Display->MoveMouse(p.x, p.y);
+  Display->Press();
+  Pump();
+  EXPECT_EQ(Rec.FocusAtMouseDown, nullptr) << "OnMouseDown ran, before the tree's own handling";
+  EXPECT_TRUE(Tree->TreeStates().Contains(tsOLEDragPending));
+  Display->Release();
+  Pump();
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsOLEDragPending));
+  Tree->BeginDrag(false, 30);
+  Tree->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(LabelCentre(Top(1)).x + 10, LabelCentre(Top(1)).y + 10));
+  EXPECT_TRUE(Tree->TreeStates().Contains(tsOLEDragPending)) << "10 pixels are below the threshold of 30";
+  Tree->Perform(WM_CANCELMODE, 0, 0);
+}
+
+// A change of the pictures of an image list in use shows at once.
+TEST_F(InputTest, AChangedImageListRepaintsTheTree)
+{
+  auto images = NewStatusImages();
+  Tree->SetStateImages(images.get());
+  Tree->SetRootNodeCount(3);
+  Pump();
+  TRect dirty;
+  ASSERT_FALSE(GetUpdateRect(Tree->Handle(), &dirty, FALSE));
+  images->Change();
+  EXPECT_TRUE(GetUpdateRect(Tree->Handle(), &dirty, FALSE));
+  Pump();
+  images.reset();
+  EXPECT_EQ(Tree->StateImages(), nullptr);
+}
+
+// Setting the focused column scrolls the focused node back into view.
+TEST_F(InputTest, ANewFocusedColumnBringsTheFocusedNodeIntoView)
+{
+  for (int i = 0; i < 2; ++i)
+    Tree->Header().Columns().Add()->SetWidth(100);
+  Tree->SetRootNodeCount(40);
+  Tree->SetFocusedNode(Top(30));
+  Tree->SetOffsetY(0);
+  Tree->SetFocusedColumn(1);
+  TRect r = Tree->NodeDisplayRect(Top(30), NoColumn, false);
+  EXPECT_GE(r.Top, 0);
+  EXPECT_LE(r.Bottom, Tree->ClientHeight());
+}
+
+// Up and Down, and the start of a rubber band, give a focused column of -1
+// the main column.
+TEST_F(InputTest, KeysAndTheBandGiveTheFocusToTheMainColumn)
+{
+  for (int i = 0; i < 3; ++i)
+    Tree->Header().Columns().Add()->SetWidth(90);
+  Tree->Header().SetMainColumn(2);
+  Tree->SetRootNodeCount(6);
+  Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
+  Tree->SetFocus();
+  Key(VK_DOWN);
+  EXPECT_EQ(Tree->FocusedColumn(), 2);
+  Tree->SetFocusedColumn(NoColumn);
+  ASSERT_EQ(Tree->FocusedColumn(), NoColumn);
+  // A press beside the labels and a move past the drag threshold start the band.
+  TPoint from = Screen(TPoint(60, 100)), to = Screen(TPoint(120, 10));
+  Display->MoveMouse(from.x, from.y);
+  Display->Press();
+  Display->MoveMouse(to.x, to.y);
+  Pump();
+  EXPECT_TRUE(Tree->TreeStates().Contains(tsDrawSelecting));
+  EXPECT_EQ(Tree->FocusedColumn(), 2);
+  Display->Release();
+  Pump();
+}
+
+// Scrolling sideways repaints the header also without a horizontal scroll
+// bar; with a background picture the child windows move with the rows.
+TEST_F(InputTest, ScrollingRepaintsTheHeaderAndMovesChildrenOverAPicture)
+{
+  Tree->ScrollBarOptions()->SetScrollBars(ssVertical);
+  Tree->Header().SetOptions(Tree->Header().Options() + hoVisible);
+  for (int i = 0; i < 4; ++i)
+    Tree->Header().Columns().Add()->SetWidth(150);
+  Tree->SetRootNodeCount(40);
+  Pump();
+  TPoint header = Tree->ClientToScreen(TPoint(0, -5));
+  TRect strip(header.x, header.y, header.x + 300, header.y + 1);
+  std::vector<uint32_t> before = Display->ScreenImage(strip);
+  Tree->SetOffsetX(-50);
+  Pump();
+  EXPECT_NE(Display->ScreenImage(strip), before) << "the header's columns moved with the rows";
+
+  auto* child = new TPanel(Tree.get());
+  child->SetParent(Tree.get());
+  child->SetBounds(10, 60, 40, 20);
+  HBITMAP picture = CreateBitmap(8, 8, 1, 32, nullptr);
+  Tree->SetBackground(picture);
+  Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() + toShowBackground);
+  Tree->SetOffsetY(-40);
+  EXPECT_EQ(child->Top(), 20);
+  Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() - toShowBackground);
+  Tree->SetOffsetY(0);
+  EXPECT_EQ(child->Top(), 20) << "without the picture the contents scroll and the children stay";
+  Tree->SetBackground(nullptr);
+  DeleteObject(picture);
+  delete child;
+}
+
+// Auto-scroll waits while the header is busy, and its delay counts from the
+// first request: stopping does not start it again.
+TEST_F(InputTest, AutoScrollWaitsForTheHeaderAndKeepsItsStartTime)
+{
+  Tree->TreeOptions()->SetAutoOptions(Tree->TreeOptions()->AutoOptions() + toAutoScroll);
+  Tree->SetBounds(0, 0, 250, 120);  // wholly inside the form
+  Tree->SetRootNodeCount(40);
+  Tree->ChangeStates({tsDrawSelPending}, {});
+  TPoint nearBottom(50, Tree->ClientHeight() - 5);
+  EXPECT_EQ(Tree->AutoScrollSidesAt(nearBottom), 0u) << "the delay runs first";
+  Advance(1000);
+  EXPECT_EQ(Tree->AutoScrollSidesAt(nearBottom), asDown);
+  Tree->Perform(WM_CANCELMODE, 0, 0);
+  Tree->ChangeStates({tsDrawSelPending}, {});
+  EXPECT_EQ(Tree->AutoScrollSidesAt(nearBottom), asDown) << "the start time stays";
+
+  for (int i = 0; i < 2; ++i)
+    Tree->Header().Columns().Add()->SetWidth(150);
+  Tree->Header().SetOptions(Tree->Header().Options() + hoVisible);
+  Pump();
+  // A press on the first column's right edge makes the header busy.
+  TPoint edge = Screen(TPoint(149, -5));
+  Display->MoveMouse(edge.x, edge.y);
+  Display->Press();
+  Pump();
+  ASSERT_FALSE(Tree->Header().States().Empty());
+  EXPECT_FALSE(Tree->CanAutoScroll());
+  Display->Release();
+  Pump();
+  Tree->ChangeStates({}, {tsDrawSelPending});
+}
+
+// A size that arrives while the tree handles one already changes nothing;
+// a later one lets the auto-size column take the room again.
+TEST_F(InputTest, ASizeDuringTheTreesOwnSizingIsLeftAlone)
+{
+  for (int i = 0; i < 2; ++i)
+    Tree->Header().Columns().Add()->SetWidth(100);
+  Tree->Header().SetAutoSizeIndex(1);
+  Tree->Header().SetOptions(Tree->Header().Options() + hoAutoResize);
+  Tree->SetBounds(0, 0, 250, 120);
+  Pump();
+  int width = Tree->Header().Columns().Item(1)->Width();
+  EXPECT_EQ(width, Tree->ClientWidth() - 100);
+  Tree->ChangeStates({tsSizing}, {});
+  Tree->SetBounds(0, 0, 200, 120);
+  EXPECT_EQ(Tree->Header().Columns().Item(1)->Width(), width);
+  Tree->ChangeStates({}, {tsSizing});
+  Tree->SetBounds(0, 0, 210, 120);
+  EXPECT_EQ(Tree->Header().Columns().Item(1)->Width(), Tree->ClientWidth() - 100);
+}

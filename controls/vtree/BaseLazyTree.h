@@ -297,6 +297,9 @@ public:
   int NodeVerticalAnchor(PLazyNode Node, int& ButtonY);
   int TreeLineImage(PLazyNode Node, std::vector<TLTLineType>& LineImage);
   int CheckImageIndex(PLazyNode Node);
+  // Lines one pixel thick, both ends included, in the tree-line pattern.
+  void DrawDottedHLine(HDC DC, int X1, int X2, int Y);
+  void DrawDottedVLine(HDC DC, int Y1, int Y2, int X);
   // Counts what one paint asked of the owner (for the paint benchmark).
   unsigned PaintEventCount() const { return FPaintEventCount; }
 
@@ -612,6 +615,12 @@ public:
   void ResetFontChanged() { FFontChanged = false; }
 
 protected:
+  // The painters of a cell's parts; a descendant may draw any of them its own way.
+  virtual void PaintCheckImage(TLtPaintInfo& Info);
+  virtual void PaintImage(TLtPaintInfo& Info, TLtImageInfo& Image, TCustomImageList* List, bool DoOverlay);
+  virtual void PaintButton(TLtPaintInfo& Info, int ButtonX, int ButtonY);
+  virtual void PaintTreeLines(TLtPaintInfo& Info, int Levels, const std::vector<TLTLineType>& Lines, int Anchor);
+  virtual void PaintDropMark(TLtPaintInfo& Info, const TRect& R);
   // The options object of the tree's class; each class's constructor adopts
   // its own, as a constructor cannot ask its descendants.
   virtual std::unique_ptr<TCustomLazyTreeOptions> CreateOptions();
@@ -697,12 +706,7 @@ private:
   // Painting internals.
   void EraseRow(TLtPaintInfo& Info, const TRect& R);
   void PaintCellSelection(TLtPaintInfo& Info, TRect R);
-  void PaintTreeLines(TLtPaintInfo& Info, int Levels, const std::vector<TLTLineType>& Lines, int Anchor);
   void PaintLineType(HDC DC, TLTLineType Type, int X, int Top, int Bottom, int Anchor, bool RightToLeft);
-  void PaintButton(TLtPaintInfo& Info, int ButtonX, int ButtonY);
-  void PaintCheckImage(TLtPaintInfo& Info);
-  void PaintImage(TLtPaintInfo& Info, TLtImageInfo& Image, TCustomImageList* List, bool DoOverlay);
-  void PaintDropMark(TLtPaintInfo& Info, const TRect& R);
   void PaintBand(HDC DC, TRect Band, int ShiftX, TRect Target);
   void PaintRemainingArea(TCanvas* Target, TRect Window, TPoint TargetPt, int Top, std::uint8_t Options);
   bool TreeFocused();
@@ -888,6 +892,8 @@ private:
   TLTHintData FHintData;
   TRect FHintValidRect;
   TCursor FHotCursor = crDefault;
+  // While wheel panning a cursor change only beeps (before the header asks).
+  bool KeepPanningCursor(TMessage& Message);
   bool HandleSetCursor(TMessage& Message);
 
   // Clipboard and drag and drop (BaseLazyTreeClipboard.cpp, BaseLazyTreeDragDrop.cpp).

@@ -136,7 +136,7 @@ void TBaseLazyTree::HandleNavigationKey(WORD Key, TShiftState Shift)
       bool up = Key == VK_PRIOR;
       if (ctrl) {
         SetOffsetY(FOffsetY + (up ? clientHeight : -clientHeight));
-        return;
+        break;
       }
       PLazyNode n = FFocusedNode;
       if (!n) {
@@ -174,7 +174,7 @@ void TBaseLazyTree::HandleNavigationKey(WORD Key, TShiftState Shift)
           BringNodeIntoView(target, HasSelectionOption(toCenterScrollIntoView),
                             !HasAutoOption(toDisableAutoscrollOnFocus));
         SetOffsetX(home ? 0 : -FRangeX);
-        return;
+        break;
       }
       if (!gridExt || ctrl)
         focus(target);
@@ -185,7 +185,7 @@ void TBaseLazyTree::HandleNavigationKey(WORD Key, TShiftState Shift)
     case VK_LEFT:
       if (ctrl) {
         SetOffsetX(FOffsetX + int(FIndent));
-        return;
+        break;
       }
       if (HasSelectionOption(toExtendedFocus) && gridExt && UseColumns()) {
         TColumnIndex previous = FHeader->Columns().PreviousVisibleColumn(FFocusedColumn);
@@ -210,7 +210,7 @@ void TBaseLazyTree::HandleNavigationKey(WORD Key, TShiftState Shift)
     case VK_RIGHT:
       if (ctrl) {
         SetOffsetX(FOffsetX - int(FIndent));
-        return;
+        break;
       }
       if (HasSelectionOption(toExtendedFocus) && gridExt && UseColumns()) {
         TColumnIndex next = FHeader->Columns().NextVisibleColumn(FFocusedColumn);
@@ -233,7 +233,7 @@ void TBaseLazyTree::HandleNavigationKey(WORD Key, TShiftState Shift)
       bool up = Key == VK_UP;
       if (ctrl) {
         SetOffsetY(FOffsetY + (up ? int(FDefaultNodeHeight) : -int(FDefaultNodeHeight)));
-        return;
+        break;
       }
       PLazyNode target = FFocusedNode ? (up ? PreviousVisibleNode(FFocusedNode) : NextVisibleNode(FFocusedNode))
                                       : (up ? LastVisibleDescendantOf(FRoot) : FirstVisibleNode());
@@ -344,9 +344,13 @@ void TBaseLazyTree::HandleOtherKey(WORD Key, TShiftState Shift)
       break;
     case VK_APPS:
       if (FFocusedNode) {
+        // Half way into the node's content, which is at most as wide as its cell.
         TRect r = NodeDisplayRect(FFocusedNode, FFocusedColumn, true);
-        int half = std::min((r.Right - r.Left) / 2, ClientWidth());
-        ShowNodePopup(FFocusedNode, FFocusedColumn, TPoint(r.Left + half, (r.Top + r.Bottom) / 2));
+        int width = DoGetNodeWidth(FFocusedNode, FFocusedColumn, Canvas());
+        const TLazyTreeColumns& columns = FHeader->Columns();
+        width = std::min(width, columns.IsValidColumn(FFocusedColumn) ? columns.Item(FFocusedColumn)->Width()
+                                                                      : ClientWidth());
+        ShowNodePopup(FFocusedNode, FFocusedColumn, TPoint(r.Left + width / 2, (r.Top + r.Bottom) / 2));
       }
       return;
     case VK_MULTIPLY:
@@ -366,7 +370,13 @@ void TBaseLazyTree::HandleOtherKey(WORD Key, TShiftState Shift)
           ExpandSubtree(nullptr);
         else
           CollapseSubtree(nullptr);
-      } else if (!ctrl && FFocusedNode && FFocusedNode->Has(nfHasChildren) &&
+      } else if (ctrl) {
+        // Ctrl alone sizes the columns: to their contents, or back.
+        if (Key == VK_ADD)
+          FHeader->AutoFitColumns(true);
+        else
+          FHeader->RestoreColumns();
+      } else if (FFocusedNode && FFocusedNode->Has(nfHasChildren) &&
                  FFocusedNode->Has(nfExpanded) == (Key == VK_SUBTRACT)) {
         ToggleExpansion(FFocusedNode);
       }

@@ -171,6 +171,16 @@ bool TBaseLazyTree::DispatchInputMessage(TMessage& Message)
         FHeader->PaintHeader(HDC(Message.WParam), header, FOffsetX, Enabled());
       return false;
     case WM_NCDESTROY:
+      // The worker and the notice timers end with the window; the line brush
+      // is made again with the next window.
+      HaltCacheValidation();
+      StopTimer(kChangeTimer);
+      StopTimer(kStructureChangeTimer);
+      RegisterAsDropTarget(false);
+      if (FDottedBrush) {
+        DeleteObject(FDottedBrush);
+        FDottedBrush = nullptr;
+      }
       // A running hint animation must not go on for a tree that is going.
       if (FStates.Contains(tsHint))
         SetHintWindowGone(true);
@@ -191,16 +201,21 @@ bool TBaseLazyTree::DispatchInputMessage(TMessage& Message)
   return false;
 }
 
+bool TBaseLazyTree::KeepPanningCursor(TMessage& Message)
+{
+  if (Message.Msg != WM_SETCURSOR || HWND(Message.WParam) != Handle() || ComponentState().Contains(csDesigning) ||
+      !(FStates.Contains(tsWheelPanning) || FStates.Contains(tsWheelScrolling)))
+    return false;
+  // The panning cursor stays; nothing else (the header's neither) may replace it.
+  MessageBeep(0);
+  Message.Result = 1;
+  return true;
+}
+
 bool TBaseLazyTree::HandleSetCursor(TMessage& Message)
 {
   if (HWND(Message.WParam) != Handle() || ComponentState().Contains(csDesigning))
     return false;
-  if (FStates.Contains(tsWheelPanning) || FStates.Contains(tsWheelScrolling)) {
-    // The panning cursor stays; nothing else may replace it.
-    MessageBeep(0);
-    Message.Result = 1;
-    return true;
-  }
   if (Screen()->Cursor() != crDefault)
     return false;
   TCursor cursor = HasPaintOption(toHotTrack) && FHotNode ? FHotCursor : Cursor();
@@ -233,7 +248,7 @@ void TBaseLazyTree::HandleTreeViewMessage(TMessage& Message)
       node = live(node);
       if (!node || !IsNodeFullyVisible(node))
         return;
-      *rect = NodeDisplayRect(node, NoColumn, Message.WParam != 0);
+      *rect = NodeDisplayRect(node, MainColumn(), Message.WParam != 0);
       Message.Result = 1;
       return;
     }

@@ -462,6 +462,8 @@ int TBaseLazyTree::WidestRowInView()
   PLazyNode n = NodeAtOffset(0, true, &top);
   y = top;
   while (n && y < ClientHeight()) {
+    if (!n->Has(nfInitialized))
+      InitializeNode(n);
     int offset = int(NodeLevel(n) + (HasPaintOption(toShowRoot) ? 1 : 0)) * int(FIndent) + ImagesWidth(n, true, NoColumn);
     widest = std::max(widest, offset + DoGetNodeWidth(n, NoColumn, Canvas()));
     y += int(NodeHeightOf(n));

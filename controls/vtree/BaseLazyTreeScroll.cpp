@@ -241,8 +241,10 @@ void TBaseLazyTree::StopAutoScroll()
 void TBaseLazyTree::AutoScrollTimerElapsed()
 {
   if (FStates.Contains(tsScrollPending)) {
-    ChangeStates({tsScrolling}, {tsScrollPending, tsHint});
+    if (Application())
+      Application()->CancelHint();
     SetTimer(Handle(), kScrollTimer, FAutoScrollInterval, nullptr);
+    ChangeStates({tsScrolling}, {tsScrollPending});
   }
   TimerScrollStep();
 }

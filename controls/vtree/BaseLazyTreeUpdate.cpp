@@ -17,12 +17,6 @@
 #include "platform/win/gdi/gdi.h"
 #include "platform/win/win.h"
 
-namespace {
-
-constexpr UINT_PTR kChangeTimer = 5, kStructureChangeTimer = 6;
-
-}  // namespace
-
 TBaseLazyTree::TBaseLazyTree(TComponent* AOwner) : TCustomControl(AOwner)
 {
   TreeUnitSetup();
@@ -276,6 +270,8 @@ void TBaseLazyTree::StopTimer(UINT_PTR Id)
 
 void TBaseLazyTree::WndProc(TMessage& Message)
 {
+  if (KeepPanningCursor(Message))
+    return;
   // The header sees every message first; one it handled goes no further.
   if (FHeader && FHeader->HandleMessage(Message))
     return;

@@ -1022,3 +1022,22 @@ TEST_F(InputTest, ASizeDuringTheTreesOwnSizingIsLeftAlone)
   Tree->SetBounds(0, 0, 210, 120);
   EXPECT_EQ(Tree->Header().Columns().Item(1)->Width(), Tree->ClientWidth() - 100);
 }
+
+// Ctrl with the numeric pad's Add fits the columns to their contents; Ctrl
+// with Subtract gives them their widths back.
+TEST_F(InputTest, CtrlPlusAndMinusFitAndRestoreTheColumns)
+{
+  for (int i = 0; i < 2; ++i)
+    Tree->Header().Columns().Add()->SetWidth(150);
+  Tree->SetRootNodeCount(3);
+  Tree->SetFocus();
+  int fitted = Tree->ColumnContentWidth(0);
+  ASSERT_NE(fitted, 150);
+  Display->KeyDown(VK_CONTROL);
+  Key(VK_ADD, '+');
+  EXPECT_EQ(Tree->Header().Columns().Item(0)->Width(), fitted);
+  Key(VK_SUBTRACT, '-');
+  Display->KeyUp(VK_CONTROL);
+  Pump();
+  EXPECT_EQ(Tree->Header().Columns().Item(0)->Width(), 150);
+}

@@ -789,6 +789,7 @@ private:
   void HandleMouseDblClick(TMessage& Message, const TLTHitInfo& Hit);
   void HandleMouseMove(TMessage& Message);
   void HandleHotTrack(int X, int Y);
+  void RepaintBandArea();
   void HandleMouseLeave();
   bool PressCheckBox(PLazyNode Node);
   void ReleasePressedCheck(bool Complete);

@@ -6,7 +6,9 @@
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/LazyTreeErrors.h"
 #include "controls/vtree/LazyTreeHeader.h"
+#include "controls/vtree/LazyTreeUtils.h"
 #include "platform/classes/Messages.h"
+#include "platform/classes/forms/Application.h"
 #include "platform/classes/menus/PopupMenu.h"
 #include "platform/win/win.h"
 
@@ -107,6 +109,8 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
   TAliveToken alive = AliveToken();
   TPoint p = PointOf(Message);
   TLTHitInfo hit;
+  // A column being resized or dragged keeps these buttons to itself.
+  auto headerBusy = [&] { return !FHeader->States().Empty(); };
   auto classHandling = [&] {
     // The tree starts its drags itself: a press meant for the tree goes to
     // the class library's handlers (OnMouseDown) without its automatic drag.
@@ -145,6 +149,8 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
       return;
     case WM_MBUTTONDOWN:
       ChangeStates({tsMiddleButtonDown}, {});
+      if (headerBusy())
+        return;
       if (!classHandling())
         return;
       if (HasMiscOption(toWheelPanning) && !FStates.Contains(tsWheelPanning) &&
@@ -169,7 +175,7 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
           StopWheelPanning();
         return;
       }
-      if (!classHandling())
+      if (headerBusy() || !classHandling())
         return;
       if (HasSelectionOption(toMiddleClickSelect)) {
         HitTestAt(p.x, p.y, true, hit);
@@ -192,7 +198,7 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
       return;
     case WM_RBUTTONDOWN:
       ChangeStates({tsRightButtonDown}, {});
-      if (!classHandling())
+      if (headerBusy() || !classHandling())
         return;
       if (HasSelectionOption(toRightClickSelect)) {
         HitTestAt(p.x, p.y, true, hit);
@@ -201,6 +207,10 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
       return;
     case WM_RBUTTONUP:
       ChangeStates({}, {tsRightButtonDown, tsPopupMenuShown});
+      if (headerBusy())
+        return;
+      if (Application())
+        Application()->CancelHint();
       if (IsMouseSelecting() && PopupMenu()) {
         ChangeStates({}, {tsDrawSelPending, tsDrawSelecting});
         Invalidate();
@@ -282,10 +292,10 @@ void TBaseLazyTree::HandleMouseDown(TMessage& Message, const TLTHitInfo& Hit)
   if (multiSelect && shiftEmpty && labelHit && autoDrag && nodeSelected)
     ChangeStates({tsClearPending}, {});
   bool keepByPopup = !autoDrag && !(FStates.Contains(tsRightButtonDown) &&
-                                    DoGetPopupMenu(node, Hit.HitColumn, PointOf(Message)) != nullptr);
+                                    (PopupMenu() || DoGetPopupMenu(node, Hit.HitColumn, PointOf(Message))));
   if ((multiSelect && shiftEmpty && !anyHit && !fullRowDrag) ||
       (anyHit && (!nodeSelected || keepByPopup) && (shiftEmpty || !multiSelect))) {
-    if (nodeSelected || (altPressed && Hit.HitColumn <= NoColumn && node)) {
+    if (nodeSelected || (altPressed && node && Hit.HitColumn == MainColumn())) {
       bool many = FSelectionCount > 1;
       InternalClearSelection();
       std::vector<PLazyNode> one{node};
@@ -317,6 +327,10 @@ void TBaseLazyTree::HandleMouseDown(TMessage& Message, const TLTHitInfo& Hit)
       if (FFocusedNode)
         RepaintNode(FFocusedNode);
       FFocusedColumn = newColumn;
+    }
+    if (DragKind() == dkDock) {
+      StopTimer(kScrollTimer);
+      ChangeStates({}, {tsScrolling, tsScrollPending});
     }
     PLazyNode oldFocus = FFocusedNode;
     if (FFocusedNode != node) {
@@ -432,7 +446,11 @@ void TBaseLazyTree::HandleMouseMove(TMessage& Message)
     TRect band = FNewSelRect;
     band.Right = std::clamp(p.x - FOffsetX, 0, limitX);
     band.Bottom = std::clamp(p.y - FOffsetY, 0, limitY);
-    FNewSelRect = band;
+    if (band != FNewSelRect) {
+      FLastSelRect = FNewSelRect;
+      FNewSelRect = band;
+      RepaintBandArea();
+    }
     int threshold = DragThreshold();
     if (std::abs(band.Right - band.Left) > threshold || std::abs(band.Bottom - band.Top) > threshold) {
       if (FStates.Contains(tsClearPending)) {
@@ -441,8 +459,8 @@ void TBaseLazyTree::HandleMouseMove(TMessage& Message)
       }
       ChangeStates({tsDrawSelecting}, {tsDrawSelPending});
       FFocusedColumn = MainColumn();
-      HandleBandSelection();
-      Invalidate();
+      if (HandleBandSelection())
+        Invalidate();
     }
     return;
   }
@@ -476,10 +494,28 @@ void TBaseLazyTree::HandleMouseMove(TMessage& Message)
     if (band != FNewSelRect) {
       FLastSelRect = FNewSelRect;
       FNewSelRect = band;
-      HandleBandSelection();
-      Invalidate();
+      if (HandleBandSelection()) {
+        Invalidate();
+        UpdateWindow(Handle());
+      } else {
+        RepaintBandArea();
+      }
     }
   }
+}
+
+// The old and the new band, in client coordinates, painted again at once.
+void TBaseLazyTree::RepaintBandArea()
+{
+  if (!HasWindow())
+    return;
+  TRect oldBand = NormalizeRect(FLastSelRect), newBand = NormalizeRect(FNewSelRect), both;
+  UnionRect(&both, &oldBand, &newBand);
+  // The frame is drawn on the band's edges: one pixel more on each side.
+  InflateRect(&both, 1, 1);
+  OffsetRect(&both, FOffsetX, FOffsetY);
+  InvalidateRect(Handle(), &both, FALSE);
+  UpdateWindow(Handle());
 }
 
 void TBaseLazyTree::HandleHotTrack(int X, int Y)
@@ -493,15 +529,18 @@ void TBaseLazyTree::HandleHotTrack(int X, int Y)
   if (candidate == FHotNode)
     return;
   PLazyNode old = FHotNode;
-  FHotNode = candidate;
-  if (OnHotChange)
-    OnHotChange(this, old, candidate);
+  // Both rows are marked for repainting and the new hot node taken before the
+  // owner hears of it: a node its handler frees is forgotten like any freed
+  // hot node, and no freed row is touched afterwards.
   if (HasPaintOption(toHotTrack) || HasMiscOption(toCheckSupport)) {
     if (old)
       RepaintNode(old);
     if (candidate)
       RepaintNode(candidate);
   }
+  FHotNode = candidate;
+  if (OnHotChange)
+    OnHotChange(this, old, candidate);
 }
 
 void TBaseLazyTree::HandleMouseLeave()

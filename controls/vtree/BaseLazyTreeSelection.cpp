@@ -61,6 +61,7 @@ void TBaseLazyTree::AddToSelection(const std::vector<PLazyNode>& Nodes)
 
 void TBaseLazyTree::RemoveFromSelection(PLazyNode Node)
 {
+  LT_ASSERT(Node, "Node must not be nil!");
   if (!Node->Has(nfSelected))
     return;
   TWorkerPause pause(this);

@@ -1041,3 +1041,88 @@ TEST_F(InputTest, CtrlPlusAndMinusFitAndRestoreTheColumns)
   Pump();
   EXPECT_EQ(Tree->Header().Columns().Item(0)->Width(), 150);
 }
+
+// What a press leaves pending is settled by the release or the next move:
+// a press on one node of a multi-selection keeps only it on release, Alt
+// takes the label away from a press, a band waits for the drag threshold,
+// a refused check press shows nothing, and a middle press that moved ends
+// panning with its release.
+TEST_F(InputTest, PendingPressesSettleOnReleaseOrMove)
+{
+  struct TOwner {
+    bool AllowCheck = false;
+    void DragAllowed(TBaseLazyTree*, PLazyNode, TColumnIndex, bool& Allowed) { Allowed = true; }
+    void Checking(TBaseLazyTree*, PLazyNode, TCheckState&, bool& Allowed) { Allowed = AllowCheck; }
+  } owner;
+  Tree->SetRootNodeCount(60);
+  Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
+  Tree->OnDragAllowed = TLTDragAllowedEvent(&owner, &TOwner::DragAllowed);
+  for (unsigned i = 0; i < 3; ++i)
+    Tree->SetNodeSelected(Top(i), true);
+  TPoint p = Screen(LabelCentre(Top(1)));
+  Display->MoveMouse(p.x, p.y);
+  Display->Press();
+  Pump();
+  EXPECT_EQ(Tree->SelectedCount(), 3u) << "the selection waits for the release";
+  Display->Release();
+  Pump();
+  EXPECT_EQ(Tree->SelectedCount(), 1u);
+  EXPECT_TRUE(Top(1)->Has(nfSelected));
+
+  Advance(1000);
+  Display->KeyDown(VK_MENU);
+  ClickAt(LabelCentre(Top(4)));
+  Display->KeyUp(VK_MENU);
+  Pump();
+  EXPECT_EQ(Tree->FocusedNode(), Top(1)) << "with Alt the label is no label";
+
+  Advance(1000);
+  TPoint empty = Screen(TPoint(250, 30));
+  Display->MoveMouse(empty.x, empty.y);
+  Display->Press();
+  Display->MoveMouse(empty.x + 2, empty.y + 2);
+  Pump();
+  EXPECT_TRUE(Tree->TreeStates().Contains(tsDrawSelPending));
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsDrawSelecting)) << "within the drag threshold";
+  Display->MoveMouse(empty.x - 40, empty.y + 40);
+  Pump();
+  EXPECT_TRUE(Tree->TreeStates().Contains(tsDrawSelecting));
+  Display->Release();
+  Pump();
+
+  Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toCheckSupport);
+  Top(5)->CheckKind = ctCheckBox;
+  Tree->OnChecking = TLTCheckChangingEvent(&owner, &TOwner::Checking);
+  TLTHitInfo hit;
+  TPoint box(-1, LabelCentre(Top(5)).y);
+  for (int x = 0; x < 120 && box.x < 0; ++x) {
+    Tree->HitTestAt(x, box.y, true, hit);
+    if (hit.HitPositions.Contains(hpOnCheckBox))
+      box.x = x;
+  }
+  ASSERT_GE(box.x, 0);
+  Advance(1000);
+  TPoint s = Screen(box);
+  Display->MoveMouse(s.x, s.y);
+  Display->Press();
+  Pump();
+  EXPECT_EQ(Top(5)->NodeCheckState, csUncheckedNormal) << "a refused press shows no pressed box";
+  Display->Release();
+  Pump();
+  EXPECT_EQ(Top(5)->NodeCheckState, csUncheckedNormal);
+
+  Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toWheelPanning);
+  Advance(1000);
+  TPoint anchor = Screen(TPoint(100, 80));
+  Display->MoveMouse(anchor.x, anchor.y);
+  Display->Press(2);
+  Pump();
+  ASSERT_TRUE(Tree->TreeStates().Contains(tsWheelScrolling));
+  Display->MoveMouse(anchor.x, anchor.y + 30);
+  Pump();
+  Display->Release(2);
+  Pump();
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsWheelPanning));
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsWheelScrolling));
+  EXPECT_EQ(Tree->PanningWindow(), nullptr);
+}

@@ -89,6 +89,19 @@ protected:
     int level = int(Tree->NodeLevel(n));
     return TPoint(level * int(Tree->Indent()) + int(Tree->Indent()) / 2, (r.Top + r.Bottom) / 2);
   }
+  // The first point of a node's row on its check box, found by hit testing
+  // along the row (x -1 when there is none).
+  TPoint CheckBoxOf(PLazyNode n)
+  {
+    TLTHitInfo hit;
+    TPoint box(-1, LabelCentre(n).y);
+    for (int x = 0; x < 120 && box.x < 0; ++x) {
+      Tree->HitTestAt(x, box.y, true, hit);
+      if (hit.HitPositions.Contains(hpOnCheckBox))
+        box.x = x;
+    }
+    return box;
+  }
   void ClickAt(TPoint client)
   {
     TPoint s = Screen(client);
@@ -154,14 +167,7 @@ TEST_F(InputTest, ACheckClickCompletesOnlyOnTheSameRow)
   Top(0)->CheckKind = ctCheckBox;
   Tree->OnChecked = TLTChangeEvent(&Rec, &TRecorder::NodeChecked);
   int& checked = Rec.Checked;
-  TLTHitInfo hit;
-  // Find the check box of the first node by hit testing along its row.
-  TPoint box(-1, LabelCentre(Top(0)).y);
-  for (int x = 0; x < 120 && box.x < 0; ++x) {
-    Tree->HitTestAt(x, box.y, true, hit);
-    if (hit.HitPositions.Contains(hpOnCheckBox))
-      box.x = x;
-  }
+  TPoint box = CheckBoxOf(Top(0));
   ASSERT_GE(box.x, 0);
   TPoint s = Screen(box), other = Screen(LabelCentre(Top(1)));
   Display->MoveMouse(s.x, s.y);
@@ -1093,13 +1099,7 @@ TEST_F(InputTest, PendingPressesSettleOnReleaseOrMove)
   Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toCheckSupport);
   Top(5)->CheckKind = ctCheckBox;
   Tree->OnChecking = TLTCheckChangingEvent(&owner, &TOwner::Checking);
-  TLTHitInfo hit;
-  TPoint box(-1, LabelCentre(Top(5)).y);
-  for (int x = 0; x < 120 && box.x < 0; ++x) {
-    Tree->HitTestAt(x, box.y, true, hit);
-    if (hit.HitPositions.Contains(hpOnCheckBox))
-      box.x = x;
-  }
+  TPoint box = CheckBoxOf(Top(5));
   ASSERT_GE(box.x, 0);
   Advance(1000);
   TPoint s = Screen(box);

@@ -134,10 +134,6 @@ bool TBaseLazyTree::HandleHintShow(THintInfo& Info)
     FHintData.Tree = this;
     FHintData.Node = hit.HitNode;
     FHintData.Column = hit.HitColumn;
-    const TLazyTreeColumn* column =
-        FHeader->Columns().IsValidColumn(hit.HitColumn) ? FHeader->Columns().Item(hit.HitColumn) : nullptr;
-    FHintData.BidiMode = column ? column->BiDiMode() : FBiDiMode;
-    FHintData.Alignment = column ? column->Alignment() : FAlignment;
     FHintValidRect = Info.CursorRect;
     Info.HintData = &FHintData;
   }

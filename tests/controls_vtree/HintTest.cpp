@@ -179,6 +179,12 @@ TEST_F(HintTest, ATextCutByItsColumnGetsItsTooltip)
   THintInfo narrow;
   ASSERT_EQ(RequestHint(inside, narrow), 0);
   EXPECT_EQ(narrow.CursorRect, Tree->NodeDisplayRect(First(), 1, true, true));
+  // The window reads the column's direction; right-to-left mirrors its alignment.
+  Tree->Header().Columns().Item(1)->SetBiDiMode(bdRightToLeft);
+  TLazyTreeHintWindow window(nullptr);
+  window.CalcHintRect(300, " ", narrow.HintData);
+  EXPECT_EQ(window.HintData().BidiMode, bdRightToLeft);
+  EXPECT_EQ(window.HintData().Alignment, taRightJustify);
 }
 
 // Every animation kind leaves the whole hint on the window: a fade ends

@@ -25,6 +25,7 @@
 #include "platform/classes/graphics/ChangeLink.h"
 
 class TCustomImageList;
+class TFont;
 class TLTHeader;
 class TStream;
 class TFiler;
@@ -364,6 +365,19 @@ public:
   virtual bool DoGetCellIsEmpty(PLazyNode Node, TColumnIndex Column);
   // The menu for a node: the handler is asked for the node and up its ancestors.
   virtual TPopupMenu* DoGetPopupMenu(PLazyNode Node, TColumnIndex Column, TPoint Position);
+  // Whether a popup shows here: the control's PopupMenu or one from the lookup.
+  bool HasPopupMenu(PLazyNode Node, TColumnIndex Column, TPoint Position);
+  // Shows the node's popup menu at a client point (the right button, the context-menu key).
+  virtual void DoPopupMenu(PLazyNode Node, TColumnIndex Column, TPoint ClientPoint);
+  // Focuses Node, asking OnFocusChanging first when Ask is set: the rows are
+  // repainted and Node scrolled into view; OnFocusChanged is the caller's.
+  // False when the owner kept the old focus.
+  virtual bool DoFocusNode(PLazyNode Node, bool Ask);
+  virtual void DoHotChange(PLazyNode OldNode, PLazyNode NewNode);
+  virtual void DoGetCursor(TCursor& Cursor);
+  // What an editor or a screen tool needs of a cell: its font, text rectangle
+  // and text; the base tree has no text (an empty rectangle, the tree's font).
+  virtual void GetTextInfo(PLazyNode Node, TColumnIndex Column, TFont* Font, TRect& R, WideString& Text);
   virtual void DoBeforePaint(TCanvas* Canvas);
   virtual void DoAfterPaint(TCanvas* Canvas);
   virtual bool DoBeforeItemPaint(TCanvas* Canvas, PLazyNode Node, const TRect& ItemRect);
@@ -420,11 +434,15 @@ public:
   virtual TCheckState NextCheckState(PLazyNode Node);
   virtual bool DoDragAllowed(PLazyNode Node, TColumnIndex Column);
   // The node (and its ancestors) asked for a help context; 0 for none.
-  int DoGetHelpContext(PLazyNode Node);
+  virtual int DoGetHelpContext(PLazyNode Node);
+  // OnKeyAction: false when the owner takes the key away from the tree.
+  virtual bool DoKeyAction(WORD& CharCode, TShiftState& Shift);
   // The sides toward which automatic scrolling runs for a client point.
   unsigned AutoScrollSidesAt(TPoint P);
   unsigned AutoScrollSides() const { return FAutoScrollSides; }
   virtual bool CanAutoScroll();
+  // Per mouse move: the sides toward which to scroll, and the timer for them.
+  virtual void AutoScrollCheck(TPoint P);
   void StartWheelPanning(TPoint Anchor);
   void StopWheelPanning();
   TPoint PanningAnchor() const { return FPanningAnchor; }
@@ -558,7 +576,9 @@ public:
   // The tree of this process that a data object names, or null.
   static TBaseLazyTree* TreeFromDataObject(IDataObject* DataObject);
   // The owner's data object (OnCreateDataObject), or null.
-  InterfacePtr<IDataObject> DoCreateDataObject();
+  virtual InterfacePtr<IDataObject> DoCreateDataObject();
+  // The owner's extra clipboard formats (OnGetUserClipboardFormats).
+  virtual void DoGetUserClipboardFormats(std::vector<FORMATETC>& Formats);
   // A data object of this tree is being freed.
   void DataObjectGone(IDataObject* Object);
   TLTCreateDataObjectEvent OnCreateDataObject;
@@ -568,6 +588,8 @@ public:
   // --- drag and drop (BaseLazyTreeDragDrop.cpp) ---
   // Made on first use: the owner's (OnCreateDragManager) or the tree's own.
   ILTDragManager* DragManager();
+  // The owner's drag manager (OnCreateDragManager), or null for the tree's own.
+  virtual ILTDragManager* DoCreateDragManager();
   void DragManagerGone(TLTDragManager* Manager);
   TDragOperations DragOperations() const { return FDragOperations; }
   void SetDragOperations(TDragOperations Value) { FDragOperations = Value; }
@@ -800,7 +822,7 @@ private:
   // Sets a tri-state parent from its children (Child counted with NewState);
   // false when the owner refused the parent's change.
   bool UpdateParentCheckState(PLazyNode Child, TCheckState NewState);
-  void ShowNodePopup(PLazyNode Node, TColumnIndex Column, TPoint ClientPoint);
+
   bool HandleKeyDown(TMessage& Message);
   void HandleKeyUp(TMessage& Message);
   void HandleChar(TMessage& Message);
@@ -815,7 +837,6 @@ private:
   void MoveChildWindows(int DeltaX, int DeltaY);
   void HandleScrollMessage(TMessage& Message, bool Horizontal);
   void HandleMouseWheel(TMessage& Message);
-  void AutoScrollCheck(TPoint P);
   void AutoScrollTimerElapsed();
   void TimerScrollStep();
   void StopAutoScroll();

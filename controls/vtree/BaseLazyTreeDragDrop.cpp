@@ -49,12 +49,18 @@ DWORD KeyStateNow()
 
 }  // namespace
 
+ILTDragManager* TBaseLazyTree::DoCreateDragManager()
+{
+  ILTDragManager* manager = nullptr;
+  if (OnCreateDragManager)
+    OnCreateDragManager(this, manager);
+  return manager;
+}
+
 ILTDragManager* TBaseLazyTree::DragManager()
 {
   if (!FDragManager) {
-    ILTDragManager* manager = nullptr;
-    if (OnCreateDragManager)
-      OnCreateDragManager(this, manager);
+    ILTDragManager* manager = DoCreateDragManager();
     if (manager) {
       FDragManager = manager;
     } else {

@@ -80,10 +80,7 @@ bool TBaseLazyTree::HandleKeyDown(TMessage& Message)
   if (code == 0)
     return true;
   TShiftState shift = KeyDataToShiftState(key.KeyData);
-  bool doDefault = true;
-  if (OnKeyAction)
-    OnKeyAction(this, code, shift, doDefault);
-  if (!doDefault || code == 0)
+  if (!DoKeyAction(code, shift) || code == 0)
     return true;
   if (FStates.Contains(tsKeyCheckPending) && code != VK_SPACE) {
     ChangeStates({}, {tsKeyCheckPending});
@@ -350,7 +347,7 @@ void TBaseLazyTree::HandleOtherKey(WORD Key, TShiftState Shift)
         const TLazyTreeColumns& columns = FHeader->Columns();
         width = std::min(width, columns.IsValidColumn(FFocusedColumn) ? columns.Item(FFocusedColumn)->Width()
                                                                       : ClientWidth());
-        ShowNodePopup(FFocusedNode, FFocusedColumn, TPoint(r.Left + width / 2, (r.Top + r.Bottom) / 2));
+        DoPopupMenu(FFocusedNode, FFocusedColumn, TPoint(r.Left + width / 2, (r.Top + r.Bottom) / 2));
       }
       return;
     case VK_MULTIPLY:

@@ -219,8 +219,7 @@ bool TBaseLazyTree::HandleSetCursor(TMessage& Message)
   if (Screen()->Cursor() != crDefault)
     return false;
   TCursor cursor = HasPaintOption(toHotTrack) && FHotNode ? FHotCursor : Cursor();
-  if (OnGetCursor)
-    OnGetCursor(this, cursor);
+  DoGetCursor(cursor);
   ::SetCursor(Screen()->Cursors(cursor));
   Message.Result = 1;
   return true;

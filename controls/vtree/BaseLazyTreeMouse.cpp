@@ -90,12 +90,19 @@ void TBaseLazyTree::ReleasePressedCheck(bool Complete)
   RepaintNode(node);
 }
 
-void TBaseLazyTree::ShowNodePopup(PLazyNode Node, TColumnIndex Column, TPoint ClientPoint)
+bool TBaseLazyTree::HasPopupMenu(PLazyNode Node, TColumnIndex Column, TPoint Position)
+{
+  return PopupMenu() || DoGetPopupMenu(Node, Column, Position);
+}
+
+void TBaseLazyTree::DoPopupMenu(PLazyNode Node, TColumnIndex Column, TPoint ClientPoint)
 {
   TPopupMenu* menu = DoGetPopupMenu(Node, Column, ClientPoint);
   if (!menu)
     return;
   ChangeStates({tsPopupMenuShown}, {});
+  // A click that would start an edit opens the menu instead.
+  StopTimer(kEditTimer);
   TPoint screen = ClientToScreen(ClientPoint);
   menu->SetPopupComponent(this);
   menu->Popup(screen.x, screen.y);
@@ -221,7 +228,7 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
       if (HasSelectionOption(toRightClickSelect))
         HandleMouseUp(Message, hit);
       if (!PopupMenu() && *alive && !FStates.Contains(tsPopupMenuShown))
-        ShowNodePopup(hit.HitNode, hit.HitColumn, p);
+        DoPopupMenu(hit.HitNode, hit.HitColumn, p);
       return;
     case WM_RBUTTONDBLCLK:
       if (!classHandling())
@@ -291,8 +298,8 @@ void TBaseLazyTree::HandleMouseDown(TMessage& Message, const TLTHitInfo& Hit)
   }
   if (multiSelect && shiftEmpty && labelHit && autoDrag && nodeSelected)
     ChangeStates({tsClearPending}, {});
-  bool keepByPopup = !autoDrag && !(FStates.Contains(tsRightButtonDown) &&
-                                    (PopupMenu() || DoGetPopupMenu(node, Hit.HitColumn, PointOf(Message))));
+  bool keepByPopup =
+      !autoDrag && !(FStates.Contains(tsRightButtonDown) && HasPopupMenu(node, Hit.HitColumn, PointOf(Message)));
   if ((multiSelect && shiftEmpty && !anyHit && !fullRowDrag) ||
       (anyHit && (!nodeSelected || keepByPopup) && (shiftEmpty || !multiSelect))) {
     if (nodeSelected || (altPressed && node && Hit.HitColumn == MainColumn())) {
@@ -333,13 +340,7 @@ void TBaseLazyTree::HandleMouseDown(TMessage& Message, const TLTHitInfo& Hit)
       ChangeStates({}, {tsScrolling, tsScrollPending});
     }
     PLazyNode oldFocus = FFocusedNode;
-    if (FFocusedNode != node) {
-      FFocusedNode = node;
-      if (oldFocus)
-        RepaintNode(oldFocus);
-      BringNodeIntoView(node, HasSelectionOption(toCenterScrollIntoView), false);
-      RepaintNode(node);
-    }
+    DoFocusNode(node, false);
     if (multiSelect && !shiftEmpty) {
       unsigned bits = (shift.Contains(ssShift) ? 0x01u : 0u) | (shift.Contains(ssCtrl) ? 0x04u : 0u);
       HandleClickSelection(oldFocus, node, bits, autoDrag);
@@ -539,8 +540,27 @@ void TBaseLazyTree::HandleHotTrack(int X, int Y)
       RepaintNode(candidate);
   }
   FHotNode = candidate;
-  if (OnHotChange)
-    OnHotChange(this, old, candidate);
+  DoHotChange(old, candidate);
+}
+
+bool TBaseLazyTree::DoFocusNode(PLazyNode Node, bool Ask)
+{
+  if (Node == FRoot)
+    Node = nullptr;
+  if (Node == FFocusedNode)
+    return true;
+  if (Ask && !DoFocusChanging(FFocusedNode, Node, FFocusedColumn, FFocusedColumn))
+    return false;
+  PLazyNode old = FFocusedNode;
+  FFocusedNode = Node;
+  if (old)
+    RepaintNode(old);
+  if (Node) {
+    if (HasWindow())
+      BringNodeIntoView(Node, HasSelectionOption(toCenterScrollIntoView), false);
+    RepaintNode(Node);
+  }
+  return true;
 }
 
 void TBaseLazyTree::HandleMouseLeave()
@@ -552,8 +572,7 @@ void TBaseLazyTree::HandleMouseLeave()
   if (FHotNode) {
     PLazyNode old = FHotNode;
     FHotNode = nullptr;
-    if (OnHotChange)
-      OnHotChange(this, old, nullptr);
+    DoHotChange(old, nullptr);
     RepaintNode(old);
   }
 }

@@ -259,18 +259,8 @@ void TBaseLazyTree::SetFocusedNode(PLazyNode Value)
     Value = nullptr;
   if (Value == FFocusedNode)
     return;
-  if (!DoFocusChanging(FFocusedNode, Value, FFocusedColumn, FFocusedColumn))
-    return;
-  PLazyNode old = FFocusedNode;
-  FFocusedNode = Value;
-  if (old)
-    RepaintNode(old);
-  if (Value) {
-    if (HasWindow())
-      BringNodeIntoView(Value, HasSelectionOption(toCenterScrollIntoView), false);
-    RepaintNode(Value);
-  }
-  DoFocusChange(FFocusedNode, FFocusedColumn);
+  if (DoFocusNode(Value, true))
+    DoFocusChange(FFocusedNode, FFocusedColumn);
 }
 
 void TBaseLazyTree::SetFocusedColumn(TColumnIndex Value)
@@ -308,8 +298,7 @@ void TBaseLazyTree::SetHotNode(PLazyNode Node)
     return;
   PLazyNode old = FHotNode;
   FHotNode = Node;
-  if (OnHotChange)
-    OnHotChange(this, old, Node);
+  DoHotChange(old, Node);
   if (HasMiscOption(toCheckSupport)) {
     if (old)
       RepaintNode(old);

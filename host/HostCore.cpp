@@ -13,14 +13,17 @@ void LogMain(const std::string& Text)
 
 }  // namespace
 
+bool IsWindowsXPVersion(const OSVERSIONINFO& Info)
+{
+  return Info.dwPlatformId == VER_PLATFORM_WIN32_NT &&
+         (Info.dwMajorVersion > 5 || (Info.dwMajorVersion == 5 && Info.dwMinorVersion > 0));
+}
+
 bool IsWindowsXP()
 {
   OSVERSIONINFO info{};
   info.dwOSVersionInfoSize = sizeof info;
-  if (!GetVersionEx(&info))
-    return false;
-  return info.dwPlatformId == VER_PLATFORM_WIN32_NT &&
-         (info.dwMajorVersion > 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion > 0));
+  return GetVersionEx(&info) && IsWindowsXPVersion(info);
 }
 
 THostCore::THostCore(const THostParts& Parts, std::string ChatLibrary)
@@ -44,25 +47,30 @@ void THostCore::AddConsoleLine(const std::string& Line)
 
 bool THostCore::Start()
 {
-  if (IsWindowsXP())
-    AddConsoleLine("Windows XP détecté... Utilisations des packs d'images XP possible");
-  AddConsoleLine("Connexion avec le gestionnaire de fenêtre...");
   std::string failure;
-  if (!BindChatLibrary(failure)) {
-    // The program ends once the warning is read: no plug-in is loaded or
-    // started for it. The lists stay (empty), so the closing step runs as
-    // after any start-up. The failure goes to the warning and the log, not
-    // to the console.
-    if (FParts.Warnings)
-      FParts.Warnings->ShowWarning(failure);
-    HostLog(1, failure);
-    return false;
-  }
-  AddConsoleLine("Chargement des plug-ins Réseaux...");
-  LoadNetworks();
-  AddConsoleLine("Chargement des plug-ins Messages...");
-  LoadMessageProcessors();
-  return true;
+  bool bound = false;
+  const bool started = RunGuarded([&] {
+    if (IsWindowsXP())
+      AddConsoleLine("Windows XP détecté... Utilisations des packs d'images XP possible");
+    AddConsoleLine("Connexion avec le gestionnaire de fenêtre...");
+    if (!BindChatLibrary(failure))
+      return;
+    bound = true;
+    AddConsoleLine("Chargement des plug-ins Réseaux...");
+    LoadNetworks();
+    AddConsoleLine("Chargement des plug-ins Messages...");
+    LoadMessageProcessors();
+  }, failure);
+  if (started && bound)
+    return true;
+  // The program ends once the warning is read: no plug-in is loaded or
+  // started for a chat library that could not be bound. The lists stay, so
+  // the closing step runs as after any start-up. The failure goes to the
+  // warning and the log, not to the console.
+  if (FParts.Warnings)
+    FParts.Warnings->ShowWarning(failure);
+  HostLog(1, failure);
+  return false;
 }
 
 bool THostCore::BindChatLibrary(std::string& Failure)

@@ -37,8 +37,9 @@ public:
 
   // --- start-up and shut-down ---------------------------------------------
   // The creation step: console lines, the chat library, the networks, the
-  // processors. A chat library that cannot be bound is reported (warning
-  // dialog, log) and ends the step there: no plug-in is loaded. False then.
+  // processors. A chat library that cannot be bound, or any other failure,
+  // is reported (warning dialog, log) and ends the step there: no plug-in is
+  // loaded after it. False then.
   bool Start();
   // The closing step: networks last to first with their submenus, names,
   // processors last to first, pending messages, the chat library. Every step
@@ -138,5 +139,9 @@ bool THostCore::Guard(const char* Place, F&& Body)
   return false;
 }
 
+struct OSVERSIONINFOA;
+
 // Whether the platform offers the image-list packs (NT family, 5.1 or later).
 bool IsWindowsXP();
+// The same answer for the version Info describes.
+bool IsWindowsXPVersion(const OSVERSIONINFOA& Info);

@@ -1,5 +1,6 @@
 #include "host/NetworkMenus.h"
 
+#include "controls/themes/TBWItems.h"
 #include "controls/toolbar/TBPopupMenu.h"
 #include "host/HostCore.h"
 #include "host/HostLog.h"
@@ -40,9 +41,9 @@ TTBCustomItem* TNetworkMenus::NetworkMenu(int Index) const
 
 void TNetworkMenus::AddNetworkMenu(int Index, const std::string& Caption)
 {
-  auto* subMenu = new TXTBSubmenuItem(FToolbar);
+  auto* subMenu = new TTBWSubmenuItem(FToolbar);
   try {
-    subMenu->SetCaption(SystemTextToWide(Caption));
+    subMenu->SetCaption(Caption);
     subMenu->SetImageIndex(0);
     subMenu->SetTag(Index);
     CreateSubMenu(subMenu);
@@ -56,8 +57,8 @@ void TNetworkMenus::AddNetworkMenu(int Index, const std::string& Caption)
 
 TTBCustomItem* TNetworkMenus::NewFixedItem(const char* Caption, int Image, void (TNetworkMenus::*Click)(TObject*))
 {
-  auto* item = new TXTBItem(FToolbar);
-  item->SetCaption(SystemTextToWide(Caption));
+  auto* item = new TTBWCustomItem(FToolbar);
+  item->SetCaption(Caption);
   item->SetImageIndex(Image);
   item->SetTag(FixedItemTag);
   item->OnClick = TNotifyEvent(this, Click);
@@ -78,7 +79,7 @@ void TNetworkMenus::CreateSubMenu(TTBCustomItem* SubMenu)
             NewFixedItem("Très loin", 3, &TNetworkMenus::NotAvailableClick),
             NewFixedItem("Ne pas déranger", 5, &TNetworkMenus::DoNotDisturbClick),
             NewFixedItem("Invisible", 4, &TNetworkMenus::InvisibleClick),
-            new TXTBSeparatorItem(FToolbar),
+            new TTBWSeparatorItem(FToolbar),
             NewFixedItem("Infos...", 6, &TNetworkMenus::mnuInfosNetWorkClick),
         };
         items[6]->SetTag(FixedItemTag);

@@ -37,6 +37,9 @@ void THostCore::LoadNetwork(const std::string& FileName)
 {
   int index = -1;
   bool menuAdded = false;
+  // The holder, its name and its submenu are all in place: a later failure
+  // keeps the network, whose indexes then still name the right one.
+  bool inStep = false;
   std::string failure;
   const bool loaded = RunGuarded([&] {
     auto holder = std::make_unique<TNetwork>(FileName);
@@ -49,6 +52,7 @@ void THostCore::LoadNetwork(const std::string& FileName)
     menuAdded = true;
     FNetworks.push_back(std::move(holder));
     FNetworkNames.push_back(StrPas(network->GetName()));
+    inStep = true;
     network->SetIndex(index);
     network->SetModule(module);
     if (FParts.Menus)
@@ -57,9 +61,10 @@ void THostCore::LoadNetwork(const std::string& FileName)
   }, failure);
   if (loaded)
     return;
-  // A network that failed half-way leaves no trace: the network list, the
-  // names and the submenus stay parallel, so indexes keep naming the right one.
-  if (index >= 0) {
+  // A network that failed before its holder, name and submenu were all in
+  // place leaves no trace: the network list, the names and the submenus stay
+  // parallel, so indexes keep naming the right one.
+  if (index >= 0 && !inStep) {
     std::string ignored;
     if (menuAdded && FParts.Menus)
       RunGuarded([&] { FParts.Menus->RemoveNetworkMenu(index); }, ignored);

@@ -18,7 +18,8 @@
 // BM_LargeMessage: one message of about 1 MB or 10 MB of plain text (with
 // smileys), of nested HTML or of RTF, for a new window; the counter
 // "resident_per_byte" is the growth of the resident size over the message's
-// size.
+// size. Kind 3 is 40 KB of short words (":-) ;-) :D ") in HTML whose box is
+// pushed past the window's width, so that no line has room left.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -198,6 +199,12 @@ std::string LargeMessage(int Kind, std::size_t Bytes)
               "<font size=\"+1\">grand <small>petit</small></font></span> <a href=\"http://exemple.org/\">lien</a>"
               "</div><p>paragraphe <em>mis en valeur</em><br>";
     break;
+  case 3:  // short words in a box with no room left on its lines
+    Text = "<div style=\"margin-left:3000px\">";
+    while (Text.size() < Bytes)
+      Text += ":-) ;-) :D ";
+    Text += "</div>";
+    break;
   default:  // RTF
     Text = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0 ";
     while (Text.size() < Bytes)
@@ -213,7 +220,7 @@ void BM_LargeMessage(benchmark::State& State)
   const int Kind = int(State.range(0));
   const std::size_t Bytes = std::size_t(State.range(1));
   const std::string Text = LargeMessage(Kind, Bytes);
-  const MessageKind Sent = Kind == 0 ? mkText : Kind == 1 ? mkHtml : mkRtf;
+  const MessageKind Sent = Kind == 0 ? mkText : Kind == 2 ? mkRtf : mkHtml;
   const UserID Key("0;0;1");
   double Growth = 0;
   for (auto _ : State) {
@@ -249,6 +256,8 @@ BENCHMARK(BM_LargeMessage)
     ->Args({0, 10 << 20})
     ->Args({1, 10 << 20})
     ->Args({2, 10 << 20})
+    ->Args({3, 40 << 10})
+    ->Args({3, 160 << 10})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,8 @@
 // of the size a newsreader ships.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <string>
 #include <vector>
 
@@ -84,7 +86,24 @@ void BM_ReplaceWithHostileTable(benchmark::State& state)
     benchmark::DoNotOptimize(replacer.Replace(text, mkText));
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(0));
+  // The process's peak resident size: the table's automaton is most of it.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024;
 }
 BENCHMARK(BM_ReplaceWithHostileTable)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Complexity(benchmark::oN);
+
+}  // namespace
+
+namespace {
+
+// Loading the hostile table: what building its automaton costs once.
+void BM_BuildHostileTable(benchmark::State& state)
+{
+  const std::vector<TSmiley> table = HostileTable();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(TSmileyReplacer(table, "/home/user/.mesnews/"));
+}
+BENCHMARK(BM_BuildHostileTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

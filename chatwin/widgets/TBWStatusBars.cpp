@@ -10,6 +10,7 @@
 #include "controls/toolbar/TBMenuFont.h"
 #include "platform/base/Exception.h"
 #include "platform/base/MulDiv.h"
+#include "platform/base/SysConsts.h"
 #include "platform/classes/Messages.h"
 #include "platform/classes/forms/CustomForm.h"
 #include "platform/classes/graphics/Brush.h"
@@ -35,6 +36,15 @@ TTBWItemInfo ItemInfoOf(WORD State)
   default: break;
   }
   return info;
+}
+
+// A width the layout computed: the class library's overflow error when it
+// leaves the integer range (panels of absurd sizes), never a wrapped value.
+int CheckedSize(long long Value)
+{
+  if (Value > INT32_MAX || Value < INT32_MIN)
+    throw EIntOverflow(SIntOverflow);
+  return int(Value);
 }
 
 // The theme used while the program runs no theme layer: the platform's own
@@ -203,6 +213,22 @@ void TTBWStatusPanel::SetFramed(bool Value)
   if (Value == FFramed)
     return;
   FFramed = Value;
+  ChangedLayout();
+}
+
+void TTBWStatusPanel::SetHint(const std::string& Value)
+{
+  if (Value == FHint)
+    return;
+  FHint = Value;
+  ChangedLayout();
+}
+
+void TTBWStatusPanel::SetTag(int Value)
+{
+  if (Value == FTag)
+    return;
+  FTag = Value;
   ChangedLayout();
 }
 
@@ -471,9 +497,7 @@ void TTBWCustomStatusBar::LayoutPanels()
         spare -= p->MaxSize() - p->CachedSize;
         p->CachedSize = p->MaxSize();
       } else {
-        if (grown > INT32_MAX)
-          throw EIntOverflow("Dépassement de capacité d'entier");
-        p->CachedSize = int(grown);
+        p->CachedSize = CheckedSize(grown);
         spare = 0;
       }
       work.pop_back();
@@ -489,8 +513,9 @@ void TTBWCustomStatusBar::LayoutPanels()
       p->PanelRect = TRect();
       continue;
     }
-    p->PanelRect = TRect(pos, area.Top, pos + p->CachedSize, area.Bottom);
-    pos += p->CachedSize;
+    const int right = CheckedSize(static_cast<long long>(pos) + p->CachedSize);
+    p->PanelRect = TRect(pos, area.Top, right, area.Bottom);
+    pos = right;
     p->FlushRight = pos == width;
   }
 }

@@ -60,7 +60,7 @@ public:
   TFontSettings* FontSettings() const { return FFontSettings.get(); }
   void SetFontSettings(TFontSettings* Value) { FFontSettings->Assign(Value); }
   const std::string& Hint() const { return FHint; }
-  void SetHint(const std::string& Value) { FHint = Value; }
+  void SetHint(const std::string& Value);
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int Value);
   int MaxSize() const { return FMaxSize; }
@@ -69,7 +69,8 @@ public:
   void SetSize(int Value);
   TPercent StretchPriority() const { return FStretchPriority; }
   void SetStretchPriority(TPercent Value);
-  int Tag = 0;
+  int Tag() const { return FTag; }
+  void SetTag(int Value);
   TTextTruncation TextTruncation() const { return FTextTruncation; }
   void SetTextTruncation(TTextTruncation Value);
   TPercent ViewPriority() const { return FViewPriority; }
@@ -106,6 +107,7 @@ private:
   int FMaxSize = 0;
   int FSize = 50;
   TPercent FStretchPriority = 0;
+  int FTag = 0;
   TTextTruncation FTextTruncation = twNone;
   TPercent FViewPriority = 100;
 };

@@ -68,8 +68,10 @@ void TUtSimpleXML::SetFileName(const std::string& Value)
 
 void TUtSimpleXML::SetIndentString(const std::string& Value)
 {
+  // Blanks and the character of code 8 only; anything else (a tab too)
+  // leaves the indent as it was.
   for (char c : Value)
-    if (c != ' ' && c != '\t')
+    if (c != ' ' && c != '\b')
       return;
   FIndentString = Value;
 }

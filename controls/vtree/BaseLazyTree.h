@@ -218,6 +218,8 @@ public:
   // --- heights, expansion, positions (BaseLazyTreePositions.cpp) ---
   unsigned NodeHeightOf(PLazyNode Node);
   void MeasureNodeHeight(TCanvas* Canvas, PLazyNode Node);
+  // The node is measured again when next asked (OnMeasureItem).
+  void ForgetMeasuredHeight(PLazyNode Node);
   void SetNodeHeight(PLazyNode Node, int Height);
   void ToggleExpansion(PLazyNode Node);
   void SetExpanded(PLazyNode Node, bool Value);
@@ -460,6 +462,12 @@ public:
   TColumnIndex MainColumn() const;
   // The widest content of the shown nodes in a column (for auto-sizing it).
   int ColumnContentWidth(TColumnIndex Column);
+  // The paint pass's cell span step: the visible column after the cell that
+  // starts at Column (InvalidColumn when none); Width, the cell's width,
+  // grows by every column the cell takes in. Here a cell is its own column.
+  virtual TColumnIndex DetermineNextColumn(PLazyNode Node, TColumnIndex Column, bool RightToLeft, int& Width);
+  // The header's band in window coordinates (empty while hidden or windowless).
+  TRect HeaderRect() { return HeaderRectInWindow(); }
   // Header events; the header is their Sender and gives header points (y = 0 at its top).
   TLTHeaderClickEvent OnHeaderClick, OnHeaderDblClick;
   TLTColumnClickEvent OnColumnClick;

@@ -41,6 +41,11 @@ void TBaseLazyTree::MainColumnChanged()
     Invalidate();
 }
 
+TColumnIndex TBaseLazyTree::DetermineNextColumn(PLazyNode, TColumnIndex Column, bool, int&)
+{
+  return FHeader->Columns().NextVisibleColumn(Column);
+}
+
 int TBaseLazyTree::ColumnContentWidth(TColumnIndex Column)
 {
   bool isMain = Column == MainColumn();
@@ -61,10 +66,23 @@ int TBaseLazyTree::ColumnContentWidth(TColumnIndex Column)
 
 void TBaseLazyTree::ColumnWidthChanged(TColumnIndex Column)
 {
-  if (FDestroying || !HasWindow())
+  if (FDestroying || ComponentState().Contains(csLoading))
+    return;
+  // Text wraps anew in the new width: multi-line nodes are measured again.
+  {
+    TWorkerPause pause(this);
+    for (PLazyNode node = FirstTopLevelNodeRaw(); node; node = NextNodeRaw(node))
+      if (node->Has(nfMultiline))
+        node->StateBits &= std::uint16_t(~nfHeightMeasured);
+  }
+  if (!HasWindow())
     return;
   UpdateScrollBars(true);
-  Invalidate();
+  // What lies right of the column's left edge moved (a spanned cell may start further left).
+  TRect dirty = ClientRect();
+  if (!HasAutoOption(toAutoSpanColumns) && FHeader->Columns().IsValidColumn(Column))
+    dirty.Left = std::max<LONG>(dirty.Left, FHeader->Columns().Item(Column)->AbsoluteLeft());
+  InvalidateRect(Handle(), &dirty, FALSE);
   FHeader->Invalidate(Column, true);
   // A column followed by the mouse shows its new width at once.
   if (FHeader->States().Contains(hsTracking))

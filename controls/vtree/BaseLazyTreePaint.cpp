@@ -428,18 +428,26 @@ void TBaseLazyTree::PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Ta
         if (UseColumns()) {
           const TLazyTreeColumns& columns = FHeader->Columns();
           std::vector<TColumnIndex> visible = columns.VisibleColumns();
-          for (std::size_t i = 0; i < visible.size(); ++i) {
+          for (std::size_t i = 0, next = 1; i < visible.size(); i = next, next = i + 1) {
             TLazyTreeColumn* column = columns.Item(visible[i]);
             TRect cell(column->Left() - Window.Left, 0, column->Left() + column->Width() - Window.Left, height);
             if (cell.Left >= width)
               break;
-            if (cell.Right <= 0 || ((PaintOptions & ppMainOnly) && visible[i] != MainColumn()))
+            if ((PaintOptions & ppMainOnly) && visible[i] != MainColumn())
+              continue;
+            // The cell span step: a cell may take in the columns after it.
+            int cellWidth = column->Width();
+            TColumnIndex after = DetermineNextColumn(node, visible[i], column->UseRightToLeftReading(), cellWidth);
+            next = after >= 0 ? std::size_t(std::find(visible.begin(), visible.end(), after) - visible.begin())
+                              : visible.size();
+            cell.Right = cell.Left + cellWidth;
+            if (cell.Right <= 0)
               continue;
             info.Column = visible[i];
             info.RightToLeft = column->UseRightToLeftReading();
             info.Alignment = column->Alignment();
             info.CellRect = cell;
-            PaintCell(info, row, levels, lines, anchor, buttonY, i + 1 == visible.size());
+            PaintCell(info, row, levels, lines, anchor, buttonY, next >= visible.size());
           }
         } else {
           info.Column = NoColumn;

@@ -33,6 +33,14 @@ void TBaseLazyTree::MeasureNodeHeight(TCanvas* TargetCanvas, PLazyNode Node)
     SetNodeHeight(Node, height);
 }
 
+void TBaseLazyTree::ForgetMeasuredHeight(PLazyNode Node)
+{
+  if (!Node || !Node->Has(nfHeightMeasured))
+    return;
+  TWorkerPause pause(this);
+  Node->StateBits &= std::uint16_t(~nfHeightMeasured);
+}
+
 void TBaseLazyTree::SetNodeHeight(PLazyNode Node, int Height)
 {
   // The record holds 16 bits: an owner's zero, negative or huge height would

@@ -3,6 +3,7 @@
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/LazyTreeErrors.h"
 #include "controls/vtree/LazyTreeHeader.h"
+#include "platform/classes/Messages.h"
 #include "platform/classes/menus/PopupMenu.h"
 #include "controls/vtree/SharedResources.h"
 #include "platform/classes/graphics/CustomImageList.h"
@@ -81,6 +82,8 @@ void TBaseLazyTree::SetBiDiMode(TBiDiMode Value)
   if (Value == FBiDiMode)
     return;
   FBiDiMode = Value;
+  // Columns that follow the tree's direction take it.
+  Perform(CM_BIDIMODECHANGED, 0, 0);
   // The side of the vertical scroll bar is a window style.
   RecreateWindowIfShown();
 }
@@ -376,6 +379,13 @@ void TBaseLazyTree::Assign(TPersistent* Source)
     TCustomControl::Assign(Source);
     return;
   }
+  // The order of the published settings; the class library here has no
+  // input-method settings and no parent direction, so those are not copied.
+  SetAlign(tree->Align());
+  SetAnchors(tree->Anchors());
+  SetAutoScrollDelay(tree->FAutoScrollDelay);
+  SetAutoScrollInterval(tree->FAutoScrollInterval);
+  SetAutoSize(tree->AutoSize());
   SetBackground(tree->FBackground);
   SetBackgroundOffset(tree->FBackgroundOffsetX, tree->FBackgroundOffsetY);
   SetBevelEdges(tree->BevelEdges());
@@ -390,18 +400,36 @@ void TBaseLazyTree::Assign(TPersistent* Source)
   SetCheckImageKind(tree->FCheckImageKind);
   SetColor(tree->Color());
   FColors->Assign(*tree->FColors);
+  Constraints()->Assign(tree->Constraints());
   SetCtl3D(tree->Ctl3D());
   SetDefaultNodeHeight(tree->FDefaultNodeHeight);
+  SetDefaultPasteMode(tree->FDefaultPasteMode);
+  SetDragCursor(tree->DragCursor());
+  SetDragImageKind(tree->FDragImageKind);
+  SetDragKind(tree->DragKind());
+  SetDragMode(tree->DragMode());
   SetEnabled(tree->Enabled());
+  SetFont(tree->Font());
+  FHeader->Assign(*tree->FHeader);
+  SetHintAnimation(tree->FHintAnimation);
+  SetHintMode(tree->FHintMode);
+  SetHotCursor(tree->FHotCursor);
   SetImages(tree->FImages);
   SetIndent(tree->FIndent);
   SetMargin(tree->FMargin);
   SetNodeAlignment(tree->FNodeAlignment);
   SetNodeDataSize(tree->FNodeDataSize);
   FOptions->Assign(*tree->FOptions);
+  SetParentColor(tree->ParentColor());
+  SetParentCtl3D(tree->ParentCtl3D());
+  SetParentFont(tree->ParentFont());
+  SetParentShowHint(tree->ParentShowHint());
+  SetPopupMenu(tree->PopupMenu());
   SetRootNodeCount(tree->RootNodeCount());
   FScrollBarOptions->Assign(*tree->FScrollBarOptions);
+  SetShowHint(tree->ShowHint());
   SetStateImages(tree->FStateImages);
+  SetTabOrder(tree->TabOrder());
   SetTabStop(tree->TabStop());
   SetVisible(tree->Visible());
   SetSelectionCurveRadius(tree->FSelectionCurveRadius);

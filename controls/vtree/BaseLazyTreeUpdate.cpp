@@ -128,8 +128,7 @@ void TBaseLazyTree::Loaded()
   // The header's stored values were taken as they stood while loading.
   Updating();
   auto updated = ScopeExit([&] { Updated(); });
-  FHeader->UpdateMainColumn();
-  FHeader->Columns().UpdatePositions();
+  FHeader->TreeLoaded();
   HeaderLayoutChanged();
   if (FHeader->Options().Contains(hoAutoResize))
     FHeader->Columns().AutoSize(NoColumn);

@@ -110,9 +110,17 @@ void TCustomLazyStringTree::CellText(PLazyNode Node, TColumnIndex Column, WideSt
 void TCustomLazyStringTree::SetText(PLazyNode Node, TColumnIndex Column, const WideString& Value)
 {
   DoNewText(Node, Column, Value);
-  CachedWidth(Node) = 0;
-  Node->StateBits &= std::uint16_t(~nfHeightMeasured);
   RepaintNode(Node);
+}
+
+void TCustomLazyStringTree::RepaintNode(PLazyNode Node)
+{
+  // The text may have changed: its width and wrapped height are measured again.
+  if (Node && Node != HiddenRoot()) {
+    CachedWidth(Node) = 0;
+    ForgetMeasuredHeight(Node);
+  }
+  TBaseLazyTree::RepaintNode(Node);
 }
 
 void TCustomLazyStringTree::GetTextInfo(PLazyNode Node, TColumnIndex Column, TFont* Font, TRect& R,
@@ -129,11 +137,10 @@ void TCustomLazyStringTree::GetTextInfo(PLazyNode Node, TColumnIndex Column, TFo
   R = NodeDisplayRect(Node, Column, !multiLine, true);
   if (HasPaintOption(toShowHorzGridLines))
     R.Bottom -= 1;
-  if (!multiLine) {
-    int middle = (R.Top + R.Bottom) / 2;
-    R.Top = middle - lineHeight / 2;
-    R.Bottom = R.Top + lineHeight;
-  }
+  // One line high, about the cell's middle: where a single line of text shows.
+  int middle = (R.Top + R.Bottom) / 2;
+  R.Top = middle - lineHeight / 2;
+  R.Bottom = R.Top + lineHeight;
   canvas->Font()->Assign(this->Font());
 }
 
@@ -169,11 +176,9 @@ int TCustomLazyStringTree::ComputeNodeHeight(TCanvas* Canvas, PLazyNode Node, TC
   if (UseColumns() && columns.IsValidColumn(Column)) {
     alignment = columns.Item(Column)->Alignment();
     rightToLeft = columns.Item(Column)->UseRightToLeftReading();
-    if (HasAutoOption(toAutoSpanColumns) && !rightToLeft)
-      for (TColumnIndex next = columns.NextVisibleColumn(Column);
-           next >= 0 && !columns.Item(next)->UseRightToLeftReading() && DoGetCellIsEmpty(Node, next);
-           next = columns.NextVisibleColumn(next))
-        r.Right += columns.Item(next)->Width();
+    int width = r.Width();
+    DetermineNextColumn(Node, Column, rightToLeft, width);
+    r.Right = r.Left + width;
   }
   UINT flags = DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK | AlignmentFlag(alignment);
   if (rightToLeft)
@@ -231,14 +236,15 @@ void TCustomLazyStringTree::ReinitializeNode(PLazyNode Node, bool Recursive)
   TBaseLazyTree::ReinitializeNode(Node, Recursive);
   if (Node && Node != HiddenRoot()) {
     CachedWidth(Node) = 0;
-    Node->StateBits &= std::uint16_t(~nfHeightMeasured);
+    ForgetMeasuredHeight(Node);
   }
 }
 
 int TCustomLazyStringTree::DoGetNodeWidth(PLazyNode Node, TColumnIndex Column, TCanvas* Canvas)
 {
-  if (Column >= 0 && Node->Has(nfMultiline))
-    return NodeDisplayRect(Node, Column, false).Width();
+  // Multi-line text wraps within its column: it is as wide as the column.
+  if (Column >= 0 && Node->Has(nfMultiline) && Header().Columns().IsValidColumn(Column))
+    return Header().Columns().Item(Column)->Width();
   TCanvas* canvas = Canvas ? Canvas : this->Canvas();
   if (Column == MainColumnIndex()) {
     std::int32_t& cached = CachedWidth(Node);
@@ -247,6 +253,21 @@ int TCustomLazyStringTree::DoGetNodeWidth(PLazyNode Node, TColumnIndex Column, T
     return cached;
   }
   return TextWidth(canvas, Node, Column, Text(Node, Column));
+}
+
+TColumnIndex TCustomLazyStringTree::DetermineNextColumn(PLazyNode Node, TColumnIndex Column, bool RightToLeft,
+                                                       int& Width)
+{
+  TColumnIndex next = TBaseLazyTree::DetermineNextColumn(Node, Column, RightToLeft, Width);
+  if (!HasAutoOption(toAutoSpanColumns) || !UseColumns() || RightToLeft)
+    return next;
+  // Text runs on into the empty left-to-right cells after its own.
+  const TLazyTreeColumns& columns = Header().Columns();
+  while (next >= 0 && !columns.Item(next)->UseRightToLeftReading() && DoGetCellIsEmpty(Node, next)) {
+    Width += columns.Item(next)->Width();
+    next = columns.NextVisibleColumn(next);
+  }
+  return next;
 }
 
 bool TCustomLazyStringTree::DoGetCellIsEmpty(PLazyNode Node, TColumnIndex Column)

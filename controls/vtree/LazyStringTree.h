@@ -55,9 +55,9 @@ public:
   // OnIncrementalSearch's default: 0 when the node's text begins with Text (exactly), else 1.
   int CompareForSearch(PLazyNode Node, const WideString& Text);
   int DoIncrementalSearch(PLazyNode Node, const TSearchText& Text) override;
-  // What the editor of a cell needs: the cell text, the rectangle of the
-  // text (unclipped; the whole cell for multi-line nodes, sized to one line
-  // otherwise) and the font OnPaintText chose, copied into Font.
+  // What the editor of a cell needs: the cell text, the rectangle of one
+  // line of it about the cell's middle (unclipped; the text part of a
+  // single-line cell) and the font OnPaintText chose, copied into Font.
   void GetTextInfo(PLazyNode Node, TColumnIndex Column, TFont* Font, TRect& R, WideString& Text) override;
   // OnCreateEditor first; without a link from it, the string edit link.
   std::shared_ptr<ILTEditLink> DoCreateEditor(PLazyNode Node, TColumnIndex Column) override;
@@ -75,11 +75,15 @@ public:
   void DefineProperties(TFiler* Filer) override;
 
   void ReinitializeNode(PLazyNode Node, bool Recursive) override;
+  // Invalidating a node also forgets its measured text width and height.
+  void RepaintNode(PLazyNode Node) override;
   // The cached widths were measured in the old main column.
   void MainColumnChanged() override;
   int DoGetNodeWidth(PLazyNode Node, TColumnIndex Column, TCanvas* Canvas) override;
   void DoPaintNode(TLtPaintInfo& PaintInfo) override;
   bool DoGetCellIsEmpty(PLazyNode Node, TColumnIndex Column) override;
+  // Under toAutoSpanColumns a left-to-right cell takes in the empty left-to-right cells after it.
+  TColumnIndex DetermineNextColumn(PLazyNode Node, TColumnIndex Column, bool RightToLeft, int& Width) override;
   void WriteNodeCaption(TStream* Stream, PLazyNode Node) override;
   bool ReadSubChunk(TStream* Stream, int Version, PLazyNode Node, int ChunkType, int ChunkSize) override;
 

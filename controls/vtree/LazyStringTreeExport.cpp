@@ -474,13 +474,22 @@ HGLOBAL TCustomLazyStringTree::ContentToClipboard(CLIPFORMAT Format, TLTSTreeSou
 
 HRESULT TCustomLazyStringTree::RenderOLEData(const FORMATETC& FormatEtcIn, STGMEDIUM& Medium, bool ForClipboard)
 {
+  // The tree's own format and the owner (OnRenderOLEData) come first.
+  HRESULT result = TBaseLazyTree::RenderOLEData(FormatEtcIn, Medium, ForClipboard);
+  if (SUCCEEDED(result))
+    return result;
   CLIPFORMAT f = FormatEtcIn.cfFormat;
   bool text = f == CF_TEXT || f == CF_UNICODETEXT || (f && (f == CF_CSV || f == CF_RTF || f == CF_RTFNOOBJS || f == CF_HTML));
   if (!text || !(FormatEtcIn.tymed & TYMED_HGLOBAL))
-    return TBaseLazyTree::RenderOLEData(FormatEtcIn, Medium, ForClipboard);
-  HGLOBAL block = ContentToClipboard(f, ForClipboard ? tstCutCopySet : tstSelected);
-  if (!block)
+    return result;
+  HGLOBAL block;
+  try {
+    block = ContentToClipboard(f, ForClipboard ? tstCutCopySet : tstSelected);
+  } catch (...) {
     return E_FAIL;
+  }
+  if (!block)
+    return result;
   Medium.tymed = TYMED_HGLOBAL;
   Medium.hGlobal = block;
   Medium.pUnkForRelease = nullptr;

@@ -177,6 +177,5 @@ void TLazyTreeColumns::ReadFormProperty(TReader* Reader)
   if (!permutation)
     for (std::size_t index = 0; index < order.size(); ++index)
       order[index] = TColumnIndex(index);
-  FPositionToIndex = std::move(order);
-  UpdatePositions();
+  AdoptPositions(std::move(order));
 }

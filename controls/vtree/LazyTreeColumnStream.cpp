@@ -133,6 +133,5 @@ void TLazyTreeColumns::LoadFromStream(TStream* Stream, int Version)
       RaiseTreeError(hcTFCorruptStream2);
     seen[std::size_t(entry)] = true;
   }
-  FPositionToIndex = std::move(positions);
-  UpdatePositions();
+  AdoptPositions(std::move(positions));
 }

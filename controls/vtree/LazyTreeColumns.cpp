@@ -53,15 +53,55 @@ void TLazyTreeColumn::SetMaxWidth(int Value)
 
 void TLazyTreeColumn::SetOptions(TLTColumnOptions Value)
 {
-  bool visibility = Value.Contains(coVisible) != FOptions.Contains(coVisible);
-  if (Value.Contains(coAutoSpring) && !FOptions.Contains(coAutoSpring))
-    FSpringRest = 0;
   if (Value == FOptions)
     return;
+  TLTColumnOptions added = Value - FOptions;
+  bool visibility = Value.Contains(coVisible) != FOptions.Contains(coVisible);
   FOptions = Value;
+  // Following the tree again takes its value at once.
+  if (ILazyColumnsHost* host = FOwner->Host()) {
+    if (added.Contains(coParentBidiMode))
+      FBiDiMode = host->ColumnsParentBiDiMode();
+    if (added.Contains(coParentColor))
+      FColor = host->ColumnsParentColor();
+  }
+  if (added.Contains(coAutoSpring))
+    FSpringRest = 0;
   if (visibility)
     FOwner->UpdatePositions();
   Changed(visibility);
+}
+
+void TLazyTreeColumn::TakeParentValues()
+{
+  ILazyColumnsHost* host = FOwner->Host();
+  if (!host)
+    return;
+  if (FOptions.Contains(coParentBidiMode))
+    Assign(FBiDiMode, host->ColumnsParentBiDiMode());
+  if (FOptions.Contains(coParentColor))
+    Assign(FColor, host->ColumnsParentColor());
+}
+
+int TLazyTreeColumn::AbsoluteLeft() const
+{
+  ILazyColumnsHost* host = FOwner->Host();
+  return (host ? host->ColumnsOffsetX() : 0) + FLeft;
+}
+
+void TLazyTreeColumn::AbsoluteBounds(int& Left, int& Right) const
+{
+  Left = AbsoluteLeft();
+  Right = Left + FWidth;
+}
+
+TRect TLazyTreeColumn::ColumnRect() const
+{
+  ILazyColumnsHost* host = FOwner->Host();
+  TRect r = host ? host->ColumnsHeaderRect() : TRect();
+  r.Left = FLeft;
+  r.Right = FLeft + FWidth;
+  return r;
 }
 
 void TLazyTreeColumn::Changed(bool Layout)
@@ -71,12 +111,25 @@ void TLazyTreeColumn::Changed(bool Layout)
 
 void TLazyTreeColumns::ColumnChanged(TLazyTreeColumn* Column, bool Layout)
 {
-  if (FHost && FUpdateCount == 0)
+  if (FHost && FUpdateCount == 0 && !HostLoading())
     FHost->ColumnChanged(Column->Index(), Layout);
+}
+
+void TLazyTreeColumns::StructureChanged()
+{
+  if (FHost && FUpdateCount == 0)
+    FHost->ColumnsStructureChanged();
 }
 
 void TLazyTreeColumn::SetPosition(unsigned Value)
 {
+  // A form being read sets the places one by one: they only make an order
+  // once every column is there (the loaded step fixes them).
+  if (FOwner->HostLoading()) {
+    FPosition = Value;
+    FOwner->FNeedPositionsFix = true;
+    return;
+  }
   unsigned count = unsigned(FOwner->Count());
   if (Value >= count)
     Value = count - 1;
@@ -87,9 +140,16 @@ void TLazyTreeColumn::SetPosition(unsigned Value)
 TLazyTreeColumn* TLazyTreeColumns::Add()
 {
   FItems.push_back(std::make_unique<TLazyTreeColumn>(this));
+  TLazyTreeColumn* column = FItems.back().get();
   FPositionToIndex.push_back(Count() - 1);
+  // Shown last, until the positions are fixed after loading.
+  column->FPosition = unsigned(Count() - 1);
+  if (HostLoading())
+    FNeedPositionsFix = true;
   UpdatePositions();
-  return FItems.back().get();
+  column->TakeParentValues();
+  StructureChanged();
+  return column;
 }
 
 void TLazyTreeColumns::Delete(int Index)
@@ -103,9 +163,10 @@ void TLazyTreeColumns::Delete(int Index)
       --entry;
   for (TColumnIndex* tracked : {&HoverIndex, &DownIndex, &TrackIndex, &ClickIndex, &DragIndex, &DropTarget})
     *tracked = RemovedIndex(*tracked, Index);
-  UpdatePositions();
+  UpdatePositions(true);
   if (FHost)
     FHost->ColumnRemoved(Index);
+  StructureChanged();
 }
 
 TColumnIndex RemovedIndex(TColumnIndex Tracked, TColumnIndex Removed)
@@ -120,6 +181,9 @@ void TLazyTreeColumns::Clear()
   FItems.clear();
   FPositionToIndex.clear();
   HoverIndex = DownIndex = TrackIndex = ClickIndex = DragIndex = DropTarget = NoColumn;
+  if (FHost)
+    FHost->ColumnsCleared();
+  StructureChanged();
 }
 
 void TLazyTreeColumns::MoveIndex(int From, int To)
@@ -137,7 +201,8 @@ void TLazyTreeColumns::MoveIndex(int From, int To)
     else if (From < To && entry > From && entry <= To)
       --entry;
   }
-  UpdatePositions();
+  UpdatePositions(true);
+  StructureChanged();
 }
 
 void TLazyTreeColumns::MovePosition(TLazyTreeColumn* Column, unsigned NewPosition)
@@ -155,8 +220,10 @@ TColumnIndex TLazyTreeColumns::ColumnFromPosition(unsigned Position) const
   return Position < FPositionToIndex.size() ? FPositionToIndex[Position] : NoColumn;
 }
 
-void TLazyTreeColumns::UpdatePositions()
+void TLazyTreeColumns::UpdatePositions(bool Force)
 {
+  if (FNeedPositionsFix || (Updating() && !Force))
+    return;
   int left = 0;
   for (std::size_t p = 0; p < FPositionToIndex.size(); ++p) {
     TLazyTreeColumn* column = Item(FPositionToIndex[p]);
@@ -185,6 +252,46 @@ TColumnIndex TLazyTreeColumns::ColumnAtX(int X, int* Left, int* Right) const
     }
   }
   return InvalidColumn;
+}
+
+void TLazyTreeColumns::FixPositions()
+{
+  const std::size_t count = FItems.size();
+  std::vector<TColumnIndex> order(count, NoColumn);
+  std::vector<TColumnIndex> unplaced;
+  for (std::size_t index = 0; index < count; ++index) {
+    unsigned position = FItems[index]->FPosition;
+    if (position < count && order[position] == NoColumn)
+      order[position] = TColumnIndex(index);
+    else
+      unplaced.push_back(TColumnIndex(index));
+  }
+  auto next = unplaced.begin();
+  for (TColumnIndex& entry : order)
+    if (entry == NoColumn)
+      entry = *next++;
+  FPositionToIndex = std::move(order);
+  FNeedPositionsFix = false;
+  UpdatePositions(true);
+}
+
+void TLazyTreeColumns::AdoptPositions(std::vector<TColumnIndex> Positions)
+{
+  FPositionToIndex = std::move(Positions);
+  for (std::size_t p = 0; p < FPositionToIndex.size(); ++p)
+    Item(FPositionToIndex[p])->FPosition = unsigned(p);
+  UpdatePositions(true);
+}
+
+void TLazyTreeColumns::ColumnBounds(TColumnIndex Column, int& Left, int& Right) const
+{
+  if (!IsValidColumn(Column)) {
+    Left = 0;
+    Right = FHost ? FHost->ColumnsClientWidth() : 0;
+    return;
+  }
+  Left = Item(Column)->FLeft;
+  Right = Left + Item(Column)->FWidth;
 }
 
 int TLazyTreeColumns::TotalWidth() const
@@ -264,7 +371,7 @@ void TLazyTreeColumns::WidthChanged(TLazyTreeColumn* Column, int NewWidth)
     Column->FWidth = NewWidth;
     UpdatePositions();
   }
-  if (Updating() || !FHost)
+  if (Updating() || !FHost || HostLoading())
     return;
   if (autoResize)
     AutoSize(index);
@@ -273,8 +380,10 @@ void TLazyTreeColumns::WidthChanged(TLazyTreeColumn* Column, int NewWidth)
 
 void TLazyTreeColumns::EndUpdate()
 {
-  if (FUpdateCount > 0 && --FUpdateCount == 0)
+  if (FUpdateCount > 0 && --FUpdateCount == 0) {
     UpdatePositions();
+    StructureChanged();
+  }
 }
 
 void TLazyTreeColumns::AutoSize(TColumnIndex Changed, bool Force)
@@ -380,10 +489,10 @@ void TLazyTreeColumns::Assign(const TLazyTreeColumns& Other)
 {
   if (&Other == this)
     return;
-  Clear();
   BeginUpdate();
+  Clear();
   for (int i = 0; i < Other.Count(); ++i)
     Add()->Assign(*Other.Item(i));
-  FPositionToIndex = Other.FPositionToIndex;
+  AdoptPositions(Other.FPositionToIndex);
   EndUpdate();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/vtree/LazyTreeTypes.h"
+#include "platform/base/Geometry.h"
 #include "platform/base/Utf.h"
 #include "platform/win/gdi/SysColors.h"
 
@@ -44,6 +45,19 @@ public:
   // Shows a column's width going from OldWidth to NewWidth step by step
   // (before the width itself changes).
   virtual void ColumnAnimateResize(TColumnIndex, int /*OldWidth*/, int /*NewWidth*/) {}
+  // Columns were added, removed, reordered by index or all cleared.
+  virtual void ColumnsStructureChanged() {}
+  // Every column went at once (the host forgets the indexes it keeps).
+  virtual void ColumnsCleared() {}
+  // While the owning tree loads, positions are only stored and width changes
+  // notify nobody; its loaded step puts the positions in order.
+  virtual bool ColumnsLoading() const { return false; }
+  // What columns with coParentBidiMode and coParentColor take.
+  virtual TBiDiMode ColumnsParentBiDiMode() const { return bdLeftToRight; }
+  virtual TColor ColumnsParentColor() const { return clWindow; }
+  // The tree's horizontal offset (0 or negative) and its header band in window coordinates.
+  virtual int ColumnsOffsetX() const { return 0; }
+  virtual TRect ColumnsHeaderRect() const { return TRect(); }
 };
 
 class TLazyTreeColumns;
@@ -73,6 +87,11 @@ public:
   void SetPosition(unsigned Value);
   // Pixel offset of the left edge from the header's start (visible columns only count).
   int Left() const { return FLeft; }
+  // The left edge where the column shows: the tree's horizontal offset added.
+  int AbsoluteLeft() const;
+  void AbsoluteBounds(int& Left, int& Right) const;
+  // The tree's header band (window coordinates) narrowed to the column.
+  TRect ColumnRect() const;
   const WideString& Text() const { return FText; }
   void SetText(const WideString& Value) { Assign(FText, Value); }
   TAlignment Alignment() const { return FAlignment; }
@@ -81,6 +100,9 @@ public:
   // An explicit direction or colour stops following the tree's.
   void SetBiDiMode(TBiDiMode Value);
   bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
+  // With coParentBidiMode and coParentColor the column takes the tree's
+  // direction and colour (again).
+  void TakeParentValues();
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
   const WideString& Hint() const { return FHint; }
@@ -168,8 +190,20 @@ public:
   TColumnIndex ColumnAtX(int X, int* Left = nullptr, int* Right = nullptr) const;
   // Right edge of the last visible column; 0 without any.
   int TotalWidth() const;
+  // A column's edges (header coordinates); NoColumn spans the client width.
+  void ColumnBounds(TColumnIndex Column, int& Left, int& Right) const;
   std::vector<TColumnIndex> VisibleColumns() const;
-  void UpdatePositions();
+  // Positions and left edges from the position array; skipped while the
+  // positions wait to be fixed or an update is open, unless forced.
+  void UpdatePositions(bool Force = false);
+  // After loading: the position array rebuilt from the positions the
+  // columns stored (a place claimed twice or out of range goes to the next
+  // free one, in index order).
+  void FixPositions();
+  bool PositionsNeedFixing() const { return FNeedPositionsFix; }
+  // Takes a whole position array (a permutation of the indexes) and gives
+  // each column its place.
+  void AdoptPositions(std::vector<TColumnIndex> Positions);
   // First and last visible column by position; InvalidColumn when none.
   TColumnIndex FirstVisibleColumn() const;
   TColumnIndex LastVisibleColumn() const;
@@ -219,10 +253,13 @@ private:
   friend class TLazyTreeColumn;
   void MovePosition(TLazyTreeColumn* Column, unsigned NewPosition);
   void ColumnChanged(TLazyTreeColumn* Column, bool Layout);
+  void StructureChanged();
+  bool HostLoading() const { return FHost && FHost->ColumnsLoading(); }
   void WidthChanged(TLazyTreeColumn* Column, int NewWidth);
 
   ILazyColumnsHost* FHost = nullptr;
   int FUpdateCount = 0;
+  bool FNeedPositionsFix = false;
 
   std::vector<std::unique_ptr<TLazyTreeColumn>> FItems;
   std::vector<TColumnIndex> FPositionToIndex;

@@ -62,6 +62,9 @@ HRESULT TLTDataObject::MediumByReference(const STGMEDIUM& Source, STGMEDIUM& Tar
         if (FAILED(hr))
           return hr;
         result.hGlobal = copy.hGlobal;
+        // The copy is ours alone: with the source's release object it would
+        // never be freed, and that object would be held for nothing.
+        result.pUnkForRelease = nullptr;
       } else {
         result.hGlobal = Source.hGlobal;
         result.pUnkForRelease = static_cast<IDataObject*>(this);
@@ -214,6 +217,49 @@ HRESULT TLTDataObject::EnumFormatEtc(DWORD direction, IEnumFORMATETC** enumerato
   auto* e = new TEnumFormatEtc(FFormats);
   e->AddRef();
   *enumerator = e;
+  return S_OK;
+}
+
+HRESULT TEnumFormatEtc::Next(ULONG count, FORMATETC* records, ULONG* fetched)
+{
+  if (fetched)
+    *fetched = 0;
+  if (!records && count > 0)
+    return E_POINTER;
+  ULONG delivered = 0;
+  while (delivered < count && FIndex < FFormats.size())
+    records[delivered++] = FFormats[FIndex++];
+  if (fetched)
+    *fetched = delivered;
+  return delivered > 0 ? S_OK : S_FALSE;
+}
+
+HRESULT TEnumFormatEtc::Skip(ULONG count)
+{
+  if (count > FFormats.size() - FIndex)
+    return S_FALSE;
+  FIndex += count;
+  return S_OK;
+}
+
+HRESULT TEnumFormatEtc::Reset()
+{
+  FIndex = 0;
+  return S_OK;
+}
+
+HRESULT TEnumFormatEtc::Clone(IEnumFORMATETC** clone)
+{
+  if (!clone)
+    return E_POINTER;
+  *clone = nullptr;
+  try {
+    auto* copy = new TEnumFormatEtc(FFormats, FIndex);
+    copy->AddRef();
+    *clone = copy;
+  } catch (...) {
+    return E_FAIL;
+  }
   return S_OK;
 }
 

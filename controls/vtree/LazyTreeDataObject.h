@@ -4,6 +4,7 @@
 // tree answers E_FAIL instead of reaching a freed tree.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -12,7 +13,24 @@
 
 class TBaseLazyTree;
 
-using TEnumFormatEtc = TFormatEtcEnumerator;
+// Enumerates a copy of a data object's formats. Next answers S_OK as soon as
+// it delivered any record and S_FALSE only when none was left; Skip moves
+// only when that many records remain.
+class TEnumFormatEtc : public TInterfacedObject<IEnumFORMATETC> {
+public:
+  explicit TEnumFormatEtc(std::vector<FORMATETC> Formats, std::size_t Index = 0)
+      : FFormats(std::move(Formats)), FIndex(std::min(Index, FFormats.size()))
+  {
+  }
+  HRESULT Next(ULONG count, FORMATETC* records, ULONG* fetched) override;
+  HRESULT Skip(ULONG count) override;
+  HRESULT Reset() override;
+  HRESULT Clone(IEnumFORMATETC** clone) override;
+
+private:
+  std::vector<FORMATETC> FFormats;
+  std::size_t FIndex;
+};
 
 class TLTDataObject : public TInterfacedObject<IDataObject> {
 public:

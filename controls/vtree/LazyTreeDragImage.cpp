@@ -7,6 +7,7 @@
 #include "controls/vtree/AlphaBlend.h"
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/LazyTreeUtils.h"
+#include "platform/classes/graphics/Canvas.h"
 #include "platform/win/gdi/gdi.h"
 #include "platform/win/shell/DragImageHelpers.h"
 #include "platform/win/win.h"
@@ -289,9 +290,18 @@ void TLTDragImage::RecaptureBackground(TBaseLazyTree* Tree, TRect R, HRGN Visibl
   }
   IntersectClipRect(FBack.DC, part.Left - FImagePosition.x, part.Top - FImagePosition.y,
                     part.Right - FImagePosition.x, part.Bottom - FImagePosition.y);
-  // The client part: the tree paints itself into the kept screen.
+  // The client part: the tree paints itself into the kept screen, with
+  // everything a paint shows (column colours included).
   SetWindowOrgEx(FBack.DC, FImagePosition.x - origin.x, FImagePosition.y - origin.y, nullptr);
-  SendMessage(Tree->Handle(), WM_PRINTCLIENT, WPARAM(FBack.DC), PRF_CLIENT);
+  {
+    TCanvas canvas;
+    canvas.SetHandle(FBack.DC);
+    TRect client = Tree->ClientRect();
+    TRect content(-Tree->OffsetX(), -Tree->OffsetY(), client.Right - Tree->OffsetX(), client.Bottom - Tree->OffsetY());
+    Tree->PaintTreeArea(&canvas, content, TPoint(0, 0),
+                        ppBackground | ppColumnColor | ppFocusRect | ppSelection | ppDropMark | ppGridLines);
+    canvas.SetHandle(nullptr);
+  }
   if (NonClient) {
     TRect window;
     GetWindowRect(Tree->Handle(), &window);

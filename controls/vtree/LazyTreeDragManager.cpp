@@ -98,7 +98,9 @@ HRESULT TLTDragManager::Drop(IDataObject* data, DWORD keyState, POINTL point, DW
     FDropTargetHelper->Drop(data, &p, *effect);
   }
   HRESULT result = FOwner->OLEDrop(data, keyState, point, *effect);
+  // The drag is over for this target: nothing of it is kept.
   FIsDropTarget = false;
+  FDragSource = nullptr;
   FDataObject.Reset();
   return result;
 }

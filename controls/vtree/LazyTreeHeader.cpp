@@ -28,6 +28,101 @@ TLTHeader::TLTHeader() : FFont(std::make_unique<TFont>())
   // A moved column shows as a darkened, half-transparent copy.
   FDragImage.Transparency = 140;
   FDragImage.PreBlendBias = -50;
+  FImageChangeLink.OnChange = TNotifyEvent(this, &TLTHeader::ImagesChanged);
+}
+
+void TLTHeader::SetFont(const TFont* Value)
+{
+  if (Value)
+    FFont->Assign(const_cast<TFont*>(Value));
+  FParentFont = false;
+  Invalidate(NoColumn);
+}
+
+void TLTHeader::SetParentFont(bool Value)
+{
+  if (Value == FParentFont)
+    return;
+  FParentFont = Value;
+  if (FParentFont)
+    FollowTreeFont();
+}
+
+void TLTHeader::FollowTreeFont()
+{
+  if (!FParentFont || !FTree)
+    return;
+  FFont->Assign(FTree->Font());
+  Invalidate(NoColumn);
+}
+
+void TLTHeader::ImagesChanged(TObject*)
+{
+  // A list changing while the tree goes has nothing left to show.
+  if (FTree && !FTree->ComponentState().Contains(csDestroying))
+    Invalidate(NoColumn);
+}
+
+void TLTHeader::Assign(const TLTHeader& Source)
+{
+  if (&Source == this)
+    return;
+  SetAutoSizeIndex(Source.FAutoSizeIndex);
+  SetBackground(Source.FBackground);
+  SetColumns(Source.FColumns);
+  // Taking the columns clears the old ones, and with them the auto-size index.
+  SetAutoSizeIndex(Source.FAutoSizeIndex);
+  SetFont(Source.FFont.get());
+  SetHeight(Source.FHeight);
+  SetImages(Source.FImages);
+  SetMainColumn(Source.FMainColumn);
+  SetOptions(Source.FOptions);
+  SetParentFont(Source.FParentFont);
+  FPopupMenu = Source.FPopupMenu;
+  if (FTree && FPopupMenu)
+    FTree->FreeNotification(FPopupMenu);
+  SetSortColumn(Source.FSortColumn);
+  SetSortDirection(Source.FSortDirection);
+  SetStyle(Source.FStyle);
+}
+
+TBiDiMode TLTHeader::ColumnsParentBiDiMode() const { return FTree ? FTree->BiDiMode() : bdLeftToRight; }
+
+TColor TLTHeader::ColumnsParentColor() const { return FTree ? FTree->Color() : clWindow; }
+
+int TLTHeader::ColumnsOffsetX() const { return FTree ? FTree->OffsetX() : 0; }
+
+TRect TLTHeader::ColumnsHeaderRect() const { return FTree ? FTree->HeaderRect() : TRect(); }
+
+void TLTHeader::ColumnsStructureChanged()
+{
+  // With columns there is always a main column.
+  if (FColumns.Count() > 0 && FMainColumn < 0) {
+    FMainColumn = 0;
+    if (FTree && !TreeLoading())
+      FTree->MainColumnChanged();
+  }
+  ColumnChanged(NoColumn, true);
+}
+
+void TLTHeader::ColumnChanged(TColumnIndex Column, bool Layout)
+{
+  if (TreeLoading() || FReadingColumns)
+    return;
+  if (FOptions.Contains(hoAutoResize))
+    FColumns.AutoSize(NoColumn);
+  if (OnColumnChanged)
+    OnColumnChanged(Column, Layout);
+}
+
+void TLTHeader::ColumnsCleared()
+{
+  if (FReadingColumns)
+    return;
+  bool hadMain = FMainColumn >= 0;
+  FAutoSizeIndex = FMainColumn = FSortColumn = NoColumn;
+  if (hadMain && FTree && !TreeLoading())
+    FTree->MainColumnChanged();
 }
 
 void TLTHeader::SetBackground(TColor Value)
@@ -43,7 +138,7 @@ void TLTHeader::SetStyle(TLTHeaderStyle Value)
   if (Value == FStyle)
     return;
   FStyle = Value;
-  if (!FReadingColumns)
+  if (!TreeLoading())
     Invalidate(NoColumn);
 }
 
@@ -51,9 +146,15 @@ void TLTHeader::SetImages(TCustomImageList* Value)
 {
   if (Value == FImages)
     return;
+  // A list going away has unhooked the link itself.
+  if (FImages && FImageChangeLink.Sender() == FImages)
+    FImages->UnRegisterChanges(&FImageChangeLink);
   FImages = Value;
-  if (FTree && Value)
-    FTree->FreeNotification(Value);
+  if (FImages) {
+    FImages->RegisterChanges(&FImageChangeLink);
+    if (FTree)
+      FTree->FreeNotification(FImages);
+  }
   Invalidate(NoColumn);
 }
 
@@ -77,6 +178,8 @@ void TLTHeader::SetSortDirection(TSortDirection Value)
 TLTHeader::~TLTHeader()
 {
   FDragImage.EndDrag();
+  if (FImages && FImageChangeLink.Sender() == FImages)
+    FImages->UnRegisterChanges(&FImageChangeLink);
   FColumns.SetHost(nullptr);
   FColumns.Clear();
 }
@@ -85,11 +188,27 @@ void TLTHeader::SetOptions(TLTHeaderOptions Value)
 {
   bool autoResizeChanged = Value.Contains(hoAutoResize) != FOptions.Contains(hoAutoResize);
   bool visibleChanged = Value.Contains(hoVisible) != FOptions.Contains(hoVisible);
+  bool changed = Value != FOptions;
+  bool autoResizeOn = autoResizeChanged && Value.Contains(hoAutoResize);
   FOptions = Value;
-  if (autoResizeChanged && FColumns.Count() > 0 && !FReadingColumns)
+  if (FReadingColumns)
+    return;
+  bool live = FTree && FTree->HandleAllocated();
+  if (autoResizeChanged && FColumns.Count() > 0) {
     FColumns.AutoSize(NoColumn);
-  if (visibleChanged && !FReadingColumns && OnLayoutChanged)
+    if (live) {
+      FTree->UpdateScrollBars(true);
+      if (autoResizeOn)
+        FTree->Invalidate();
+    }
+  }
+  if (TreeLoading() || !live || !changed)
+    return;
+  if (visibleChanged && OnLayoutChanged)
     OnLayoutChanged();
+  // Images, sort glyphs, hot tracking, the band itself: what shows them is painted again.
+  Invalidate(NoColumn);
+  FTree->Invalidate();
 }
 
 void TLTHeader::SetHeight(int Value)
@@ -97,7 +216,7 @@ void TLTHeader::SetHeight(int Value)
   if (Value == FHeight)
     return;
   FHeight = Value;
-  if (!FReadingColumns && OnLayoutChanged)
+  if (!FReadingColumns && !TreeLoading() && OnLayoutChanged)
     OnLayoutChanged();
 }
 
@@ -129,6 +248,14 @@ void TLTHeader::UpdateMainColumn()
     FMainColumn = std::clamp(FMainColumn, 0, FColumns.Count() - 1);
 }
 
+void TLTHeader::TreeLoaded()
+{
+  FColumns.FixPositions();
+  UpdateMainColumn();
+  // A sort column stored past the columns read names none.
+  FSortColumn = std::clamp(FSortColumn, NoColumn, FColumns.Count() - 1);
+}
+
 void TLTHeader::ChangeScale(int M, int D)
 {
   FFont->SetSize(MulDiv(FFont->Size(), M, D));
@@ -141,6 +268,11 @@ bool TLTHeader::TreeLoading() const
 
 void TLTHeader::SetSortColumn(TColumnIndex Value)
 {
+  // The columns a form lists may come after it: kept as stored until loaded.
+  if (TreeLoading()) {
+    FSortColumn = Value;
+    return;
+  }
   Value = std::clamp(Value, NoColumn, FColumns.Count() - 1);
   if (Value == FSortColumn)
     return;

@@ -10,7 +10,9 @@
 #include "controls/vtree/LazyTreeColumns.h"
 #include "controls/vtree/LazyTreeDragImage.h"
 #include "platform/classes/controls/ControlTypes.h"
+#include "platform/classes/graphics/ChangeLink.h"
 #include "platform/classes/graphics/Font.h"
+#include "platform/visualstyles/VisualStyles.h"
 
 enum TLTHeaderOption {
   hoAutoResize, hoColumnResize, hoDblClickResize, hoDrag, hoHotTrack, hoOwnerDraw, hoRestrictDrag, hoShowHint,
@@ -40,7 +42,16 @@ public:
 
   TLazyTreeColumns& Columns() { return FColumns; }
   const TLazyTreeColumns& Columns() const { return FColumns; }
+  // Takes a copy of the given columns (positions too).
+  void SetColumns(const TLazyTreeColumns& Value) { FColumns.Assign(Value); }
   TFont& Font() { return *FFont; }
+  // Takes the font's values; the header stops following the tree's font.
+  void SetFont(const TFont* Value);
+  // While set the header's font is the tree's (again whenever the tree's changes).
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+  // Every published value of another header, each through its setter.
+  void Assign(const TLTHeader& Source);
 
   TLTHeaderOptions Options() const { return FOptions; }
   void SetOptions(TLTHeaderOptions Value);
@@ -57,6 +68,9 @@ public:
   void SetMainColumn(TColumnIndex Value);
   // After loading: the stored main column is brought within 0 .. count - 1.
   void UpdateMainColumn();
+  // The tree's loaded step: the columns take their stored places, the main
+  // and sort columns come within the columns read.
+  void TreeLoaded();
   // The form scales by M/D: so does the header's font.
   void ChangeScale(int M, int D);
   // Kept within -1 .. count - 1.
@@ -109,8 +123,6 @@ public:
   // Paints the header into HeaderRect of DC, the columns shifted by OffsetX
   // (the tree's horizontal offset, 0 or negative).
   void PaintHeader(HDC DC, const TRect& HeaderRect, int OffsetX, bool TreeEnabled);
-  // The caption colour of a hot-tracked column (the tree's header hot colour); clNone keeps the font colour.
-  TColor HotColor = clNone;
   // Asked when the header's height or visibility changes: the tree recomputes its frame.
   std::function<void()> OnLayoutChanged;
 
@@ -129,6 +141,13 @@ public:
 
   // ILazyColumnsHost
   int ColumnsClientWidth() const override { return FClientWidth; }
+  bool ColumnsLoading() const override { return TreeLoading(); }
+  TBiDiMode ColumnsParentBiDiMode() const override;
+  TColor ColumnsParentColor() const override;
+  int ColumnsOffsetX() const override;
+  TRect ColumnsHeaderRect() const override;
+  void ColumnsStructureChanged() override;
+  void ColumnsCleared() override;
   bool ColumnsAutoResize() const override { return FOptions.Contains(hoAutoResize); }
   TColumnIndex ColumnsAutoSizeIndex() const override { return FAutoSizeIndex; }
   void ColumnResized(TColumnIndex Column) override
@@ -140,11 +159,7 @@ public:
   // The owning tree's hook: it repaints and updates its range when a width changes.
   std::function<void(TColumnIndex)> OnColumnResized;
   void ColumnRemoved(TColumnIndex Column) override;
-  void ColumnChanged(TColumnIndex Column, bool Layout) override
-  {
-    if (OnColumnChanged)
-      OnColumnChanged(Column, Layout);
-  }
+  void ColumnChanged(TColumnIndex Column, bool Layout) override;
   void ColumnAnimateResize(TColumnIndex Column, int OldWidth, int NewWidth) override;
   // The owning tree's hook: it repaints (and with Layout updates its range).
   std::function<void(TColumnIndex, bool)> OnColumnChanged;
@@ -160,8 +175,14 @@ private:
     bool TreeEnabled;
     TCustomImageList* Utilities;
     bool Advanced = false, Simple = false;
+    HTHEME Theme = nullptr;  // the visual style's header, while the tree paints with one
   };
   void PaintColumn(const THeaderPaintPass& Pass, TColumnIndex Index, const TRect& Face, bool LastPosition);
+  // Whether the tree paints with visual styles now.
+  bool Themed() const;
+  // The tree's font, font changes and direction reach the header.
+  void FollowTreeFont();
+  void ImagesChanged(TObject* Sender);
 
   TLazyTreeColumns FColumns{this};
   std::unique_ptr<TFont> FFont;
@@ -174,6 +195,8 @@ private:
   int FClientWidth = 0;
   int FSpringWidth = -1;  // the header width the last spring adjustment saw; -1 before any
   bool FReadingColumns = false;
+  bool FParentFont = false;
+  TChangeLink FImageChangeLink;
 
   bool TreeLoading() const;
   // Mouse handling (LazyTreeHeaderMouse.cpp).

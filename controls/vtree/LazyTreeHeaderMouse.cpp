@@ -137,7 +137,23 @@ void TLTHeader::EndDrag()
 
 bool TLTHeader::HandleMessage(TMessage& Message)
 {
-  if (!FTree || !FTree->HandleAllocated())
+  if (!FTree)
+    return false;
+  // The tree's look reaches the header whether or not the tree has a window;
+  // the tree handles these messages itself too.
+  switch (Message.Msg) {
+    case CM_PARENTFONTCHANGED:
+    case CM_FONTCHANGED:
+      FollowTreeFont();
+      return false;
+    case CM_PARENTBIDIMODECHANGED:
+    case CM_BIDIMODECHANGED:
+    case CM_COLORCHANGED:
+      for (int i = 0; i < FColumns.Count(); ++i)
+        FColumns.Item(i)->TakeParentValues();
+      return false;
+  }
+  if (!FTree->HandleAllocated())
     return false;
   HWND window = FTree->Handle();
   switch (Message.Msg) {

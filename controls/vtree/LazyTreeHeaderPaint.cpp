@@ -9,6 +9,8 @@
 #include "controls/vtree/LazyTreeHeader.h"
 #include "controls/vtree/SharedResources.h"
 #include "controls/vtree/TextShortening.h"
+#include "controls/vtree/LazyTreeUtils.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/classes/graphics/CustomImageList.h"
 #include "platform/win/win.h"
@@ -53,15 +55,39 @@ void DrawButtonText(HDC DC, const WideString& Text, TRect R, bool Enabled, TColo
 
 }  // namespace
 
+bool TLTHeader::Themed() const
+{
+  return FTree && FTree->HandleAllocated() && FTree->TreeStates().Contains(tsUseThemes);
+}
+
 void TLTHeader::PaintHeader(HDC DC, const TRect& HeaderRect, int OffsetX, bool TreeEnabled)
 {
+  if (HeaderRect.IsEmpty())
+    return;
+  // Painted off screen and copied in one go, so the header never shows half drawn.
+  const int width = std::max<int>(HeaderRect.Right, HeaderRect.Width()), height = HeaderRect.Bottom;
+  HBITMAP bitmap = NewTopDownBitmap(width, height);
+  if (!bitmap)
+    return;
+  HDC memory = CreateCompatibleDC(DC);
+  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+  HTHEME theme = Themed() ? OpenThemeData(FTree->Handle(), u"HEADER") : nullptr;
+  ScopeExit release([&] {
+    if (theme)
+      CloseThemeData(theme);
+    SelectObject(memory, oldBitmap);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+  });
+
   TCanvas canvas;
-  canvas.SetHandle(DC);
+  canvas.SetHandle(memory);
   canvas.Font()->Assign(FFont.get());
-  HGDIOBJ oldFont = SelectObject(DC, FFont->Handle());
-  THeaderPaintPass pass{canvas, DC, HeaderRect, TreeEnabled, SharedUtilityImages()};
+  HGDIOBJ oldFont = SelectObject(memory, FFont->Handle());
+  THeaderPaintPass pass{canvas, memory, HeaderRect, TreeEnabled, SharedUtilityImages()};
   pass.Advanced = FTree && FTree->HeaderAdvancedOwnerDraws();
   pass.Simple = !pass.Advanced && FTree && FTree->HeaderOwnerDraws() && FTree->OnHeaderDraw;
+  pass.Theme = theme;
 
   THeaderPaintInfo background;
   background.TargetCanvas = &canvas;
@@ -71,11 +97,13 @@ void TLTHeader::PaintHeader(HDC DC, const TRect& HeaderRect, int OffsetX, bool T
     FTree->DoHeaderDrawQueryElements(background, claimed);
   if (claimed.Contains(hpeBackground)) {
     FTree->DoAdvancedHeaderDraw(background, claimed);
+  } else if (theme) {
+    DrawThemeBackground(theme, memory, HP_HEADERITEMRIGHT, HIS_NORMAL, &HeaderRect, nullptr);
   } else if (FStyle == hsXPStyle) {
-    DrawXPHeaderFace(DC, HeaderRect, false, false, false, pass.Utilities);
+    DrawXPHeaderFace(memory, HeaderRect, false, false, false, pass.Utilities);
   } else {
     HBRUSH brush = CreateSolidBrush(ColorToRGB(FBackground));
-    FillRect(DC, &HeaderRect, brush);
+    FillRect(memory, &HeaderRect, brush);
     DeleteObject(brush);
   }
 
@@ -89,8 +117,11 @@ void TLTHeader::PaintHeader(HDC DC, const TRect& HeaderRect, int OffsetX, bool T
     if (face.Right > HeaderRect.Left)
       PaintColumn(pass, visible[i], face, i + 1 == visible.size());
   }
-  SelectObject(DC, oldFont);
+  SelectObject(memory, oldFont);
   canvas.SetHandle(nullptr);
+  GdiFlush();
+  BitBlt(DC, HeaderRect.Left, HeaderRect.Top, HeaderRect.Width(), HeaderRect.Height(), memory, HeaderRect.Left,
+         HeaderRect.Top, SRCCOPY);
 }
 
 void TLTHeader::PaintColumn(const THeaderPaintPass& Pass, TColumnIndex Index, const TRect& Face, bool LastPosition)
@@ -107,8 +138,9 @@ void TLTHeader::PaintColumn(const THeaderPaintPass& Pass, TColumnIndex Index, co
   info.IsEnabled = options.Contains(coEnabled) && Pass.TreeEnabled;
   info.ShowHeaderGlyph = FOptions.Contains(hoShowImages) && FImages && column->ImageIndex() >= 0;
   info.ShowSortGlyph = Index == FSortColumn && FOptions.Contains(hoShowSortGlyphs) && Pass.Utilities;
-  // A flat last column that fills the tree to its edge leaves the right border to the frame.
-  info.ShowRightBorder = !(FStyle != hsThickButtons && FOptions.Contains(hoAutoResize) && LastPosition);
+  // A flat last column that fills the tree up to its bevel leaves the right border to the bevel.
+  info.ShowRightBorder = !(FStyle != hsThickButtons && FOptions.Contains(hoAutoResize) && LastPosition && FTree &&
+                           FTree->BevelKind() != bkNone);
   if (options.Contains(coShowDropMark) && Index == FColumns.DropTarget && Index != FColumns.DragIndex)
     info.DropMark = FColumns.DropBefore ? dmmLeft : dmmRight;
 
@@ -124,7 +156,10 @@ void TLTHeader::PaintColumn(const THeaderPaintPass& Pass, TColumnIndex Index, co
   if (Pass.Advanced)
     FTree->DoHeaderDrawQueryElements(info, claimed);
   if (!claimed.Contains(hpeBackground)) {
-    if (FStyle == hsXPStyle) {
+    if (Pass.Theme) {
+      int state = info.IsDownIndex ? HIS_PRESSED : info.IsHoverIndex ? HIS_HOT : HIS_NORMAL;
+      DrawThemeBackground(Pass.Theme, DC, HP_HEADERITEM, state, &Face, nullptr);
+    } else if (FStyle == hsXPStyle) {
       DrawXPHeaderFace(DC, Face, info.IsHoverIndex, info.IsDownIndex, info.ShowRightBorder, Pass.Utilities);
     } else {
       TEdgeKind edge = ColumnEdge(FStyle, info.IsDownIndex, info.IsHoverIndex, options.Contains(coAllowClick));
@@ -177,12 +212,15 @@ void TLTHeader::PaintColumn(const THeaderPaintPass& Pass, TColumnIndex Index, co
     if (info.ShowHeaderGlyph && !glyphHidden && !claimed.Contains(hpeHeaderGlyph))
       FImages->Draw(&Pass.Canvas, info.GlyphPos.x, info.GlyphPos.y, column->ImageIndex(), info.IsEnabled);
     if (!text.empty() && !claimed.Contains(hpeText)) {
-      TColor colour = info.IsHoverIndex && HotColor != clNone ? HotColor : FFont->Color();
+      // The visual style shows hot columns its own way; the tree's header hot colour is the classic look's.
+      TColor colour = info.IsHoverIndex && FTree && !Pass.Theme ? FTree->Colors()->Color(HeaderHotColor) : FFont->Color();
       DrawButtonText(DC, text, info.TextRectangle, info.IsEnabled, colour, textFlags, rtl);
     }
-    if (info.ShowSortGlyph && !claimed.Contains(hpeSortGlyph))
-      ImageList_Draw(Pass.Utilities->Handle(), FSortDirection == sdAscending ? 3 : 2, DC, info.SortGlyphPos.x,
-                     info.SortGlyphPos.y, ILD_TRANSPARENT);
+    if (info.ShowSortGlyph && !claimed.Contains(hpeSortGlyph)) {
+      // The visual style has sort glyphs of its own look (utility images 4 and 5).
+      int glyph = (FSortDirection == sdAscending ? 3 : 2) + (Pass.Theme ? 2 : 0);
+      ImageList_Draw(Pass.Utilities->Handle(), glyph, DC, info.SortGlyphPos.x, info.SortGlyphPos.y, ILD_TRANSPARENT);
+    }
   }
   // Where a dragged column would land: a mark at the target's left or right edge.
   if (info.DropMark != dmmNone && Pass.Utilities && !claimed.Contains(hpeDropMark)) {

@@ -57,9 +57,15 @@ void TLTEdit::CreateParams(TCreateParams& Params)
     Params.Style &= ~DWORD(ES_AUTOHSCROLL | WS_HSCROLL);
     Params.Style |= ES_AUTOVSCROLL | WS_VSCROLL;
   }
-  // No visual styles here: a plain border.
-  Params.Style |= WS_BORDER;
-  Params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
+  // A tree painted with visual styles gets an editor with a sunken client
+  // edge; otherwise a plain border.
+  if (FLink && FLink->Themed()) {
+    Params.Style &= ~DWORD(WS_BORDER);
+    Params.ExStyle |= WS_EX_CLIENTEDGE;
+  } else {
+    Params.Style |= WS_BORDER;
+    Params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
+  }
 }
 
 void TLTEdit::WndProc(TMessage& Message)
@@ -173,6 +179,11 @@ bool TStringEditLink::MultiLine() const
   return FNode && FNode->Has(nfMultiline);
 }
 
+bool TStringEditLink::Themed() const
+{
+  return FTree && FTree->TreeStates().Contains(tsUseThemes);
+}
+
 bool TStringEditLink::BeginEdit()
 {
   if (FStopped || !FEdit)
@@ -272,8 +283,9 @@ void TStringEditLink::SetBounds(TRect R)
   FEdit->SetBoundsRect(R);
   if (!FEdit->HandleAllocated())
     return;
-  // The text inside the box sits where the cell's text was.
-  const int d = 2;
+  // The text inside the box sits where the cell's text was; the themed
+  // client edge is one pixel wider than the plain border.
+  const int d = Themed() ? 3 : 2;
   TRect format = FEdit->ClientRect();
   InflateRect(&format, d - FTree->TextMargin(), d);
   if (!MultiLine())

@@ -56,6 +56,8 @@ public:
 private:
   friend class TLTEdit;
   bool MultiLine() const;
+  // Whether the tree paints with visual styles (the editor's edge and inset follow).
+  bool Themed() const;
 
   TLTEdit* FEdit;
   TCustomLazyStringTree* FTree = nullptr;

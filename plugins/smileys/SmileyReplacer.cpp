@@ -14,6 +14,12 @@ constexpr std::size_t NoPlace = std::string_view::npos;
 TSmileyReplacer::TSmileyReplacer(const std::vector<TSmiley>& Table, std::string_view DataFolder)
 {
   FRoot.fill(-1);
+  // At most one node per byte of the smileys: room made once, so that a
+  // table of megabytes is not copied again and again as the trie grows.
+  std::size_t bytes = 1;
+  for (const TSmiley& smiley : Table)
+    bytes += smiley.Text.size();
+  FNodes.reserve(bytes);
   FNodes.emplace_back();  // node 0 stands for the root; its children live in FRoot
   FMarkup.reserve(Table.size());
   FLength.reserve(Table.size());

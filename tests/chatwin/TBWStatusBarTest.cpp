@@ -187,6 +187,54 @@ TEST_F(StatusBar, HintsArePerPanel)
   EXPECT_EQ(Bar->GetPanelAt(TPoint(5, 10)), a);
 }
 
+// A click or a double click on the bar names the laid-out panel under the
+// mouse; over no panel, or past the last one, no panel event fires.
+TEST_F(StatusBar, ClicksNameThePanelUnderTheMouse)
+{
+  struct TClicks {
+    std::vector<std::string> Seen;
+    void Click(TObject*, TTBWStatusPanel* P) { Seen.push_back("click " + P->Caption()); }
+    void DblClick(TObject*, TTBWStatusPanel* P) { Seen.push_back("double " + P->Caption()); }
+  } clicks;
+  Bar->SetAlign(alNone);
+  Bar->SetBounds(0, 150, 400, 22);
+  Bar->SetSizeGrip(false);
+  Bar->Panels()->Add()->SetCaption("un");
+  Bar->Panels()->Add()->SetCaption("deux");
+  Bar->OnPanelClick = TStatusPanelEvent(&clicks, &TClicks::Click);
+  Bar->OnPanelDblClick = TStatusPanelEvent(&clicks, &TClicks::DblClick);
+  THeadlessDisplay::PumpMessages();
+  THeadlessDisplay* display = THeadlessDisplay::Current();
+  auto at = [&](int X) { return Bar->ClientToScreen(TPoint(X, 10)); };
+  const TPoint first = at(20), second = at(70), past = at(300);
+  display->Click(first.x, first.y);
+  THeadlessDisplay::PumpMessages();
+  display->Click(past.x, past.y);
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(clicks.Seen, std::vector<std::string>{"click un"});
+
+  clicks.Seen.clear();
+  display->Click(second.x, second.y);
+  display->Click(second.x, second.y);
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(clicks.Seen, (std::vector<std::string>{"click deux", "double deux"}));
+}
+
+// Sizes past the integer range raise the class library's overflow error
+// rather than wrapping into panels placed anywhere.
+TEST_F(StatusBar, AbsurdSizesRaiseTheOverflowError)
+{
+  Bar->SetAlign(alNone);
+  Bar->SetWidth(300);
+  Bar->Panels()->BeginUpdate();
+  Bar->Panels()->Add()->SetSize(200);
+  Bar->Panels()->Add()->SetSize(INT32_MAX);
+  EXPECT_THROW(Bar->Panels()->EndUpdate(), EIntOverflow);
+  // A sane size lays the bar out again.
+  Bar->Panels()->Items(1)->SetSize(50);
+  EXPECT_EQ(Bar->Panels()->Items(1)->PanelRect, TRect(200, 2, 250, 22));
+}
+
 TEST_F(StatusBar, DisplayNames)
 {
   auto* box = new TCheckBox(Form);

@@ -235,14 +235,17 @@ TEST(UtSimpleXML, WritingEscapesAndHeaderDefaults)
 TEST(UtSimpleXML, IndentAndOptions)
 {
   TUtSimpleXML xml;
-  xml.SetIndentString("\t");  // blanks and tabs are taken
-  EXPECT_EQ(xml.IndentString(), "\t");
+  // Only blanks and the character of code 8 are taken; a tab is refused.
+  xml.SetIndentString("\t");
+  EXPECT_EQ(xml.IndentString(), "  ");
   xml.SetIndentString(" x");
-  EXPECT_EQ(xml.IndentString(), "\t");
+  EXPECT_EQ(xml.IndentString(), "  ");
   xml.SetIndentString("\b");
-  EXPECT_EQ(xml.IndentString(), "\t");
+  EXPECT_EQ(xml.IndentString(), "\b");
+  xml.SetIndentString("   ");
+  EXPECT_EQ(xml.IndentString(), "   ");
   Load(xml, "<a><b><c/></b></a>");
-  EXPECT_EQ(Save(xml), "<a>\r\n\t<b>\r\n\t\t<c/>\r\n\t</b>\r\n</a>\r\n");
+  EXPECT_EQ(Save(xml), "<a>\r\n   <b>\r\n      <c/>\r\n   </b>\r\n</a>\r\n");
   xml.SetOptions({});
   EXPECT_EQ(Save(xml), "<a>\r\n<b>\r\n<c/>\r\n</b>\r\n</a>\r\n");
 }

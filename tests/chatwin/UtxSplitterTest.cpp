@@ -218,3 +218,41 @@ TEST_F(UtxSplitter, TheLineIsInvertedAndAKeyCancelsWithoutATrace)
   EXPECT_EQ(Form->View->Height(), 100);
   EXPECT_EQ(Form->Changed, 0);
 }
+
+// The owner refuses places past 25 pixels down: the line stays where it was
+// last allowed, and the release there sizes the view from that line.
+TEST_F(UtxSplitter, ARefusedPlaceKeepsTheLastLineAllowed)
+{
+  struct TRefuser {
+    int Limit = 0;
+    void PosChanging(TObject*, int, int Y, bool& AllowChange) { AllowChange = Y <= Limit; }
+  } refuser;
+  const TPoint middle = CentreOf(Form->Splitter);
+  refuser.Limit = Form->Splitter->ScreenToClient(middle).y + 25;
+  Form->Splitter->OnPosChanging = TSplitterPosChangingEvent(&refuser, &TRefuser::PosChanging);
+  PressAndMove(20);
+  EXPECT_EQ(Form->Splitter->Cursor(), crVSplit);
+  Display->MoveMouse(Start.x, Start.y + 60);
+  Pump();
+  EXPECT_EQ(Form->Splitter->Cursor(), crNoDrop);
+  Release();
+  EXPECT_EQ(Form->View->Height(), 120);
+  EXPECT_EQ(Form->Changed, 1);
+}
+
+// A bottom-aligned view under the bar grows when the bar moves up.
+TEST_F(UtxSplitter, ABottomAlignedViewGrowsWhenTheBarMovesUp)
+{
+  const int bottom = Form->ClientHeight();
+  Form->View->SetBounds(0, bottom - 100, Form->ClientWidth(), 100);
+  Form->View->SetAlign(alBottom);
+  Form->Splitter->SetBounds(0, bottom - 103, Form->ClientWidth(), 3);
+  Form->Splitter->SetAlign(alBottom);
+  Pump();
+  ASSERT_EQ(Form->Splitter->Style(), 1);
+  ASSERT_EQ(Form->Splitter->Top(), bottom - 103);
+  PressAndMove(-30);
+  Release();
+  EXPECT_EQ(Form->View->Height(), 130);
+  EXPECT_EQ(Form->Splitter->Top(), bottom - 133);
+}

@@ -155,6 +155,59 @@ bool FirstPixel(const TPixelImage& P, std::uint32_t Colour, int& X, int& Y)
   return false;
 }
 
+// list-style-image: the picture stands for the marker, 16 pixels before the
+// item's content with its bottom on the first line's baseline; one that
+// cannot be had leaves the list style's marker.
+TEST(BlockPaintTest, AListStyleImageIsTheMarker)
+{
+  const TPictureFolder F = Pictures();
+  for (const char* Source : {"red4.png", "nothing.png"}) {
+    auto Doc = MakeDocument();
+    F.AllowIn(*Doc);
+    ParseHtmlIntoSections(std::string("<BODY><UL style=\"list-style-image: url(") + Source + ")\"><LI>one</UL>", *Doc);
+    const TRendered R = Render(*Doc, 200, 60);
+    TBlockLI* Item = nullptr;
+    for (TBlock* B : BodyBlocks(*Doc))
+      for (auto& S : B->MyCell->Sections)
+        if (auto* LI = dynamic_cast<TBlockLI*>(S.get()))
+          Item = LI;
+    ASSERT_NE(Item, nullptr) << Source;
+    const int Left = Item->ContentLeft - 16, Bottom = Item->FirstLineHt - Doc->YOff;
+    if (std::string(Source) == "red4.png") {
+      ASSERT_NE(Item->MarkerImage, nullptr);
+      EXPECT_EQ(At(R.Picture, Left, Bottom - 4), 0xFF0000u);
+      EXPECT_EQ(At(R.Picture, Left + 3, Bottom - 1), 0xFF0000u);
+      EXPECT_NE(At(R.Picture, Left, Bottom), 0xFF0000u) << "its bottom on the baseline";
+      EXPECT_NE(At(R.Picture, Left + 4, Bottom - 1), 0xFF0000u);
+    } else {
+      EXPECT_EQ(Item->MarkerImage, nullptr);
+      // The disc of the first level, in the text colour.
+      EXPECT_EQ(At(R.Picture, Item->ContentLeft - 13, Bottom - 4), 0x000000u);
+    }
+  }
+}
+
+// A float taller than its line still shows once the line has scrolled above
+// the view, and in a band painted below the line.
+TEST(BlockPaintTest, AFloatShowsWhenItsLineHasScrolledAway)
+{
+  const TPictureFolder F{"corvane-tall-float", {{"tall.png", 30, 80, 0xFF0000u}}};
+  auto Doc = MakeDocument();
+  F.AllowIn(*Doc);
+  ParseHtmlIntoSections("<BODY><P><IMG SRC=tall.png ALIGN=left>one line</P>", *Doc);
+  Doc->DoLogic(200, 200);
+  const auto Texts = AllOf<TSection>(*Doc);
+  ASSERT_EQ(Texts.size(), 1u);
+  const TImageObj& Float = *Texts[0]->Images.Items.at(0);
+  ASSERT_GT(Float.DrawY + Float.ImageHeight, Texts[0]->PaintTop + 40);
+  for (int YOff : {0, 30}) {
+    Doc->SetYOffset(YOff);
+    const int Y = Float.DrawY + 60 - YOff;  // well below the float's line
+    const TPixelImage P = PaintOnWhite(*Doc, 200, 120, {0, Y - 5, 200, Y + 5});
+    EXPECT_EQ(At(P, Float.DrawX + 5, Y), 0xFF0000u) << YOff;
+  }
+}
+
 TEST(BlockPaintTest, RelativeBoxPaintsItsBoxAndTextShiftedOnce)
 {
   int BoxX[2], BoxY[2], TextX[2], TextY[2];

@@ -119,7 +119,7 @@ TEST(BuilderEndsTest, AHeadingReadsInlineContentParagraphsAndDivisions)
   EXPECT_EQ(AlignmentOf(*Centre, u"c"), Left);
 }
 
-TEST(BuilderEndsTest, AListItemKeepsItsStyleUntilItEnds)
+TEST(BuilderEndsTest, AListItemKeepsItsStyleToItsEnd)
 {
   for (const char* Html : {"<STYLE>li {color: #FF0000}</STYLE><UL><LI>red<B>bold</B><LI>red too</UL>after",
                            "<UL><LI STYLE=\"color:#FF0000\">red<B>bold</B><LI STYLE=\"color:#FF0000\">red too</UL>after",

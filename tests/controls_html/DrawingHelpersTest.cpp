@@ -45,6 +45,14 @@ std::uint32_t Ref(std::uint32_t Rgb) { return ((Rgb & 0xFF) << 16) | (Rgb & 0xFF
 
 }  // namespace
 
+TEST(DrawingHelpersTest, DarkerTakesThreeQuartersRoundingHalvesToEven)
+{
+  // 6 x 0.75 = 4.5 goes to 4, 2 x 0.75 = 1.5 to 2, 255 x 0.75 = 191.25 to 191.
+  EXPECT_EQ(Darker(TColor(RGB(6, 2, 255))), TColor(RGB(4, 2, 191)));
+  // A palette-relative colour is darkened as its plain value.
+  EXPECT_EQ(Darker(TColor(0x02000000 | RGB(100, 0, 40))), TColor(RGB(75, 0, 30)));
+}
+
 TEST(DrawingHelpersTest, FramesOfWidthOneAndThreeShowTheSameSides)
 {
   auto Doc = MakeDocument();  // a white page: the light side is silver

@@ -10,6 +10,7 @@
 #include "controls/html/forms/DocumentForms.h"
 #include "controls/html/forms/FormVariants.h"
 #include "controls/html/forms/FormWidgets.h"
+#include "controls/html/forms/PanelObj.h"
 #include "controls/html/text/TextMeasure.h"
 #include "platform/classes/classes.h"
 #include "platform/display/headless/HeadlessDisplay.h"
@@ -79,6 +80,18 @@ protected:
     HBITMAP Bitmap = CreateBitmap(Width, 300, 1, 32, nullptr);
     HGDIOBJ Old = SelectObject(DC, Bitmap);
     Doc->Draw(DC, {0, 0, Width, 300});
+    SelectObject(DC, Old);
+    DeleteObject(Bitmap);
+    DeleteDC(DC);
+    Application()->ProcessMessages();
+  }
+  // A paint of the band [Top, Bottom) of the panel alone.
+  void PaintOnly(int Top, int Bottom)
+  {
+    HDC DC = CreateCompatibleDC(nullptr);
+    HBITMAP Bitmap = CreateBitmap(360, 300, 1, 32, nullptr);
+    HGDIOBJ Old = SelectObject(DC, Bitmap);
+    Doc->Draw(DC, {0, Top, 360, Bottom});
     SelectObject(DC, Old);
     DeleteObject(Bitmap);
     DeleteDC(DC);
@@ -299,21 +312,49 @@ TEST_F(FormsTest, ControlsMoveWithTheDocumentAndAreNotRemade)
   TWinControl* Third = Control(2)->Control();
   const int Left = Third->Left(), Top = Third->Top();
   EXPECT_EQ(Control(2)->YPosition(), Top);
-  Doc->YOff = 30;
+  Doc->SetYOffset(30);
   Layout(360);
   EXPECT_EQ(Third->Top(), Top - 30);
   EXPECT_EQ(Third->Left(), Left);
   // A narrower page: the same windows, moved.
-  Doc->YOff = 0;
+  Doc->SetYOffset(0);
   const std::size_t Children = std::size_t(Panel->ControlCount());
   Layout(120);
   EXPECT_EQ(Control(2)->Control(), Third);
   EXPECT_EQ(std::size_t(Panel->ControlCount()), Children);
-  // After a scroll, what the paint did not place leaves the page.
-  Doc->YOff = 100000;
-  Doc->Forms->ParkUnplaced = true;
-  Layout(120);
-  EXPECT_EQ(Third->Left(), TFormControlObj::ParkedLeft);
+}
+
+TEST_F(FormsTest, AfterAScrollWhatThePaintDidNotPlaceLeavesThePage)
+{
+  std::string Html = "<p><input name=top> <panel name=box></p>";
+  for (int I = 0; I < 40; ++I)
+    Html += "<p>line " + std::to_string(I) + "</p>";
+  Html += "<p><input name=bottom></p>";
+  Load(Html);
+  TWinControl* Top = Control(0)->Control();
+  TWinControl* Bottom = Control(1)->Control();
+  ASSERT_EQ(Doc->Forms->PanelList.size(), 1u);
+  TWinControl* Box = PanelAsWindow(Doc->Forms->PanelList[0]->Panel);
+  EXPECT_TRUE(Box->Visible());
+  ASSERT_NE(Top->Left(), TFormControlObj::ParkedLeft);
+  ASSERT_EQ(Bottom->Left(), TFormControlObj::ParkedLeft) << "never painted yet";
+  // A paint that does not follow a scroll leaves the windows where they are.
+  PaintOnly(0, 40);
+  EXPECT_NE(Top->Left(), TFormControlObj::ParkedLeft);
+  // Scrolled to the end: the paint places the bottom field, and the top one,
+  // which no paint placed since, leaves the page instead of staying over the text.
+  Doc->SetYOffset(Doc->DocHeight - 300);
+  PaintOnly(0, 300);
+  EXPECT_EQ(Top->Left(), TFormControlObj::ParkedLeft);
+  EXPECT_FALSE(Box->Visible()) << "a panel the paint did not place is hidden";
+  EXPECT_NE(Bottom->Left(), TFormControlObj::ParkedLeft);
+  EXPECT_EQ(Bottom->Top(), Control(1)->YPosition() - Doc->YOff);
+  // Two paints after one scroll: what either placed stays.
+  Doc->SetYOffset(0);
+  PaintOnly(0, 40);
+  PaintOnly(40, 300);
+  EXPECT_NE(Top->Left(), TFormControlObj::ParkedLeft);
+  EXPECT_TRUE(Box->Visible()) << "shown again where it is placed";
 }
 
 TEST_F(FormsTest, SizesFromTheFontAndTheStyle)
@@ -336,6 +377,42 @@ TEST_F(FormsTest, SizesFromTheFontAndTheStyle)
   EXPECT_EQ(Control(7)->Height, H + 8);
   EXPECT_EQ(Control(7)->Width, TextWidth(TestFonts(), F, u"Go", 2) + 20);
   EXPECT_LE(Control(8)->Width, 32767) << "a huge SIZE is bounded";
+}
+
+TEST_F(FormsTest, StyleMarginsAreSpacesAndAPercentageWidthKeepsItsShare)
+{
+  Load("<input style=\"margin-left: 5px; margin-right: 6px\">"
+       "<select style=\"margin-left: 4px\"><option>a</select>"
+       "<textarea style=\"margin-right: 8px\"></textarea>"
+       "<p><input style=\"width: 50%; margin-left: 10px\"></p>"
+       "<p><input style=\"width: 100%; margin-left: 10px; margin-right: 10px\"></p>");
+  EXPECT_EQ(Control(0)->HSpaceL, 5);
+  EXPECT_EQ(Control(0)->HSpaceR, 6);
+  EXPECT_EQ(Control(1)->HSpaceL, 4);
+  EXPECT_EQ(Control(2)->HSpaceR, 8);
+  // The spaces stand beside the control on the page.
+  const int Gap = Control(1)->Control()->Left() - (Control(0)->Control()->Left() + Control(0)->Width);
+  EXPECT_EQ(Gap, 6 + 4);
+  // Half of the line (the body's margins are 10 on each side of 360), and
+  // all of it less the spaces; the shares stay through every layout.
+  const int Line = 360 - 2 * 10;
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    EXPECT_EQ(Control(3)->Width, Line / 2) << Pass;
+    EXPECT_EQ(Control(4)->Width, Line - 20) << Pass;
+    EXPECT_EQ(Control(3)->Control()->Width(), Line / 2) << Pass;
+    Layout(360);
+  }
+}
+
+TEST_F(FormsTest, APercentageWidthControlSetsNoMinimumInATable)
+{
+  // A control sized by its share of the line does not hold its cell open:
+  // the table narrows with the page and the control with it.
+  Load("<table border=1 width=100%><tr><td><input style=\"width: 90%\"></td></tr></table>", 360);
+  const int Wide = Control(0)->Width;
+  Layout(120);
+  EXPECT_LT(Control(0)->Width, Wide);
+  EXPECT_LE(Control(0)->Width, 120);
 }
 
 TEST_F(FormsTest, ImageInputSendsTheClickOnce)

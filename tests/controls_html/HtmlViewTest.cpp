@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 #include <set>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "RenderSupport.h"
 #include "TestFonts.h"
 #include "controls/html/document/FontObj.h"
+#include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
 #include "controls/html/images/BitmapCache.h"
 #include "controls/html/images/GIFImage.h"
@@ -1090,17 +1092,61 @@ TEST_F(HtmlViewTest, ImagesReportTheMouseInTheirOwnCoordinates)
   EXPECT_EQ(E.Seen.back(), "click 3,2");
 }
 
+// A state image of three frames: the second while the mouse is over it, the
+// third while the left button is down on it (a double click included), the
+// second again when the button comes up, the first when the mouse leaves.
+TEST_F(HtmlViewTest, AStateImageShowsItsPressedLookWhileTheButtonIsDown)
+{
+  Viewer->LoadFromString("<BODY><P>voici <IMG ACTIVE SRC=\"s1.gif\"> fin</P><P>loin</P></BODY>");
+  Pump();
+  const auto Texts = AllOf<TSection>(Viewer->SectionList());
+  ASSERT_FALSE(Texts.empty());
+  ASSERT_EQ(Texts[0]->Images.Count(), 1);
+  TImageObj& Image = *Texts[0]->Images.Items[0];
+  auto Frame = [&] {
+    auto* Gif = dynamic_cast<TGIFImage*>(Image.Image);
+    return Gif ? Gif->CurrentFrame() : -1;
+  };
+  const TPoint On = PanelToScreen(Image.DrawX + 3, Image.DrawY + 3);
+  Display->MoveMouse(On.x, On.y);
+  Pump();
+  EXPECT_EQ(Frame(), 2) << "hovered";
+  Display->Press();
+  Pump();
+  EXPECT_EQ(Frame(), 3) << "pressed";
+  Display->Release();
+  Pump();
+  EXPECT_EQ(Frame(), 2) << "released";
+  Display->Press();  // the second press of a double click
+  Pump();
+  EXPECT_EQ(Frame(), 3) << "pressed by the double click";
+  Display->Release();
+  Pump();
+  EXPECT_EQ(Frame(), 2) << "released after the double click";
+  const TPoint Off = PanelToScreen(250, 150);
+  Display->MoveMouse(Off.x, Off.y);
+  Pump();
+  EXPECT_EQ(Frame(), 1) << "left";
+}
+
 TEST_F(HtmlViewTest, TheBodyColourFillsThePanel)
 {
-  Viewer->LoadFromString("<BODY bgcolor=\"#336699\">x</BODY>");
-  Viewer->Repaint();
-  Pump();
+  struct {
+    const char* Page;
+    std::uint32_t Colour;
+  } Cases[] = {
+      {"<BODY bgcolor=\"#336699\">x</BODY>", 0x336699u},
+      {"<BODY style=\"background-color: #669933\">x</BODY>", 0x669933u},
+      {"<STYLE>body { background: #123456 }</STYLE><BODY>x</BODY>", 0x123456u},
+      {"<BODY>x</BODY>", 0xFFFFFFu},  // the viewer's default background
+  };
   HWND Panel = Viewer->PaintPanel()->Handle();
-  EXPECT_EQ(Display->Pixel(Panel, 200, 150), 0x336699u);
-  Viewer->LoadFromString("<BODY>x</BODY>");
-  Viewer->Repaint();
-  Pump();
-  EXPECT_EQ(Display->Pixel(Panel, 200, 150), 0xFFFFFFu) << "the viewer's default background";
+  for (const auto& C : Cases) {
+    Viewer->LoadFromString(C.Page);
+    Viewer->Repaint();
+    Pump();
+    EXPECT_EQ(Display->Pixel(Panel, 200, 150), C.Colour) << C.Page;
+  }
 }
 
 namespace {
@@ -1143,6 +1189,51 @@ TEST_F(HtmlViewTest, FormControlsReachTheViewersEvents)
   ASSERT_NE(Button, nullptr);
   ClickAt(Button->ClientToScreen(TPoint(4, 4)));
   EXPECT_EQ(E.Seen, (std::vector<std::string>{"click go()"}));
+}
+
+// An edit box that scrolls out of the view leaves the page whatever scrolled
+// it (the wheel, the keys, the bar's positions): it never stays where it was,
+// over the text that came in its place, and comes back where it belongs.
+TEST_F(HtmlViewTest, FormControlsFollowEveryScroll)
+{
+  std::string Page = "<BODY><P>haut <INPUT NAME=champ></P>";
+  for (int I = 0; I < 60; ++I)
+    Page += "<P>ligne " + std::to_string(I) + "</P>";
+  Viewer->LoadFromString(Page + "</BODY>");
+  Viewer->SetFocus();
+  Pump();
+  TFormControlObj* Field = Viewer->SectionList().Forms->ControlList.at(0);
+  TWinControl* Edit = Field->Control();
+  const int Y = Field->YPosition();
+  ASSERT_EQ(Edit->Top(), Y);
+  const TPoint Mouse = PanelToScreen(50, 50);
+  Display->MoveMouse(Mouse.x, Mouse.y);
+  Pump();
+  struct {
+    const char* What;
+    std::function<void()> Scroll;
+  } Moves[] = {
+      {"wheel", [&] { for (int I = 0; I < 3; ++I) Display->Wheel(-120); }},
+      {"home", [&] { Display->PressKey(VK_HOME); }},
+      {"end", [&] { Display->PressKey(VK_END); }},
+      {"home again", [&] { Display->PressKey(VK_HOME); }},
+      {"page down", [&] { Display->PressKey(VK_NEXT); }},
+      {"line up", [&] { Display->PressKey(VK_UP); }},
+      {"scroll to", [&] { Viewer->ScrollTo(400); }},
+      {"scroll to the top", [&] { Viewer->ScrollTo(0); }},
+  };
+  for (const auto& M : Moves) {
+    M.Scroll();
+    Pump();
+    const int Pos = Viewer->GetVScrollPos();
+    const bool InView = Y + Edit->Height() > Pos && Y < Pos + Viewer->PaintPanel()->Height();
+    if (InView) {
+      EXPECT_NE(Edit->Left(), TFormControlObj::ParkedLeft) << M.What;
+      EXPECT_EQ(Edit->Top(), Y - Pos) << M.What;
+    } else {
+      EXPECT_EQ(Edit->Left(), TFormControlObj::ParkedLeft) << M.What << " at " << Pos;
+    }
+  }
 }
 
 // A paint looks only near its clip: wherever a long document is scrolled,

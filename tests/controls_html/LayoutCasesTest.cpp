@@ -171,6 +171,14 @@ TEST(LayoutCasesTest, InlineImageSizesAndSpaces)
       {"<IMG SRC=w60.png ALIGN=right HSPACE=0>", 60, 20, 0, 0, 6},
       {"<IMG SRC=w60.png ALIGN=ABSMIDDLE>", 60, 20, 0, 0, 2},
       {"<IMG SRC=w60.png ALIGN=bogus>", 60, 20, 0, 0, 4},
+      // The element's style: its margins are the spaces, its width and
+      // height replace the attributes (auto: the picture's own size).
+      {"<IMG SRC=w60.png STYLE=\"margin-left: 7px; margin-right: 60px\">", 60, 20, 7, 60, 4},
+      {"<IMG SRC=w100.png STYLE=\"width: 50%\">", 200, 100, 0, 0, 4},
+      {"<IMG SRC=w60.png WIDTH=10 STYLE=\"width: 120px\">", 120, 40, 0, 0, 4},
+      {"<IMG SRC=w60.png WIDTH=10 HEIGHT=5 STYLE=\"width: auto; height: auto\">", 60, 20, 0, 0, 4},
+      {"<IMG SRC=w60.png STYLE=\"height: 2em\">", 96, 32, 0, 0, 4},
+      {"<IMG SRC=w60.png STYLE=\"float: right\">", 60, 20, 3, 3, 6},
   };
   for (const auto& C : Cases) {
     auto Doc = LaidOutPage(std::string("<DIV style=\"width:400px\">") + C.Tag + "</DIV>", &F);
@@ -185,6 +193,13 @@ TEST(LayoutCasesTest, InlineImageSizesAndSpaces)
     EXPECT_EQ(I.HSpaceR, C.HSpaceR) << C.Tag;
     EXPECT_EQ(I.Align, C.Align) << C.Tag;
   }
+  // The vertical margins are the spaces above and below, and the line makes room for them.
+  auto Doc = LaidOutPage("<IMG SRC=w60.png STYLE=\"margin-top: 5px; margin-bottom: 9px\">", &F);
+  const int Height = Doc->DoLogic(600, 400);
+  const TImageObj& I = *AllOf<TSection>(*Doc).at(0)->Images.Items.at(0);
+  EXPECT_EQ(I.VSpaceT, 5);
+  EXPECT_EQ(I.VSpaceB, 9);
+  EXPECT_GE(Height, 20 + 5 + 9);
 }
 
 TEST(LayoutCasesTest, ImageBordersInLinksAndMissingPictures)
@@ -204,6 +219,16 @@ TEST(LayoutCasesTest, ImageBordersInLinksAndMissingPictures)
     const TImageObj& I = *FirstText(*Doc)->Images.Items.at(0);
     EXPECT_EQ(I.ClientWidth, C.ClientWidth) << C.Body;
     EXPECT_EQ(I.ClientHeight, C.ClientHeight) << C.Body;
+  }
+  // The mouse finds a picture on its own box, not on the frame round it.
+  {
+    auto Linked = LaidOutPage("<A HREF=x><IMG SRC=w60.png></A>", &F);
+    Render(*Linked, 600, 100);
+    TSection* S = FirstText(*Linked);
+    const TImageObj& I = *S->Images.Items.at(0);
+    EXPECT_EQ(S->HitImage(I.DrawX + 59, I.DrawY + 19), &I);
+    EXPECT_EQ(S->HitImage(I.DrawX + 60, I.DrawY + 5), nullptr);
+    EXPECT_EQ(S->HitImage(I.DrawX + 5, I.DrawY + 20), nullptr);
   }
   // A missing picture makes room for its alt text in 8-point Arial (11
   // pixels high, 5 wide a character) beside its icon.

@@ -3,10 +3,12 @@
 // link, Enter follows it.
 #include <gtest/gtest.h>
 
+#include "RenderSupport.h"
 #include "TestFonts.h"
 #include "controls/html/builder/HtmlBuilder.h"
 #include "controls/html/document/FontObj.h"
 #include "controls/html/document/LinkFocusControl.h"
+#include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
 #include "platform/classes/classes.h"
 #include "platform/display/headless/HeadlessDisplay.h"
@@ -128,4 +130,47 @@ TEST_F(LinkFocusTest, APanelFreedFirstLeavesTheRunsWithoutProxies)
   Form = TCustomForm::Create<TForm>(Application());
   EXPECT_EQ(Doc->LinkList[0]->TabControl(), nullptr);
   Doc.reset();
+}
+
+TEST_F(LinkFocusTest, TheProxyRecordsTheLinksLastLine)
+{
+  ParseHtmlIntoSections("<BODY><A HREF=\"x.htm\">one <B>two</B> three four five six</A>", *Doc);
+  ASSERT_EQ(Doc->LinkList.size(), 3u);
+  TFontObj* Owner = Doc->LinkList[0];
+  ASSERT_NE(Owner->TabControl(), nullptr);
+  Doc->DoLogic(600, 250);
+  const int OneLine = Owner->YValue();
+  // Narrow: the link wraps, and the line of its last part is the one the
+  // proxy keeps (the view scrolls it in when the link takes the focus).
+  Doc->DoLogic(40, 250);
+  EXPECT_GT(Owner->YValue(), OneLine);
+  EXPECT_EQ(Doc->LinkList[1]->YValue(), 0);
+  EXPECT_EQ(Doc->LinkList[2]->YValue(), 0);
+}
+
+TEST_F(LinkFocusTest, StateFontsRoundAsTheNormalFont)
+{
+  // 14.5 pixels: half to even gives 14, whatever the link's state.
+  ParseHtmlIntoSections("<BODY><A HREF=a STYLE=\"font-size: 14.5px\">a</A>", *Doc);
+  TFontObj* Run = Doc->LinkList.at(0);
+  ASSERT_NE(Run->FIArray(), nullptr);
+  const int Normal = Run->Font->Height;
+  EXPECT_EQ(Normal, -14);
+  Run->SetAllHovered(*Doc, true);
+  EXPECT_EQ(Run->Font->Height, Normal);
+  Run->SetVisited(true);
+  EXPECT_EQ(Run->Font->Height, Normal);
+}
+
+TEST_F(LinkFocusTest, ItalicOverhangAndRunAtItsStart)
+{
+  ParseHtmlIntoSections("<BODY>ab<I>cd</I>ef", *Doc);
+  const auto Sections = AllOf<TSection>(*Doc);
+  ASSERT_EQ(Sections.size(), 1u);
+  TSection* S = Sections[0];
+  TFontObj* Italic = S->Fonts.GetFontObjAt(2);
+  ASSERT_TRUE(Italic->Font->Style.Contains(fsItalic));
+  EXPECT_EQ(Italic->Pos, 2) << "the run that starts at the position, not the one before it";
+  EXPECT_EQ(Italic->Overhang(), Italic->FontHeight() / 10);
+  EXPECT_EQ(S->Fonts.GetFontObjAt(1)->Overhang(), 0);
 }

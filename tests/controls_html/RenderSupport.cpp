@@ -13,7 +13,9 @@
 #include "controls/html/document/HorzLine.h"
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
+#include "controls/html/tables/TableBlock.h"
 #include "controls/html/tables/TableLayout.h"
+#include "controls/html/tables/TableCell.h"
 #include "controls/html/viewer/HtmlView.h"
 #include "platform/classes/classes.h"
 #include "platform/win/gdi/gdi.h"
@@ -113,6 +115,11 @@ void Collect(TCellBasic& Cell, std::vector<T*>& Out)
       Out.push_back(Hit);
     if (auto* B = dynamic_cast<TBlock*>(S.get()))
       Collect(*B->MyCell, Out);
+    if (auto* Table = dynamic_cast<ThtmlTable*>(S.get()))
+      for (auto& Row : Table->Rows)
+        for (auto& Slot : Row->Slots)
+          if (Slot.Cell)
+            Collect(*Slot.Cell->Cell, Out);
   }
 }
 
@@ -131,6 +138,9 @@ template std::vector<TSection*> AllOf<TSection>(TSectionList&);
 template std::vector<THorzLine*> AllOf<THorzLine>(TSectionList&);
 template std::vector<TPage*> AllOf<TPage>(TSectionList&);
 template std::vector<ThtmlTable*> AllOf<ThtmlTable>(TSectionList&);
+template std::vector<TBlockLI*> AllOf<TBlockLI>(TSectionList&);
+template std::vector<TTableBlock*> AllOf<TTableBlock>(TSectionList&);
+template std::vector<TTableAndCaptionBlock*> AllOf<TTableAndCaptionBlock>(TSectionList&);
 
 std::vector<TRowSpan> TableRows(TSectionList& Doc)
 {

@@ -58,7 +58,8 @@ struct TRowSpan {
 };
 std::vector<TRowSpan> TableRows(TSectionList& Doc);
 
-// Every section of a type anywhere in the document, in document order.
+// Every section of a type anywhere in the document (in blocks and table
+// cells too), in document order.
 template <class T>
 std::vector<T*> AllOf(TSectionList& Doc);
 

@@ -278,8 +278,8 @@ TEST_F(RunsAndPicturesClockTest, PicturesShareTheCachedGifUntilShownThenAnimateO
   EXPECT_GT(Unshown, 20);
   EXPECT_EQ(Cache->Item(0)->UserCount, Unshown) << "each picture not shown yet holds a use of the entry";
 
-  // Much later the whole page is shown: the pictures shown late step on the
-  // next tick as those shown at once do, as if each had its copy all along.
+  // Much later the whole page is shown: the pictures shown late step as
+  // those shown at once do, as if each had its copy all along.
   AdvanceVirtualClock(60000);
   Render(*Doc, 300);
   BottomGif = dynamic_cast<TGIFImage*>(Bottom->Image);
@@ -288,6 +288,12 @@ TEST_F(RunsAndPicturesClockTest, PicturesShareTheCachedGifUntilShownThenAnimateO
   EXPECT_EQ(Cache->Item(0)->UserCount, 0) << "every picture now uses its own copy";
   EXPECT_EQ(TopGif->CurrentFrame(), 1);
   EXPECT_EQ(BottomGif->CurrentFrame(), 1);
+  // The layout took up every frame again from its own time: nothing steps
+  // at once, and all step together a frame's delay later.
+  Doc->TimerTick();
+  EXPECT_EQ(TopGif->CurrentFrame(), 1);
+  EXPECT_EQ(BottomGif->CurrentFrame(), 1);
+  AdvanceVirtualClock(1000);
   Doc->TimerTick();
   EXPECT_EQ(TopGif->CurrentFrame(), 2);
   EXPECT_EQ(BottomGif->CurrentFrame(), 2);
@@ -295,6 +301,7 @@ TEST_F(RunsAndPicturesClockTest, PicturesShareTheCachedGifUntilShownThenAnimateO
   BottomGif->SetAnimate(false);
   AdvanceVirtualClock(60000);
   Render(*Doc, 300);
+  AdvanceVirtualClock(1000);
   Doc->TimerTick();
   EXPECT_EQ(TopGif->CurrentFrame(), 3);
   EXPECT_EQ(BottomGif->CurrentFrame(), 2);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "RenderSupport.h"
 #include "TestFonts.h"
 #include "controls/html/builder/HtmlBuilder.h"
 #include "controls/html/document/Block.h"
@@ -357,9 +358,12 @@ TEST(TablesTest, AFloatPushesATableAside)
   EXPECT_EQ(Next.OffsetLeft, Next.ContentTop >= 10 + 60 ? 0 : 80);
 }
 
-TEST(TablesTest, CellBackgroundImagesAreTiled)
+// Pictures of cells, rows and tables: a cell's own (BACKGROUND or its
+// style's), its row's when it has none, or the table's under cells without a
+// colour; each tiled from the top left of its box unless its style places it.
+TEST(TablesTest, CellRowAndTableBackgroundPictures)
 {
-  // A 3 x 2 picture with a red pixel at its top left, tiled over a cell.
+  // A 3 x 2 picture with a red pixel at its top left.
   const std::string Path = (std::filesystem::temp_directory_path() / "corvane-cell-tile.bmp").string();
   {
     TBitmap Tile;
@@ -371,34 +375,112 @@ TEST(TablesTest, CellBackgroundImagesAreTiled)
     SetPixel(Tile.Canvas()->Handle(), 0, 0, 0x0000FF);
     Tile.SaveToFile(Path);
   }
-  auto Doc = NewTableDocument();
-  ParseHtmlIntoSections("<body marginwidth=0 marginheight=0><table cellspacing=0 cellpadding=4 border=0>"
-                        "<tr><td background=\"" + Path + "\">cell text</td>"
-                        "<td style=\"background-image: url(" + Path + ")\">two</td></tr></table>",
-                        *Doc);
-  const int H = Doc->DoLogic(200, 200);
-  HDC DC = CreateCompatibleDC(nullptr);
-  HBITMAP Bitmap = CreateBitmap(200, H, 1, 32, nullptr);
-  HGDIOBJ Old = SelectObject(DC, Bitmap);
-  const TRect All{0, 0, 200, H};
-  HBRUSH White = CreateSolidBrush(0xFFFFFF);
-  FillRect(DC, &All, White);
-  DeleteObject(White);
-  Doc->Draw(DC, All);
-  ThtmlTable& T = *Tables(*Doc).at(0)->Table;
-  for (auto& Slot : T.Rows[0]->Slots) {
-    ASSERT_TRUE(Slot.Cell);
-    const TCellObj& C = *Slot.Cell;
-    ASSERT_FALSE(C.BackgroundSource.empty());
-    // The tile repeats from the cell's top left corner.
-    EXPECT_EQ(GetPixel(DC, C.DrawX, C.DrawY), 0x0000FFu);
-    EXPECT_EQ(GetPixel(DC, C.DrawX + 3, C.DrawY + 2), 0x0000FFu);
-    EXPECT_EQ(GetPixel(DC, C.DrawX + 1, C.DrawY + 1), 0xFF0000u);
+  const std::string Url = "url(" + Path + ")";
+  struct {
+    std::string Table, Row, Cells;
+    std::vector<int> Tiled;  // the cells of the row whose top left starts a tile
+    bool BottomRight;        // one tile, in the cell's bottom right corner
+  } Cases[] = {
+      {"", "<tr>", "<td background=\"" + Path + "\">cell text</td><td style=\"background-image: " + Url + "\">two</td>",
+       {0, 1}, false},
+      {"", "<tr background=\"" + Path + "\">", "<td>cell text</td><td>two</td>", {0, 1}, false},
+      {"", "<tr style=\"background-image: " + Url + "\">", "<td>cell text</td><td>two</td>", {0, 1}, false},
+      {"", "<tr style=\"background-image: " + Url + "; background-repeat: no-repeat; background-position: right bottom\">",
+       "<td>cell text</td>", {}, true},
+      // The table's colour stays off the cells when a picture lies under them.
+      {" background=\"" + Path + "\" bgcolor=#00ff00", "<tr>", "<td>cell text</td><td>two</td>", {0}, false},
+  };
+  for (const auto& C : Cases) {
+    const std::string Html = "<body marginwidth=0 marginheight=0><table cellspacing=0 cellpadding=4 border=0" +
+                             C.Table + ">" + C.Row + C.Cells + "</tr></table>";
+    auto Doc = NewTableDocument();
+    ParseHtmlIntoSections(Html, *Doc);
+    const int H = Doc->DoLogic(200, 200);
+    HDC DC = CreateCompatibleDC(nullptr);
+    HBITMAP Bitmap = CreateBitmap(200, H, 1, 32, nullptr);
+    HGDIOBJ Old = SelectObject(DC, Bitmap);
+    const TRect All{0, 0, 200, H};
+    HBRUSH White = CreateSolidBrush(0xFFFFFF);
+    FillRect(DC, &All, White);
+    DeleteObject(White);
+    Doc->Draw(DC, All);
+    ThtmlTable& T = *Tables(*Doc).at(0)->Table;
+    for (int I : C.Tiled) {
+      const TCellObj& Cell = *T.Rows[0]->Slots.at(std::size_t(I)).Cell;
+      EXPECT_EQ(GetPixel(DC, Cell.DrawX, Cell.DrawY), 0x0000FFu) << Html << " cell " << I;
+      EXPECT_EQ(GetPixel(DC, Cell.DrawX + 3, Cell.DrawY + 2), 0x0000FFu) << Html << " cell " << I;
+      EXPECT_EQ(GetPixel(DC, Cell.DrawX + 1, Cell.DrawY + 1), 0xFF0000u) << Html << " cell " << I;
+    }
+    if (C.BottomRight) {
+      const TCellObj& Cell = *T.Rows[0]->Slots.at(0).Cell;
+      EXPECT_EQ(GetPixel(DC, Cell.DrawX + Cell.Wd - 3, Cell.DrawY + Cell.Ht - 2), 0x0000FFu) << Html;
+      EXPECT_EQ(GetPixel(DC, Cell.DrawX + Cell.Wd - 2, Cell.DrawY + Cell.Ht - 1), 0xFF0000u) << Html;
+      EXPECT_EQ(GetPixel(DC, Cell.DrawX, Cell.DrawY), 0xFFFFFFu) << Html << ": one tile only";
+    }
+    SelectObject(DC, Old);
+    DeleteObject(Bitmap);
+    DeleteDC(DC);
   }
-  SelectObject(DC, Old);
-  DeleteObject(Bitmap);
-  DeleteDC(DC);
   std::filesystem::remove(Path);
+}
+
+// The document lists its tables (not those nested in cells) after a layout,
+// and finds the last that starts at or above a y.
+TEST(TablesTest, TheTablesAreListedAndFoundByTheirTop)
+{
+  auto Doc = NewTableDocument();
+  ParseHtmlIntoSections("<p>a</p><table><tr><td>one<table><tr><td>inner</td></tr></table></td></tr></table>"
+                        "<p>b</p><table><tr><td>two</td></tr></table>",
+                        *Doc);
+  Doc->DoLogic(300, 400);
+  const auto All = Tables(*Doc);
+  ASSERT_EQ(All.size(), 3u);  // the outer, the inner, the second
+  ASSERT_EQ(Doc->TableList.size(), 2u);
+  EXPECT_EQ(Doc->TableList[0], All[0]->Table);
+  EXPECT_EQ(Doc->TableList[1], All[2]->Table);
+  int Index = 0;
+  EXPECT_EQ(Doc->TableAt(All[0]->Table->TopY - 1, Index), nullptr);
+  EXPECT_EQ(Index, -1);
+  EXPECT_EQ(Doc->TableAt(All[2]->Table->TopY - 1, Index), All[0]->Table);
+  EXPECT_EQ(Index, 0);
+  EXPECT_EQ(Doc->TableAt(All[2]->Table->TopY, Index), All[2]->Table);
+  EXPECT_EQ(Index, 1);
+  Doc->Clear();
+  EXPECT_TRUE(Doc->TableList.empty());
+}
+
+// A caption pair maps a source position forwards through its caption first,
+// backwards through its table first, wherever the caption stands.
+TEST(TablesTest, ACaptionPairAsksTheCaptionFirstForwards)
+{
+  auto Doc = NewTableDocument();
+  ParseHtmlIntoSections("<table><caption align=bottom>cap</caption><tr><td>cell</td></tr></table>", *Doc);
+  Doc->DoLogic(300, 400);
+  TTableAndCaptionBlock* Pair = nullptr;
+  for (TBlock* B : AllOf<TBlock>(*Doc))
+    if (auto* P = dynamic_cast<TTableAndCaptionBlock*>(B))
+      Pair = P;
+  ASSERT_TRUE(Pair && Pair->CaptionBlock);
+  const int CaptionStart = Pair->CaptionBlock->StartPos, TableStart = Pair->TableBlock->StartPos;
+  ASSERT_GT(CaptionStart, TableStart) << "the caption comes after the table";
+  EXPECT_EQ(Pair->SourceToDoc(0, false), CaptionStart);
+  EXPECT_LT(Pair->SourceToDoc(1 << 20, true), CaptionStart) << "backwards the table answers";
+}
+
+// Sections that answer a search: the first in order forwards, the last backwards.
+TEST(TablesTest, CellsSearchTheirSectionsInOrderAndBackwardsFromTheLast)
+{
+  struct TFinding : TSectionBase {
+    TFinding(TSectionList* D, int A) : TSectionBase(D), At(A) {}
+    int At;
+    int SearchForward(int, const std::u16string&, bool) const override { return At; }
+    int SearchBackward(int, const std::u16string&, bool) const override { return At; }
+  };
+  auto Doc = NewTableDocument();
+  for (int At : {-1, 7, 12, -1})
+    Doc->Sections.push_back(std::make_unique<TFinding>(Doc.get(), At));
+  EXPECT_EQ(Doc->SearchForward(0, u"x", true), 7);
+  EXPECT_EQ(Doc->SearchBackward(100, u"x", true), 12);
 }
 
 TEST(TablesTest, ASectionWhoseLayoutFailsIsDroppedAndLogged)

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
 #include "ChatDocument.h"
+#include "ImageTestSupport.h"
 #include "RenderSupport.h"
 #include "TestFonts.h"
 #include "controls/html/builder/HtmlBuilder.h"
@@ -94,6 +96,38 @@ TEST(ViewerRenderTest, PicturesOutsideTheAllowedFoldersAreNotRead)
   std::filesystem::remove(Outside);
 }
 
+// TRANSP on a GIF of one frame without transparency of its own: its
+// lower-left colour is transparent from the first picture that asks on.
+TEST(ViewerRenderTest, TranspMasksAStillGifByItsLowerLeftColour)
+{
+  const std::filesystem::path Folder =
+      std::filesystem::temp_directory_path() / ("corvane-transp-" + std::to_string(getpid()));
+  std::filesystem::create_directories(Folder);
+  const TBytes Gif = image_test::GiflibAnimation(4, 4, {{10, -1, 1}}, -1);  // red, black at the top left
+  std::ofstream(Folder / "still.gif", std::ios::binary).write(reinterpret_cast<const char*>(Gif.data()),
+                                                                std::streamsize(Gif.size()));
+  auto Doc = MakeDocument();
+  Doc->AllowedFolders.push_back(Folder.string());
+  Doc->OnExpandName = [&](const std::string& S) { return (Folder / S).string(); };
+  ParseHtmlIntoSections("<BODY><IMG TRANSP SRC=still.gif><IMG TRANSP SRC=still.gif><IMG SRC=still.gif>", *Doc);
+  Doc->DoLogic(300, 100);
+  const auto Texts = AllOf<TSection>(*Doc);
+  ASSERT_EQ(Texts.size(), 1u);
+  ASSERT_EQ(Texts[0]->Images.Count(), 3);
+  for (int I = 0; I < 2; ++I) {
+    const TImageObj& Image = *Texts[0]->Images.Items[std::size_t(I)];
+    EXPECT_FALSE(Image.Missing) << I;
+    EXPECT_EQ(Image.Transparent, 1) << I;
+    EXPECT_NE(Image.Mask, nullptr) << I;
+  }
+  const TRendered R = Render(*Doc, 300, 100);
+  const TImageObj& First = *Texts[0]->Images.Items[0];
+  EXPECT_EQ(At(R.Picture, First.DrawX + 2, First.DrawY + 2), 0xFFFFFFu) << "red is transparent";
+  EXPECT_EQ(At(R.Picture, First.DrawX, First.DrawY), 0x000000u) << "black is not";
+  Doc.reset();
+  std::filesystem::remove_all(Folder);
+}
+
 TEST(ViewerRenderTest, RelayoutDecodesNothingAgain)
 {
   auto Doc = MakeDocument();
@@ -150,6 +184,35 @@ TEST(ViewerRenderTest, MarginsCollapse)
     const auto Blocks = BodyBlocks(*Doc);
     ASSERT_EQ(Blocks.size(), 2u);
     EXPECT_EQ(Blocks[1]->ContentTop - Blocks[0]->ContentBot, C.Gap) << C.Bottom << " " << C.Top;
+  }
+  // A list right after an item's text starts with no top margin.
+  auto Doc = MakeDocument();
+  ParseHtmlIntoSections("<BODY><UL><LI>item<UL><LI>inner</UL></UL>", *Doc);
+  Doc->DoLogic(600, 400);
+  TBlock* Inner = nullptr;
+  for (TBlock* B : AllOf<TBlock>(*Doc))
+    if (B->MyCell->Tag == "ul")
+      Inner = B;  // the last, the inner list
+  ASSERT_NE(Inner, nullptr);
+  EXPECT_EQ(Inner->MargArray[piMarginTop], 0);
+}
+
+// The first block of the body: a default margin goes, a margin of its own
+// joins the body's (the larger of the two is what shows).
+TEST(ViewerRenderTest, TheFirstBlocksMarginJoinsTheBodys)
+{
+  struct {
+    const char* Block;
+    int Top;  // the block's content top; the body's margin is 5
+  } Cases[] = {{"<P>a</P>", 5}, {"<DIV style=\"margin-top: 20px\">a</DIV>", 20},
+               {"<DIV style=\"margin-top: 3px\">a</DIV>", 5}, {"<DIV>a</DIV>", 5}};
+  for (const auto& C : Cases) {
+    auto Doc = MakeDocument();
+    ParseHtmlIntoSections(std::string("<BODY>") + C.Block, *Doc);
+    Doc->DoLogic(600, 400);
+    const auto Blocks = BodyBlocks(*Doc);
+    ASSERT_EQ(Blocks.size(), 1u) << C.Block;
+    EXPECT_EQ(Blocks[0]->ContentTop, C.Top) << C.Block;
   }
 }
 

@@ -9,8 +9,10 @@
 
 #include "ClipboardTestSupport.h"
 #include "TreeTestSupport.h"
+#include "controls/vtree/LazyDrawTree.h"
 #include "controls/vtree/LazyTreeClipboardFormats.h"
 #include "controls/vtree/LazyTreeDataObject.h"
+#include "controls/vtree/LazyTreeDragManager.h"
 #include "controls/vtree/LazyTreeErrors.h"
 #include "controls/vtree/LazyTreeExport.h"
 #include "controls/vtree/LazyTreeRegistry.h"
@@ -247,6 +249,21 @@ TEST_F(ClipboardTest, ClipboardBlocksEndInAZeroAndAnEmptyTextIsJustTheZero)
   EXPECT_EQ(Source->ContentToClipboard(CF_BITMAP, tstAll), nullptr);
 }
 
+// With nothing to export, the renderings still carry the column captions and their frames.
+TEST_F(ClipboardTest, AnExportOfNoNodesKeepsTheHeaderAndTheFrame)
+{
+  AddColumns(Source.get());
+  EXPECT_EQ(Source->ContentToText(tstSelected, '\t'), "Nom\tStatut\r\n");
+  std::string html = Source->ContentToHTML(tstSelected);
+  EXPECT_NE(html.find("<tr class=\"header\""), std::string::npos);
+  EXPECT_NE(html.find(">Statut</th>"), std::string::npos);
+  EXPECT_EQ(html.find("<tr class=\"default\">"), std::string::npos);
+  EXPECT_EQ(html.substr(html.size() - 8), "</table>");
+  std::string rtf = Source->ContentToRTF(tstSelected);
+  EXPECT_EQ(rtf.find("\\row"), rtf.rfind("\\row")) << "the header row only";
+  EXPECT_EQ(rtf.substr(rtf.size() - 10), "\\pard\\par}");
+}
+
 TEST_F(ClipboardTest, TheRegistryOrdersFormatsAndEachTreeTakesOnlyItsClassesFormats)
 {
   std::vector<std::string> names;
@@ -266,6 +283,15 @@ TEST_F(ClipboardTest, TheRegistryOrdersFormatsAndEachTreeTakesOnlyItsClassesForm
   std::size_t before = TClipboardFormatList::Entries().size();
   TClipboardFormatList::RegisterKnownFormat(0, LazyTreeClassOf<TBaseLazyTree>("TBaseLazyTree"), 500);
   EXPECT_EQ(TClipboardFormatList::Entries().size(), before);
+  // A registered format above 16 comes in under the platform's name for it
+  // (for owner-drawn trees only, so that the other trees' lists stay as they are).
+  CLIPFORMAT custom = CLIPFORMAT(RegisterClipboardFormat("Carnet de contacts"));
+  TClipboardFormatList::RegisterKnownFormat(custom, LazyTreeClassOf<TCustomLazyDrawTree>("TCustomLazyDrawTree"), 500);
+  const TClipboardFormatEntry* entry = TClipboardFormatList::FindFormat("carnet de CONTACTS");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Description, "Carnet de contacts");
+  EXPECT_EQ(entry->FormatEtc.cfFormat, custom);
+  EXPECT_EQ(TClipboardFormatList::Entries().back().Priority, 500) << "kept in order of priority";
 }
 
 TEST_F(ClipboardTest, TheDataObjectAnswersQueriesEnumeratesAndKeepsSetDataAsTheContractSays)
@@ -293,10 +319,18 @@ TEST_F(ClipboardTest, TheDataObjectAnswersQueriesEnumeratesAndKeepsSetDataAsTheC
   FORMATETC records[10];
   ULONG fetched = 0;
   EXPECT_EQ(e->Skip(5), S_OK);
-  EXPECT_EQ(e->Next(5, records, &fetched), S_FALSE);  // fewer than asked for
+  EXPECT_EQ(e->Skip(3), S_FALSE);  // more than are left: it stays where it is
+  EXPECT_EQ(e->Next(5, records, &fetched), S_OK);  // fewer than asked for, but some
   EXPECT_EQ(fetched, 2u);
   EXPECT_EQ(e->Next(1, records, &fetched), S_FALSE);
   EXPECT_EQ(fetched, 0u);
+  e->Reset();
+  IEnumFORMATETC* cloned = nullptr;
+  ASSERT_EQ(e->Skip(6), S_OK);
+  ASSERT_EQ(e->Clone(&cloned), S_OK);
+  auto copy = InterfacePtr<IEnumFORMATETC>::Adopt(cloned);
+  EXPECT_EQ(copy->Next(5, records, &fetched), S_OK);  // the clone starts where its source stood
+  EXPECT_EQ(fetched, 1u);
 
   // A custom format set twice: the first medium is let go once, the second served.
   UINT custom = RegisterClipboardFormat("Test custom");
@@ -318,13 +352,68 @@ TEST_F(ClipboardTest, TheDataObjectAnswersQueriesEnumeratesAndKeepsSetDataAsTheC
   EXPECT_EQ(BlockText(out.hGlobal), std::string(1, '\2'));
   ReleaseStgMedium(&out);
 
+  // A medium given to copy: the copy is the data object's own, it holds
+  // nothing of the giver's (its release object can go at once).
+  {
+    int givenReleased = 0;
+    IUnknown* giver = static_cast<IStream*>(new TCountingUnknown(&givenReleased));
+    giver->AddRef();
+    STGMEDIUM lent;
+    lent.tymed = TYMED_HGLOBAL;
+    lent.hGlobal = BlockOf({'c'});
+    lent.pUnkForRelease = giver;
+    ASSERT_EQ(data->SetData(&c, &lent, FALSE), S_OK);
+    giver->Release();
+    EXPECT_EQ(givenReleased, 1) << "the data object keeps no reference to the giver's release object";
+    GlobalFree(lent.hGlobal);
+    ASSERT_EQ(data->GetData(&c, &out), S_OK);
+    EXPECT_EQ(BlockText(out.hGlobal), "c");
+    ReleaseStgMedium(&out);
+  }
+
   // A copy that cannot be made leaves the stored medium as it was.
   STGMEDIUM picture;
   picture.tymed = TYMED_GDI;
   EXPECT_EQ(data->SetData(&c, &picture, FALSE), DV_E_TYMED);
   ASSERT_EQ(data->GetData(&c, &out), S_OK);
-  EXPECT_EQ(BlockText(out.hGlobal), std::string(1, '\2'));
+  EXPECT_EQ(BlockText(out.hGlobal), "c");
   ReleaseStgMedium(&out);
+}
+
+// The drop source goes on while one button is held, drops when none is and
+// cancels on Escape or with both buttons down.
+TEST_F(ClipboardTest, ADragGoesOnDropsOrIsCancelledByTheKeysAndButtons)
+{
+  auto* manager = new TLTDragManager(Source.get());
+  manager->AddRef();
+  const struct {
+    BOOL Escape;
+    DWORD Keys;
+    HRESULT Answer;
+  } cases[] = {
+      {TRUE, MK_LBUTTON, DRAGDROP_S_CANCEL},           {FALSE, MK_LBUTTON | MK_RBUTTON, DRAGDROP_S_CANCEL},
+      {FALSE, 0, DRAGDROP_S_DROP},                     {FALSE, MK_CONTROL, DRAGDROP_S_DROP},
+      {FALSE, MK_LBUTTON, S_OK},                       {FALSE, MK_RBUTTON | MK_SHIFT, S_OK},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(manager->QueryContinueDrag(c.Escape, c.Keys), c.Answer) << c.Escape << " " << c.Keys;
+  EXPECT_EQ(manager->GiveFeedback(DROPEFFECT_COPY), DRAGDROP_S_USEDEFAULTCURSORS);
+  // Without a drag over the tree it hands out a new drag data object of the tree.
+  IDataObject* made = manager->GetDataObject();
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(static_cast<TLTDataObject*>(made)->ForClipboard());
+  made->Release();
+  // An owner's data object comes first.
+  struct TOwnObject {
+    IDataObject* Given = nullptr;
+    void Create(TBaseLazyTree* Sender, IDataObject*& Object) { Object = Given = new TLTDataObject(Sender, false); }
+  } owner;
+  Source->OnCreateDataObject = TLTCreateDataObjectEvent(&owner, &TOwnObject::Create);
+  made = manager->GetDataObject();
+  EXPECT_EQ(made, owner.Given);
+  made->Release();
+  EXPECT_FALSE(manager->GetIsDropTarget());
+  manager->Release();
 }
 
 TEST_F(ClipboardTest, AReferenceNamesOnlyALiveTreeOfThisProcess)
@@ -456,6 +545,39 @@ TEST_F(ClipboardTest, TreeDataBlocksFromOutsideAreCheckedAgainstTheirSize)
     EXPECT_EQ(Target->ProcessTreeData(nullptr, hostile.Get(), false, amAddChildLast, nullptr), c.Inserted);
     EXPECT_EQ(TNamedNodes::Shape(Target.get()), c.Inserted ? "4 .5 " : "");
   }
+}
+
+// The owner may render any format itself, the text ones too; the tree's own
+// text renderings only serve what the owner leaves.
+TEST_F(ClipboardTest, TheOwnerRendersBeforeTheTextFormats)
+{
+  BuildSource();
+  Source->SetNodeSelected(Node(Source.get(), 1), true);
+  struct TOwnRendering {
+    std::vector<CLIPFORMAT> Asked;
+    void Render(TBaseLazyTree*, const FORMATETC& Format, STGMEDIUM& Medium, bool, HRESULT& Result)
+    {
+      Asked.push_back(Format.cfFormat);
+      if (Format.cfFormat != CF_TEXT)
+        return;
+      Medium.tymed = TYMED_HGLOBAL;
+      Medium.hGlobal = BlockOf({'o', 'w', 'n', 0});
+      Result = S_OK;
+    }
+  } owner;
+  Source->OnRenderOLEData = TLTRenderOLEDataEvent(&owner, &TOwnRendering::Render);
+  InterfacePtr<IDataObject> data(new TLTDataObject(Source.get(), false));
+  FORMATETC f;
+  f.cfFormat = CF_TEXT;
+  STGMEDIUM m;
+  ASSERT_EQ(data->GetData(&f, &m), S_OK);
+  EXPECT_EQ(BlockText(m.hGlobal), std::string("own\0", 4));
+  ReleaseStgMedium(&m);
+  f.cfFormat = CF_UNICODETEXT;
+  ASSERT_EQ(data->GetData(&f, &m), S_OK);
+  EXPECT_NE(BlockText(m.hGlobal).find('A'), std::string::npos) << "the tree's own rendering of the selection";
+  ReleaseStgMedium(&m);
+  EXPECT_EQ(owner.Asked, (std::vector<CLIPFORMAT>{CLIPFORMAT(CF_TEXT), CLIPFORMAT(CF_UNICODETEXT)}));
 }
 
 TEST_F(ClipboardTest, RenderingTreeDataWithNothingSelectedFails)

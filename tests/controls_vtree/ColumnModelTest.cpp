@@ -12,13 +12,27 @@ struct FakeHost : ILazyColumnsHost {
   int ClientWidth = 300;
   bool AutoResize = false;
   TColumnIndex AutoSizeIndex = NoColumn;
+  bool Loading = false;
+  TBiDiMode BiDi = bdLeftToRight;
+  TColor Colour = clWindow;
+  int OffsetX = 0;
+  int StructureChanges = 0, Clears = 0;
   std::vector<TColumnIndex> Resized, Removed;
   int ColumnsClientWidth() const override { return ClientWidth; }
   bool ColumnsAutoResize() const override { return AutoResize; }
   TColumnIndex ColumnsAutoSizeIndex() const override { return AutoSizeIndex; }
   void ColumnResized(TColumnIndex Column) override { Resized.push_back(Column); }
   void ColumnRemoved(TColumnIndex Column) override { Removed.push_back(Column); }
+  void ColumnsStructureChanged() override { ++StructureChanges; }
+  void ColumnsCleared() override { ++Clears; }
+  bool ColumnsLoading() const override { return Loading; }
+  TBiDiMode ColumnsParentBiDiMode() const override { return BiDi; }
+  TColor ColumnsParentColor() const override { return Colour; }
+  int ColumnsOffsetX() const override { return OffsetX; }
+  TRect ColumnsHeaderRect() const override { return TRect(2, 3, 302, 20); }
 };
+
+std::vector<TColumnIndex> Order(const TLazyTreeColumns& Columns) { return Columns.PositionArray(); }
 
 std::vector<int> Widths(const TLazyTreeColumns& Columns)
 {
@@ -192,5 +206,114 @@ TEST(ColumnModelTest, CorruptCollectionStreamsAreRefused)
     EXPECT_FALSE(columns.Updating()) << c.What;
     for (TColumnIndex p = 0; p < columns.Count(); ++p)
       EXPECT_TRUE(columns.IsValidColumn(columns.ColumnFromPosition(unsigned(p)))) << c.What;
+  }
+}
+
+TEST(ColumnModelTest, ColumnsFollowTheTreesDirectionAndColourThroughTheirParentOptions)
+{
+  FakeHost host;
+  host.BiDi = bdRightToLeft;
+  host.Colour = TColor(0x0000FF);
+  TLazyTreeColumns columns(&host);
+  TLazyTreeColumn* column = columns.Add();
+  EXPECT_EQ(column->BiDiMode(), bdRightToLeft);
+  EXPECT_EQ(column->Color(), TColor(0x0000FF));
+  // An own value stops the following; setting the option again takes the tree's value again.
+  column->SetColor(TColor(0x00FF00));
+  column->SetBiDiMode(bdLeftToRight);
+  EXPECT_FALSE(column->Options().Contains(coParentColor));
+  EXPECT_FALSE(column->Options().Contains(coParentBidiMode));
+  host.Colour = TColor(0x123456);
+  host.BiDi = bdRightToLeftReadingOnly;
+  column->SetOptions(column->Options() + coParentColor + coParentBidiMode);
+  EXPECT_EQ(column->Color(), TColor(0x123456));
+  EXPECT_EQ(column->BiDiMode(), bdRightToLeftReadingOnly);
+  // A change of the tree's values reaches only the columns that follow them.
+  TLazyTreeColumn* own = columns.Add();
+  own->SetColor(TColor(0x00FF00));
+  host.Colour = TColor(0x654321);
+  column->TakeParentValues();
+  own->TakeParentValues();
+  EXPECT_EQ(column->Color(), TColor(0x654321));
+  EXPECT_EQ(own->Color(), TColor(0x00FF00));
+}
+
+TEST(ColumnModelTest, WhileLoadingPositionsAreStoredAndWidthsNotifyNobody)
+{
+  FakeHost host;
+  host.Loading = true;
+  host.AutoResize = true;
+  TLazyTreeColumns columns(&host);
+  for (int i = 0; i < 4; ++i)
+    columns.Add();
+  // A form lists the places one by one; some name a place that is not free yet.
+  struct Stored { int Column; unsigned Position; };
+  for (Stored s : {Stored{0, 2}, Stored{1, 2}, Stored{2, 0}, Stored{3, 9}})
+    columns.Item(s.Column)->SetPosition(s.Position);
+  EXPECT_TRUE(columns.PositionsNeedFixing());
+  EXPECT_EQ(Order(columns), (std::vector<TColumnIndex>{0, 1, 2, 3})) << "nothing moves before loading ends";
+  columns.Item(1)->SetWidth(70);
+  EXPECT_TRUE(host.Resized.empty());
+  host.Loading = false;
+  columns.FixPositions();
+  // Column 0 keeps place 2, column 2 place 0; the two without a free place take the rest in index order.
+  EXPECT_EQ(Order(columns), (std::vector<TColumnIndex>{2, 1, 0, 3}));
+  EXPECT_FALSE(columns.PositionsNeedFixing());
+  EXPECT_EQ(columns.Item(0)->Position(), 2u);
+  EXPECT_EQ(columns.Item(0)->Left(), 50 + 70);
+}
+
+TEST(ColumnModelTest, BoundsAndRectanglesOfAColumn)
+{
+  FakeHost host;
+  host.OffsetX = -30;
+  TLazyTreeColumns columns(&host);
+  for (int i = 0; i < 3; ++i)
+    columns.Add();
+  columns.Item(1)->SetWidth(80);
+  int left = 0, right = 0;
+  columns.Item(2)->AbsoluteBounds(left, right);
+  EXPECT_EQ(columns.Item(2)->AbsoluteLeft(), 100);
+  EXPECT_EQ(left, 100);
+  EXPECT_EQ(right, 150);
+  EXPECT_EQ(columns.Item(1)->ColumnRect(), TRect(50, 3, 130, 20));
+  columns.ColumnBounds(1, left, right);
+  EXPECT_EQ(left, 50);
+  EXPECT_EQ(right, 130);
+  columns.ColumnBounds(NoColumn, left, right);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(right, 300);
+}
+
+TEST(ColumnModelTest, StructureChangesReachTheHostOncePerChangeOrUpdate)
+{
+  FakeHost host;
+  TLazyTreeColumns columns(&host);
+  columns.Add();
+  columns.Add();
+  columns.MoveIndex(0, 1);
+  columns.Delete(0);
+  EXPECT_EQ(host.StructureChanges, 4);
+  columns.BeginUpdate();
+  for (int i = 0; i < 5; ++i)
+    columns.Add();
+  EXPECT_EQ(host.StructureChanges, 4);
+  columns.EndUpdate();
+  EXPECT_EQ(host.StructureChanges, 5);
+  columns.Clear();
+  EXPECT_EQ(host.Clears, 1);
+  EXPECT_EQ(host.StructureChanges, 6);
+}
+
+TEST(ColumnModelTest, TheDisplayNameIsTheCaptionWhileItFitsEightBits)
+{
+  TLazyTreeColumns columns;
+  columns.Add();
+  TLazyTreeColumn* column = columns.Add();
+  struct Case { const char16_t* Text; const char16_t* Shown; };
+  for (Case c : {Case{u"Statut", u"Statut"}, Case{u"\u00e9t\u00e9 \u00ff", u"\u00e9t\u00e9 \u00ff"},
+                 Case{u"Nom \u0100", u"Column 1"}, Case{u"\u4e2d", u"Column 1"}}) {
+    column->SetText(c.Text);
+    EXPECT_EQ(column->DisplayName(), c.Shown);
   }
 }

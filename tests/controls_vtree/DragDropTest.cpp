@@ -702,6 +702,9 @@ TEST_F(DragDropTest, RecapturingFromTheWindowPrintsItsClientAndFrameUnderThePict
   for (int i = 1; i <= 5; ++i)
     Names.Cells[i] = {u"Contact " + UTF8Decode(std::to_string(i)) + u" Mg|", u""};
   Left->SetNodeSelected(Node(Left.get(), 2), true);
+  // A coloured column under the picture: the kept screen takes everything a paint shows.
+  AddColumns(Left.get());
+  Left->Header().Columns().Item(1)->SetColor(TColor(0x80E0FF));
   Left->Invalidate();
   Pump();
   TRect window;

@@ -15,6 +15,7 @@
 #include "controls/vtree/StringEditLink.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/classes/forms/Form.h"
+#include "platform/classes/graphics/Font.h"
 #include "platform/classes/stdctrls/Edit.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/gdi/Screenshot.h"
@@ -279,4 +280,93 @@ TEST_F(EditingTest, ANarrowerTreeNarrowsTheEditor)
   Tree->SetBounds(0, 0, 60, 160);
   Pump();
   EXPECT_LE(Editor()->BoundsRect().Right, Tree->ClientWidth());
+}
+
+// With visual styles the editor has the sunken client edge and its text
+// inset by 3 pixels; without, a plain border and an inset of 2. Either way
+// the text line sits where the cell's text was.
+TEST_F(EditingTest, TheEditorsEdgeAndInsetFollowTheVisualStyles)
+{
+  for (bool themed : {true, false}) {
+    SCOPED_TRACE(themed ? "visual styles" : "classic");
+    TLTPaintOptions paint = Tree->TreeOptions()->PaintOptions();
+    Tree->TreeOptions()->SetPaintOptions(themed ? paint + toThemeAware : paint - toThemeAware);
+    ASSERT_EQ(Tree->TreeStates().Contains(tsUseThemes), themed);
+    StartByF2();
+    HWND edit = Editor()->Handle();
+    LONG style = GetWindowLong(edit, GWL_STYLE), exStyle = GetWindowLong(edit, GWL_EXSTYLE);
+    EXPECT_EQ((exStyle & WS_EX_CLIENTEDGE) != 0, themed);
+    EXPECT_EQ((style & WS_BORDER) != 0, !themed);
+    TRect format;
+    SendMessage(edit, EM_GETRECT, 0, LPARAM(&format));
+    TRect client;
+    ::GetClientRect(edit, &client);
+    int d = themed ? 3 : 2;
+    EXPECT_EQ(format.Left, client.Left - (d - Tree->TextMargin()));
+    EXPECT_EQ(format.Right, client.Right + (d - Tree->TextMargin()));
+    // Moved down so that the box's text is where the cell's text was.
+    TRect text;
+    WideString caption;
+    TFont font;
+    Tree->GetTextInfo(Node(1), NoColumn, &font, text, caption);
+    EXPECT_EQ(format.Top, client.Top - d + (text.Top - Editor()->Top()));
+    Key(VK_ESCAPE);
+  }
+}
+
+// The keys the editor keeps for itself or turns into others: it wants every
+// key, drops Tab and Escape characters, and a single-line editor takes Up and
+// Down as Left and Right.
+TEST_F(EditingTest, TheEditorWantsEveryKeyAndTurnsUpAndDownIntoLeftAndRight)
+{
+  StartByF2();
+  HWND edit = Editor()->Handle();
+  EXPECT_EQ(SendMessage(edit, WM_GETDLGCODE, 0, 0) & 7, 7);
+  SendMessage(edit, WM_CHAR, 9, 0);
+  SendMessage(edit, WM_CHAR, 27, 0);
+  EXPECT_EQ(Editor()->Text(), "Contact 1");
+  EXPECT_TRUE(Tree->IsEditing()) << "an Escape character is no Escape key";
+  SendMessage(edit, EM_SETSEL, 3, 3);
+  auto caret = [&] {
+    DWORD start = 0, end = 0;
+    SendMessage(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    return int(end);
+  };
+  Key(VK_UP);
+  EXPECT_EQ(caret(), 2);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  EXPECT_EQ(caret(), 4);
+}
+
+// Right-aligned text keeps its right edge: the editor grows to the left.
+TEST_F(EditingTest, ARightAlignedEditorGrowsToTheLeft)
+{
+  Tree->SetAlignment(taRightJustify);
+  StartByF2();
+  auto* link = static_cast<TStringEditLink*>(Tree->EditLink());
+  link->SetBounds(TRect(200, 20, 240, 38));
+  TLTEdit* editor = Editor();
+  int right = editor->BoundsRect().Right;
+  Display->TypeText(" avec un nom bien plus long");
+  Pump();
+  EXPECT_EQ(editor->BoundsRect().Right, right);
+  EXPECT_LT(editor->Left(), 200);
+  EXPECT_GE(editor->Left(), 0);
+}
+
+// An editor whose window goes while it is open (the tree's window is made
+// again) keeps what was typed when changes are accepted.
+TEST_F(EditingTest, AnEditorDestroyedWithTypedTextHandsItOn)
+{
+  StartByF2();
+  Display->TypeText("z");
+  Pump();
+  Tree->SetBiDiMode(bdRightToLeft);  // the tree's window, and the editor's with it, are made again
+  Pump();
+  ASSERT_FALSE(Rec.Events.empty());
+  EXPECT_EQ(Rec.Events.front(), "new text z");
+  Tree->CancelEditNode();
+  Pump();
+  EXPECT_FALSE(Tree->IsEditing());
 }

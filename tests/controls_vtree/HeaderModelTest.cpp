@@ -2,8 +2,11 @@
 // the drop position, spring through the header, and its stream.
 #include <gtest/gtest.h>
 
+#include "controls/vtree/LazyStringTree.h"
 #include "controls/vtree/LazyTreeErrors.h"
 #include "controls/vtree/LazyTreeHeader.h"
+#include "platform/classes/Messages.h"
+#include "platform/classes/graphics/ImageList.h"
 #include "platform/base/MemoryStream.h"
 
 namespace {
@@ -114,4 +117,117 @@ TEST(HeaderModelTest, StreamRoundTripsAndRefusesALongFontName)
   TLTHeaderOptions before = refused.Options();
   EXPECT_THROW(refused.LoadFromStream(&stream), ELazyTreeError);
   EXPECT_EQ(refused.Options(), before);
+}
+
+TEST(HeaderModelTest, ColumnsAlwaysHaveAMainColumnAndClearingForgetsTheIndexes)
+{
+  TLTHeader header;
+  header.Columns().Add();
+  EXPECT_EQ(header.MainColumn(), 0) << "the first column becomes the main one";
+  AddColumns(header, 2);
+  header.SetMainColumn(2);
+  header.SetSortColumn(1);
+  header.SetAutoSizeIndex(1);
+  header.Columns().Clear();
+  EXPECT_EQ(header.MainColumn(), NoColumn);
+  EXPECT_EQ(header.SortColumn(), NoColumn);
+  EXPECT_EQ(header.AutoSizeIndex(), NoColumn);
+  AddColumns(header, 3);
+  EXPECT_EQ(header.MainColumn(), 0);
+  EXPECT_EQ(header.SortColumn(), NoColumn) << "a cleared sort column does not come back with new columns";
+}
+
+TEST(HeaderModelTest, AssignTakesEveryPublishedValue)
+{
+  TLTHeader source, copy;
+  AddColumns(source, 3);
+  source.Columns().Item(0)->SetText(u"Nom");
+  source.Columns().Item(2)->SetPosition(0);
+  source.SetAutoSizeIndex(2);
+  source.SetBackground(TColor(0x336699));
+  source.Font().SetName("Serif");
+  source.Font().SetSize(13);
+  source.SetHeight(24);
+  source.SetMainColumn(1);
+  source.SetOptions(source.Options() + hoVisible + hoHotTrack);
+  source.SetSortColumn(2);
+  source.SetSortDirection(sdDescending);
+  source.SetStyle(hsPlates);
+  copy.Assign(source);
+  EXPECT_TRUE(copy.Columns().Equals(source.Columns()));
+  EXPECT_EQ(copy.AutoSizeIndex(), 2);
+  EXPECT_EQ(copy.Background(), TColor(0x336699));
+  EXPECT_EQ(copy.Font().Name(), "Serif");
+  EXPECT_EQ(copy.Font().Size(), 13);
+  EXPECT_EQ(copy.Height(), 24);
+  EXPECT_EQ(copy.MainColumn(), 1);
+  EXPECT_EQ(copy.Options(), source.Options());
+  EXPECT_FALSE(copy.ParentFont());
+  EXPECT_EQ(copy.SortColumn(), 2);
+  EXPECT_EQ(copy.SortDirection(), sdDescending);
+  EXPECT_EQ(copy.Style(), hsPlates);
+}
+
+TEST(HeaderModelTest, ParentFontFollowsTheTreesFontAndAnOwnFontEndsIt)
+{
+  TLazyStringTree tree(nullptr);
+  TLTHeader& header = tree.Header();
+  tree.Font()->SetName("Courier New");
+  EXPECT_NE(header.Font().Name(), "Courier New");
+  header.SetParentFont(true);
+  EXPECT_EQ(header.Font().Name(), "Courier New");
+  tree.Font()->SetSize(15);
+  EXPECT_EQ(header.Font().Size(), 15) << "a change of the tree's font reaches the header";
+  TFont own;
+  own.SetName("Arial");
+  header.SetFont(&own);
+  EXPECT_FALSE(header.ParentFont());
+  tree.Font()->SetSize(9);
+  EXPECT_EQ(header.Font().Name(), "Arial");
+  EXPECT_NE(header.Font().Size(), 9);
+}
+
+TEST(HeaderModelTest, ColumnsFollowTheTreesDirectionAndColourWhenTheyChange)
+{
+  TLazyStringTree tree(nullptr);
+  tree.SetColor(TColor(0x00AA00));
+  TLTHeader& header = tree.Header();
+  AddColumns(header, 2);
+  EXPECT_EQ(header.Columns().Item(0)->Color(), TColor(0x00AA00));
+  header.Columns().Item(1)->SetBiDiMode(bdLeftToRight);
+  tree.SetBiDiMode(bdRightToLeft);
+  tree.SetColor(TColor(0x0000AA));
+  EXPECT_EQ(header.Columns().Item(0)->BiDiMode(), bdRightToLeft);
+  EXPECT_EQ(header.Columns().Item(0)->Color(), TColor(0x0000AA));
+  EXPECT_EQ(header.Columns().Item(1)->BiDiMode(), bdLeftToRight) << "a column with its own direction keeps it";
+  header.Columns().Item(0)->SetOptions(header.Columns().Item(0)->Options() - coParentBidiMode);
+  tree.SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(header.Columns().Item(0)->BiDiMode(), bdRightToLeft);
+}
+
+TEST(HeaderModelTest, WhileTheTreeLoadsIndexesAndPlacesWaitForTheColumns)
+{
+  TLazyStringTree tree(nullptr);
+  TLTHeader& header = tree.Header();
+  tree.Loading();
+  // A form may list the header's values before its columns.
+  header.SetSortColumn(2);
+  header.SetMainColumn(1);
+  AddColumns(header, 3);
+  header.Columns().Item(0)->SetPosition(2);
+  header.Columns().Item(2)->SetPosition(0);
+  EXPECT_EQ(header.SortColumn(), 2);
+  tree.Loaded();
+  EXPECT_EQ(header.SortColumn(), 2);
+  EXPECT_EQ(header.MainColumn(), 1);
+  EXPECT_EQ(header.Columns().PositionArray(), (std::vector<TColumnIndex>{2, 1, 0}));
+  EXPECT_EQ(header.Columns().Item(0)->Left(), 100);
+
+  // A sort column stored past the columns read names none after loading.
+  TLazyStringTree other(nullptr);
+  other.Loading();
+  other.Header().SetSortColumn(5);
+  AddColumns(other.Header(), 2);
+  other.Loaded();
+  EXPECT_EQ(other.Header().SortColumn(), 1);
 }

@@ -17,7 +17,10 @@
 #include "tests/support/GoldenImage.h"
 #include "platform/classes/forms/Form.h"
 #include "platform/classes/forms/Screen.h"
+#include "platform/classes/menus/PopupMenu.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/classes/graphics/CustomImageList.h"
+#include "platform/visualstyles/VisualStyles.h"
 #include "platform/win/gdi/Screenshot.h"
 #include "platform/win/win.h"
 
@@ -295,4 +298,140 @@ TEST_F(HeaderMouseTest, ADoubleClickOnAnEdgeAnimatesTheColumnToItsContent)
   const DWORD still = GetTickCount();
   Tree->Header().Columns().AnimatedResize(0, 80);
   EXPECT_EQ(GetTickCount(), still);
+}
+
+namespace {
+
+// The colour a visual-style header part fills its middle with.
+std::uint32_t ThemeFill(int Part, int State)
+{
+  HBITMAP bitmap = nullptr;
+  std::uint32_t* bits = nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = 20;
+  info.bmiHeader.biHeight = -20;
+  info.bmiHeader.biBitCount = 32;
+  HDC dc = CreateCompatibleDC(nullptr);
+  bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  HTHEME theme = OpenThemeData(nullptr, u"HEADER");
+  TRect r(0, 0, 20, 20);
+  DrawThemeBackground(theme, dc, Part, State, &r, nullptr);
+  CloseThemeData(theme);
+  GdiFlush();
+  std::uint32_t fill = bits[10 * 20 + 8] & 0xFFFFFF;
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return fill;
+}
+
+// The darkest colour of a utility image (the sort glyphs are one colour on a transparent ground).
+std::uint32_t GlyphColour(int Index)
+{
+  TCustomImageList* utilities = SharedUtilityImages();
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = 16;
+  info.bmiHeader.biHeight = -16;
+  info.bmiHeader.biBitCount = 32;
+  std::uint32_t* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  for (int i = 0; i < 256; ++i)
+    bits[i] = 0xFFFFFF;
+  ImageList_Draw(utilities->Handle(), Index, dc, 0, 0, ILD_TRANSPARENT);
+  GdiFlush();
+  std::uint32_t colour = bits[8 * 16 + 8] & 0xFFFFFF;
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return colour;
+}
+
+}  // namespace
+
+// With visual styles the header's background, its normal, hot and pressed
+// columns are the style's header parts, the sort glyph is the style's, and a
+// hot caption keeps the font colour; without them the classic faces show.
+TEST_F(HeaderMouseTest, WithVisualStylesTheThemeDrawsTheHeader)
+{
+  Tree->Header().SetOptions(Tree->Header().Options() + hoHotTrack + hoShowSortGlyphs);
+  Tree->Header().SetSortColumn(1);
+  Tree->Colors()->SetColor(HeaderHotColor, TColor(0x0000FF));
+  ASSERT_TRUE(Tree->TreeStates().Contains(tsUseThemes));
+  const int top = -Tree->Header().Height();
+  auto pixel = [&](int X, int Y) {
+    TPoint s = Tree->ClientToScreen(TPoint(X, top + Y));
+    return Display->ScreenPixel(s.x, s.y) & 0xFFFFFF;
+  };
+  // Whether a pixel of a column's face has the colour (red: a strongly red
+  // pixel of the smoothed caption text).
+  auto columnHas = [&](int Index, std::uint32_t Colour) {
+    for (int x = Column(Index)->Left(); x < Column(Index)->Left() + Column(Index)->Width(); ++x)
+      for (int y = 0; y < Tree->Header().Height(); ++y) {
+        std::uint32_t p = pixel(x, y);
+        if (p == Colour || (Colour == 0xFF0000 && (p >> 16) > 0xE0 && ((p >> 8) & 0xFF) < 0x30 && (p & 0xFF) < 0x30))
+          return true;
+      }
+    return false;
+  };
+  MoveTo(HeaderPoint(Middle(0)));
+  ASSERT_EQ(Tree->Header().Columns().HoverIndex, 0);
+  EXPECT_EQ(pixel(Column(1)->Left() + 70, 2), ThemeFill(HP_HEADERITEM, HIS_NORMAL));
+  EXPECT_EQ(pixel(Column(0)->Left() + 70, 2), ThemeFill(HP_HEADERITEM, HIS_HOT));
+  EXPECT_FALSE(columnHas(0, 0xFF0000)) << "a hot caption keeps the font colour under visual styles";
+  Press(HeaderPoint(Middle(2)));
+  ASSERT_EQ(Tree->Header().Columns().DownIndex, 2);
+  EXPECT_EQ(pixel(Column(2)->Left() + 85, 2), ThemeFill(HP_HEADERITEM, HIS_PRESSED));
+  EXPECT_EQ(pixel(Column(2)->Left() + Column(2)->Width() + 20, 2), ThemeFill(HP_HEADERITEMRIGHT, HIS_NORMAL));
+  EXPECT_TRUE(columnHas(1, GlyphColour(5))) << "the style's ascending sort glyph";
+  Release();
+
+  // The classic look: raised faces, the plain sort glyph, the hot caption in the header hot colour.
+  Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() - toThemeAware);
+  MoveTo(HeaderPoint(Middle(0) + 1));
+  ASSERT_EQ(Tree->Header().Columns().HoverIndex, 0);
+  auto rgb = [](COLORREF C) { return std::uint32_t(((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF)); };
+  EXPECT_EQ(pixel(Column(1)->Left() + 70, 0), rgb(GetSysColor(COLOR_BTNHIGHLIGHT))) << "the raised edge";
+  EXPECT_EQ(pixel(Column(1)->Left() + 70, 5), rgb(GetSysColor(COLOR_BTNFACE)));
+  EXPECT_TRUE(columnHas(1, GlyphColour(3)));
+  EXPECT_TRUE(columnHas(0, 0xFF0000)) << "the hot caption in the header hot colour";
+}
+
+namespace {
+
+struct TShownMenu {
+  TPopupMenu* Menu = nullptr;
+  TPoint At;
+  TComponent* Component = nullptr;
+};
+TShownMenu gHeaderMenu;
+TMenuItem* RecordHeaderMenu(TPopupMenu* Menu, int X, int Y, UINT)
+{
+  gHeaderMenu = {Menu, TPoint(X, Y), Menu->PopupComponent()};
+  return nullptr;
+}
+
+}  // namespace
+
+// A right click in the header shows the header's menu at the click, for the
+// tree, after the click reached the column.
+TEST_F(HeaderMouseTest, ARightClickInTheHeaderShowsItsMenuAtTheClick)
+{
+  TPopupMenu menu(nullptr);
+  Tree->Header().SetPopupMenu(&menu);
+  TPopupMenuPresenter saved = TPopupMenu::Presenter();
+  TPopupMenu::SetPresenter(&RecordHeaderMenu);
+  gHeaderMenu = {};
+  TPoint at = HeaderPoint(Middle(1));
+  MoveTo(at);
+  Display->Click(at.x, at.y, 1);
+  Pump();
+  TPopupMenu::SetPresenter(saved);
+  Tree->Header().SetPopupMenu(nullptr);
+  EXPECT_EQ(gHeaderMenu.Menu, &menu);
+  EXPECT_EQ(gHeaderMenu.At, at);
+  EXPECT_EQ(gHeaderMenu.Component, Tree.get());
+  EXPECT_EQ(Rec.Events, (std::vector<std::string>{"click 1 other"}));
 }

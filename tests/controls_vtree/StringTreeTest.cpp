@@ -3,16 +3,19 @@
 #include "TreeTestSupport.h"
 
 #include <cstring>
+#include <map>
 
 #include "HostLikeTree.h"
 
 #include "controls/vtree/LazyDrawTree.h"
 #include "controls/vtree/LazyStringTree.h"
 #include "controls/vtree/LazyTreeErrors.h"
+#include "controls/vtree/LazyTreeHeader.h"
 #include "controls/vtree/TreeViewQuery.h"
 #include "platform/base/MemoryStream.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/classes/forms/Form.h"
+#include "platform/classes/graphics/Bitmap.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/classes/graphics/Font.h"
 #include "platform/display/headless/HeadlessDisplay.h"
@@ -132,6 +135,34 @@ TEST_F(StringTreeTest, TheMainColumnWidthIsCachedUntilTheFontIsSetOrTheNodeReini
   Strings->ReinitializeNode(node, false);
   EXPECT_EQ(WidthWithCanvas(node), plain);
   EXPECT_GT(Contacts.GetTextCalls, calls);
+  // Invalidating the node (its text may have changed) forgets the width too.
+  calls = Contacts.GetTextCalls;
+  Strings->RepaintNode(node);
+  EXPECT_EQ(WidthWithCanvas(node), plain);
+  EXPECT_GT(Contacts.GetTextCalls, calls);
+}
+
+TEST_F(StringTreeTest, InvalidatingAMultiLineNodeMeasuresItAgain)
+{
+  struct TMeasurer {
+    int Calls = 0;
+    void Measure(TBaseLazyTree*, TCanvas*, PLazyNode, int& Height)
+    {
+      ++Calls;
+      Height = 40;
+    }
+  } measurer;
+  Strings->TreeOptions()->SetMiscOptions(Strings->TreeOptions()->MiscOptions() + toVariableNodeHeight);
+  Strings->OnMeasureItem = TLTMeasureItemEvent(&measurer, &TMeasurer::Measure);
+  Strings->SetRootNodeCount(1);
+  PLazyNode node = Strings->HiddenRoot()->FirstChildNode;
+  node->StateBits |= nfMultiline;
+  Strings->NodeHeightOf(node);
+  Strings->NodeHeightOf(node);
+  EXPECT_EQ(measurer.Calls, 1);
+  Strings->RepaintNode(node);
+  Strings->NodeHeightOf(node);
+  EXPECT_EQ(measurer.Calls, 2);
 }
 
 TEST_F(StringTreeTest, TheContactListPaintsEachTextInTheColourOfItsStatus)
@@ -302,4 +333,115 @@ TEST_F(StringTreeTest, TheOwnerDrawnTreeAsksItsOwnerForCellsWidthsAndHints)
   TRect none = tree.DoGetHintSize(first, NoColumn);
   EXPECT_TRUE(IsRectEmpty(&none));
   EXPECT_EQ(tree.DoGetHintSize(second, NoColumn), TRect(0, 0, 40, 20));
+}
+
+namespace {
+
+// Cells of one row: a long text in the second column, a static text after the first.
+struct TCellTexts {
+  bool Bold = false;
+  void GetText(TBaseLazyTree*, PLazyNode, TColumnIndex Column, TLSTTextType Type, WideString& Text)
+  {
+    if (Type == ttStatic)
+      Text = u"S";
+    else
+      Text = Column == 1 ? u"WWWWWWWWWWWW" : u"Wide text";
+  }
+  void PaintText(TBaseLazyTree*, TCanvas* Canvas, PLazyNode, TColumnIndex, TLSTTextType Type)
+  {
+    if (Type == ttStatic)
+      Canvas->Font()->SetColor(TColor(0x0000FF));
+    else if (Bold)
+      Canvas->Font()->SetStyle({fsBold});
+  }
+};
+
+// The first and last column of a row holding a pixel that passes Test (-1 when none).
+std::pair<int, int> InkSpan(const TPixelImage& P, int Top, int Bottom, int Left, int Right,
+                            bool (*Test)(std::uint32_t))
+{
+  int first = -1, last = -1;
+  for (int x = Left; x < Right; ++x)
+    for (int y = Top; y < Bottom; ++y)
+      if (Test(P.Pixels[std::size_t(y * P.Width + x)])) {
+        if (first < 0)
+          first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+bool Dark(std::uint32_t P) { return (P & 0xFF) < 0x60 && ((P >> 8) & 0xFF) < 0x60 && (P >> 16) < 0x60; }
+bool Red(std::uint32_t P) { return (P >> 16) > 0xC0 && ((P >> 8) & 0xFF) < 0x60 && (P & 0xFF) < 0x60; }
+
+}  // namespace
+
+// A text the owner makes bold is measured bold: the static text after it
+// moves right by exactly the bold text's extra width.
+TEST_F(StringTreeTest, ACellTextIsMeasuredInTheFontTheOwnerChose)
+{
+  // A real face: the fixed-metric test font is as wide in bold.
+  SetBuiltinFontOnly(false);
+  TCellTexts texts;
+  Strings->OnGetText = TLSTGetTextEvent(&texts, &TCellTexts::GetText);
+  Strings->OnPaintText = TLTPaintText(&texts, &TCellTexts::PaintText);
+  Strings->SetStringOptions(Strings->StringOptions() + toShowStaticText);
+  Strings->SetRootNodeCount(1);
+  int rowHeight = int(Strings->DefaultNodeHeight());
+  int plainStatic = InkSpan(Paint(), 0, rowHeight, 0, 180, &Red).first;
+  texts.Bold = true;
+  Strings->ReinitializeNode(Strings->HiddenRoot()->FirstChildNode, false);
+  int boldStatic = InkSpan(Paint(), 0, rowHeight, 0, 180, &Red).first;
+  auto extent = [&](TFontStyles Style) {
+    TFont font;
+    font.Assign(Strings->Font());
+    font.SetStyle(Style);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font.Handle());
+    TSize size{};
+    GetTextExtentPoint32W(dc, u"Wide text", 9, &size);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return int(size.cx);
+  };
+  int plainWidth = extent({}), boldWidth = extent({fsBold});
+  ASSERT_GT(boldWidth, plainWidth);
+  ASSERT_GE(plainStatic, 0);
+  EXPECT_EQ(boldStatic - plainStatic, boldWidth - plainWidth);
+}
+
+// A text cut to a narrow column is drawn from the right edge in a
+// right-aligned column and from the left edge in a centred one.
+TEST_F(StringTreeTest, AShortenedTextSitsAtTheRightOfARightAlignedCellAndTheLeftOfACentredOne)
+{
+  TCellTexts texts;
+  Strings->OnGetText = TLSTGetTextEvent(&texts, &TCellTexts::GetText);
+  Strings->Header().Columns().Add()->SetWidth(60);
+  TLazyTreeColumn* narrow = Strings->Header().Columns().Add();
+  narrow->SetWidth(70);
+  Strings->SetRootNodeCount(1);
+  int rowHeight = int(Strings->DefaultNodeHeight());
+  // A width that cuts the text and leaves room beside what is shown, so that its side shows.
+  const int inner = 2 * Strings->TextMargin();
+  narrow->SetWidth(300);
+  const int whole = InkSpan(Paint(), 0, rowHeight, 60, 360, &Dark).second;
+  int width = 70;
+  for (; width > 30; --width) {
+    narrow->SetWidth(width);
+    auto span = InkSpan(Paint(), 0, rowHeight, 60, 60 + width, &Dark);
+    if (span.second >= 0 && span.second < whole && 60 + width - inner / 2 - span.second >= 3)
+      break;
+  }
+  ASSERT_GT(width, 30);
+  std::map<TAlignment, std::pair<int, int>> ink;
+  for (TAlignment a : {taLeftJustify, taCenter, taRightJustify}) {
+    narrow->SetAlignment(a);
+    ink[a] = InkSpan(Paint(), 0, rowHeight, 60, 60 + width, &Dark);
+    ASSERT_GE(ink[a].first, 0);
+  }
+  EXPECT_EQ(ink[taCenter], ink[taLeftJustify]) << "a centred cut text starts at the left";
+  int shift = ink[taRightJustify].first - ink[taLeftJustify].first;
+  EXPECT_GT(shift, 0) << "a right-aligned one ends at the right";
+  EXPECT_EQ(ink[taRightJustify].second - ink[taLeftJustify].second, shift);
 }

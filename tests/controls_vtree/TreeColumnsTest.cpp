@@ -4,6 +4,9 @@
 #include "TreeTestSupport.h"
 
 #include <cctype>
+#include <functional>
+
+#include "HostLikeTree.h"
 
 #include "controls/vtree/LazyStringTree.h"
 #include "controls/vtree/LazyTreeHeader.h"
@@ -12,6 +15,7 @@
 #include "platform/classes/graphics/Brush.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/classes/graphics/Colors.h"
+#include "platform/classes/graphics/CustomImageList.h"
 #include "platform/win/gdi/Screenshot.h"
 #include "platform/win/gdi/gdi.h"
 #include "platform/win/win.h"
@@ -403,4 +407,131 @@ TEST_F(TreeColumnsTest, ANewMainColumnTakesTheFocusUnlessAnyColumnMayHaveIt)
   // Deleting the main column hands over to the first remaining one.
   Grid->Header().Columns().Delete(1);
   EXPECT_EQ(Grid->Header().MainColumn(), 0);
+}
+
+TEST_F(TreeColumnsTest, AssignCopiesTheHeaderAndEverySettingOfTheTree)
+{
+  Grid->Header().Columns().Item(0)->SetText(u"Nom");
+  Grid->Header().SetOptions(Grid->Header().Options() + hoVisible + hoShowSortGlyphs);
+  Grid->Header().SetSortColumn(2);
+  Grid->Header().SetMainColumn(1);
+  Grid->SetAlign(alBottom);
+  Grid->SetAnchors(TAnchors{akLeft, akBottom});
+  Grid->SetAutoScrollDelay(700);
+  Grid->SetAutoScrollInterval(30);
+  Grid->Constraints()->SetMinWidth(120);
+  Grid->SetDefaultPasteMode(amInsertBefore);
+  Grid->SetDragImageKind(diMainColumnOnly);
+  Grid->SetHintAnimation(hatFade);
+  Grid->SetHintMode(hmTooltip);
+  Grid->SetHotCursor(crHandPoint);
+  Grid->Font()->SetSize(14);
+  Grid->SetShowHint(true);
+  TLazyStringTree copy(nullptr);
+  copy.Assign(Grid.get());
+  EXPECT_TRUE(copy.Header().Columns().Equals(Grid->Header().Columns()));
+  EXPECT_EQ(copy.Header().Options(), Grid->Header().Options());
+  EXPECT_EQ(copy.Header().SortColumn(), 2);
+  EXPECT_EQ(copy.Header().MainColumn(), 1);
+  EXPECT_EQ(copy.Align(), alBottom);
+  EXPECT_EQ(copy.Anchors(), (TAnchors{akLeft, akBottom}));
+  EXPECT_EQ(copy.AutoScrollDelay(), 700u);
+  EXPECT_EQ(copy.AutoScrollInterval(), 30u);
+  EXPECT_EQ(copy.Constraints()->MinWidth(), 120);
+  EXPECT_EQ(copy.DefaultPasteMode(), amInsertBefore);
+  EXPECT_EQ(copy.DragImageKind(), diMainColumnOnly);
+  EXPECT_EQ(copy.HintAnimation(), hatFade);
+  EXPECT_EQ(copy.HintMode(), hmTooltip);
+  EXPECT_EQ(copy.HotCursor(), crHandPoint);
+  EXPECT_EQ(copy.Font()->Size(), 14);
+  EXPECT_TRUE(copy.ShowHint());
+  EXPECT_EQ(copy.RootNodeCount(), Grid->RootNodeCount());
+}
+
+TEST_F(TreeColumnsTest, AResizedColumnHasMultiLineNodesMeasuredAgain)
+{
+  struct TMeasurer {
+    std::vector<PLazyNode> Measured;
+    void Measure(TBaseLazyTree*, TCanvas*, PLazyNode Node, int& Height)
+    {
+      Measured.push_back(Node);
+      Height = 30;
+    }
+  } measurer;
+  Grid->TreeOptions()->SetMiscOptions(Grid->TreeOptions()->MiscOptions() + toVariableNodeHeight);
+  Grid->OnMeasureItem = TLTMeasureItemEvent(&measurer, &TMeasurer::Measure);
+  PLazyNode lines = Grid->HiddenRoot()->FirstChildNode, single = Grid->HiddenRoot()->LastChildNode;
+  lines->StateBits |= nfMultiline;
+  Grid->NodeHeightOf(lines);
+  Grid->NodeHeightOf(single);
+  measurer.Measured.clear();
+  Grid->Header().Columns().Item(0)->SetWidth(150);
+  Grid->NodeHeightOf(lines);
+  Grid->NodeHeightOf(single);
+  EXPECT_EQ(measurer.Measured, (std::vector<PLazyNode>{lines})) << "only the text that wraps is measured again";
+}
+
+// What shows the header's images and options is painted again when they change.
+TEST_F(TreeColumnsTest, TheHeaderRepaintsWhenItsImagesOrOptionsChange)
+{
+  struct TPainter {
+    int Calls = 0;
+    void Draw(TLTHeader*, TCanvas*, TLazyTreeColumn*, const TRect&, bool, bool, TLTDropMarkMode) { ++Calls; }
+  } painter;
+  Grid->OnHeaderDraw = TLTHeaderPaintEvent(&painter, &TPainter::Draw);
+  Grid->Header().Columns().Item(0)->SetStyle(vsOwnerDraw);
+  Grid->Header().SetOptions(Grid->Header().Options() + hoVisible + hoOwnerDraw);
+  Form->Show();
+  Application()->ProcessMessages();
+  ASSERT_GT(painter.Calls, 0);
+  auto repainted = [&](const std::function<void()>& Change) {
+    Application()->ProcessMessages();
+    int before = painter.Calls;
+    Change();
+    Application()->ProcessMessages();
+    return painter.Calls > before;
+  };
+  std::unique_ptr<TCustomImageList> images = NewStatusImages();
+  EXPECT_TRUE(repainted([&] { Grid->Header().SetImages(images.get()); }));
+  EXPECT_TRUE(repainted([&] { images->Delete(0); })) << "a change of the list";
+  EXPECT_TRUE(repainted([&] { Grid->Header().SetOptions(Grid->Header().Options() + hoShowImages); }));
+  EXPECT_FALSE(repainted([] {})) << "nothing changed, nothing painted";
+  Grid->Header().SetImages(nullptr);
+  EXPECT_FALSE(repainted([&] { images->Delete(0); })) << "a list no longer shown";
+}
+
+// Under toAutoSpanColumns a text runs on into the empty cells after its own,
+// and the grid line between them goes.
+TEST_F(TreeColumnsTest, AutoSpanningPaintsTextAcrossEmptyNeighbours)
+{
+  struct TLongTexts {
+    void GetText(TBaseLazyTree*, PLazyNode Node, TColumnIndex Column, TLSTTextType Type, WideString& Text)
+    {
+      Text.clear();
+      if (Type == ttNormal && Column == 0)
+        Text = Node->SiblingIndex == 1 ? u"WWWWWWWWWWWWWWWWWWWWWWWW" : u"W";
+      if (Type == ttNormal && Column == 2)
+        Text = u"x";
+    }
+  } texts;
+  Grid->OnGetText = TLSTGetTextEvent(&texts, &TLongTexts::GetText);
+  PLazyNode second = Grid->HiddenRoot()->LastChildNode;
+  TRect row = Grid->NodeDisplayRect(second, NoColumn, false);
+  std::uint32_t grid = Rgb(ColorToRGB(Grid->Colors()->Color(GridLineColor)));
+  auto darkIn = [&](const TPixelImage& P, int Left, int Right) {
+    for (int y = row.Top; y < row.Bottom - 1; ++y)
+      for (int x = Left; x < Right; ++x)
+        if ((At(P, x, y) & 0xFF) < 0x40 && ((At(P, x, y) >> 8) & 0xFF) < 0x40)
+          return true;
+    return false;
+  };
+  TPixelImage plain = Paint();
+  EXPECT_FALSE(darkIn(plain, 92, 148)) << "clipped to its own column";
+  EXPECT_EQ(At(plain, 89, row.Top + 2), grid);
+  Grid->TreeOptions()->SetAutoOptions(Grid->TreeOptions()->AutoOptions() + toAutoSpanColumns);
+  TPixelImage spanned = Paint();
+  EXPECT_TRUE(darkIn(spanned, 92, 148)) << "the text runs on into the empty second column";
+  EXPECT_NE(At(spanned, 89, row.Top + 2), grid);
+  EXPECT_EQ(At(spanned, 149, row.Top + 2), grid) << "the third column is not empty: the span ends there";
+  EXPECT_FALSE(darkIn(spanned, 152, 210) && !darkIn(plain, 152, 210)) << "nothing spills past the span";
 }

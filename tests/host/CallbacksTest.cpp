@@ -211,6 +211,34 @@ TEST_F(Callbacks, OpenChatReadsAWholeRequestWhateverItsTag)
   EXPECT_TRUE(Logged("ProtocolIndex(Gamma) : aucun réseau chargé de ce nom", 1));
 }
 
+using OpenChat = THostHarness;
+
+TEST_F(OpenChat, OfTwoNetworksOfOneNameTheFirstLoadedGetsTheRequest)
+{
+  PutChatLibrary();
+  Put("testnet.net", "a.net");
+  Put("testnet.net", "b.net");
+  for (const char* file : {"a.net", "b.net"}) {
+    TTestNetworkModel model = OneGroup("Pareil", {"Bob"});
+    model.Addresses["bob"] = std::string(file) == "a.net" ? "0;0;0" : "1;0;0";
+    Net(file)->SetModel(model);
+  }
+  Started();
+  Net("a.net")->ClearJournal();
+  Net("b.net")->ClearJournal();
+  OpenChatRequest request;
+  request.Network = ShortString("Pareil");
+  request.Address = ShortString("bob");
+  COPYDATASTRUCT data;
+  data.dwData = OpenChatRequestTag;
+  data.cbData = sizeof request;
+  data.lpData = &request;
+  EXPECT_TRUE(Host().HandleCopyData(data));
+  EXPECT_EQ(Chat()->Journal().back(), "NewMessageFromMe(0;0;0)");
+  EXPECT_EQ(Net("a.net")->Journal(), std::vector<std::string>{"AddressToUserID(bob)"});
+  EXPECT_TRUE(Net("b.net")->Journal().empty());
+}
+
 // A plug-in that calls the host from a thread of its own: nothing of the
 // host runs on that thread (no window is made there); the calls run on the
 // GUI thread in their order once it pumps, and calls whose answer is read at

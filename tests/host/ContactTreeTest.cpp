@@ -127,7 +127,12 @@ TEST_F(ContactTree, ADoubleClickWithoutPendingMessagesOpensAnEmptyChatForThatCon
 
 TEST_F(ContactTree, ADoubleClickOnAGroupANetworkOrNoNodeOpensNothing)
 {
+  // It folds the group instead, and unfolds it again.
+  ASSERT_TRUE(Node("0.0")->Has(nfExpanded));
   DoubleClickAt(TextPoint(Node("0.0")));
+  EXPECT_FALSE(Node("0.0")->Has(nfExpanded));
+  DoubleClickAt(TextPoint(Node("0.0")));
+  EXPECT_TRUE(Node("0.0")->Has(nfExpanded));
   DoubleClickAt(TextPoint(Node("0")));
   // Nor one on empty space while a contact has the focus.
   ClickAt(TextPoint(Node("0.0.0")));

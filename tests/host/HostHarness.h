@@ -67,7 +67,12 @@ public:
     return Index >= 0 && std::size_t(Index) < ProcessorLines.size() && ProcessorLines[std::size_t(Index)].second;
   }
 
-  void SetRootCount(int Count) override { RootCount = Count; }
+  void SetRootCount(int Count) override
+  {
+    if (FailRootCount)
+      throw Exception("Échec simulé de l'arbre");
+    RootCount = Count;
+  }
   void SetChildCount(int Network, int Count) override { ChildCounts[Network] = Count; }
   void ReinitNodes() override { ++Reinits; }
 
@@ -119,6 +124,7 @@ public:
   std::vector<std::string> Warnings;
   int FailRemoving = -1;
   bool FailTray = false;
+  bool FailRootCount = false;
 };
 
 // The program folder of a host under test, with the modules a test puts in it.

@@ -58,12 +58,6 @@ TEST_F(Loader, RefusesEachBrokenPlugInWithItsText)
          t.Net("nom.net")->SetFailing("GetName", true);
        },
        {"Erreur avec le fichier nom.net", "Échec simulé de GetName"}},
-      {"failure let out of Start",
-       [](Loader& t) {
-         t.Put("testnet_leaky.net", "start.net");
-         t.Net("start.net")->SetFailing("Start", true);
-       },
-       {"Erreur avec le fichier start.net", "Échec simulé de Start"}},
       {"a named pipe", [](Loader& t) { ASSERT_EQ(::mkfifo((t.Folder + "tuyau.net").c_str(), 0600), 0); },
        {"Erreur avec le fichier tuyau.net", "Impossible de charger la DLL"}},
       {"processor not a module", [](Loader& t) { t.PutFile("abimé.mp", "rien"); },
@@ -113,29 +107,60 @@ TEST_F(Loader, RefusesEachBrokenPlugInWithItsText)
   }
 }
 
-TEST_F(Loader, ARefusedNetworkIsReleasedAndTheNextTakesItsIndex)
+TEST_F(Loader, ANetworkThatFailsBeforeItsNameIsListedIsReleasedAndTheNextTakesItsIndex)
 {
   Put("testnet_leaky.net", "a.net");
   Put("testnet.net", "b.net");
   ITestNetworkControl* broken = Net("a.net");
   ITestNetworkControl* good = Net("b.net");
-  broken->SetFailing("Start", true);
-  Started();
+  // The second GetName, for the list of names, comes after the holder and
+  // its submenu are in place.
+  broken->SetFailing("GetName#2", true);
+  THostCore& host = Started();
 
   EXPECT_EQ(broken->LiveObjects(), 0);
-  EXPECT_EQ(Window.MenuCalls, (std::vector<std::string>{"AddNetworkMenu(0)", "AddConfigureItem(0)",
-                                                        "RemoveNetworkMenu(0)", "AddNetworkMenu(0)",
-                                                        "AddConfigureItem(0)"}));
+  EXPECT_EQ(Window.MenuCalls, (std::vector<std::string>{"AddNetworkMenu(0)", "RemoveNetworkMenu(0)",
+                                                        "AddNetworkMenu(0)", "AddConfigureItem(0)"}));
   std::vector<std::string> journal = good->Journal();
   EXPECT_NE(std::find(journal.begin(), journal.end(), "SetIndex(0)"), journal.end());
+  EXPECT_EQ(host.NetworkCount(), 1);
+  EXPECT_EQ(host.NetworkNames(), std::vector<std::string>{"TestNet"});
 }
 
-TEST_F(Loader, AStartFailingInsideThePlugInKeepsTheNetwork)
+// Once the holder, its name and its submenu are in place, a failing step
+// (let out of the plug-in, or caught inside it) costs the console lines and
+// the network stays, with its submenu and its index.
+TEST_F(Loader, AStartThatFailsKeepsTheNetwork)
 {
-  Put("testnet_startfails.net");
-  THostCore& host = Started();
-  EXPECT_EQ(host.NetworkCount(), 1);
-  EXPECT_TRUE(Logged("Start : Échec simulé de Start", 1));
+  // Each variant under a name of its own: a module stays loaded by name.
+  const std::pair<const char*, const char*> variants[] = {{"testnet_leaky.net", "a_fuit.net"},
+                                                          {"testnet_startfails.net", "a_echoue.net"}};
+  for (const auto& [variant, name] : variants) {
+    SCOPED_TRACE(variant);
+    Core.reset();
+    Window = TWindowRecorder();
+    for (auto& entry : std::filesystem::directory_iterator(Folder))
+      std::filesystem::remove(entry.path());
+    PutChatLibrary();
+    Put(variant, name);
+    Put("testnet.net", "b.net");
+    Net(name)->SetFailing("Start", true);
+    THostCore& host = Started();
+
+    EXPECT_EQ(host.NetworkCount(), 2);
+    EXPECT_EQ(host.NetworkNames().size(), 2u);
+    EXPECT_EQ(Window.MenuCalls, (std::vector<std::string>{"AddNetworkMenu(0)", "AddConfigureItem(0)",
+                                                          "AddNetworkMenu(1)", "AddConfigureItem(1)"}));
+    EXPECT_EQ(Window.RootCount, 2);
+    const bool leaked = std::string(variant) == "testnet_leaky.net";
+    const std::vector<std::string> failureLines{"Erreur avec le fichier " + std::string(name),
+                                                "Échec simulé de Start"};
+    EXPECT_EQ(std::search(Window.Console.begin(), Window.Console.end(), failureLines.begin(), failureLines.end()) !=
+                  Window.Console.end(),
+              leaked);
+    if (!leaked)
+      EXPECT_TRUE(Logged("Start : Échec simulé de Start", 1));
+  }
 }
 
 TEST_F(Loader, ProcessorsGetUntickedLinesInSearchOrder)
@@ -146,4 +171,28 @@ TEST_F(Loader, ProcessorsGetUntickedLinesInSearchOrder)
   ASSERT_EQ(host.ProcessorCount(), 2);
   EXPECT_EQ(Window.ProcessorLines,
             (std::vector<std::pair<std::string, bool>>{{"Préfixe de test", false}, {"Préfixe de test", false}}));
+}
+
+TEST_F(Loader, WithoutAnyPlugInTheToolbarTreeAndPanelStayEmpty)
+{
+  THostCore& host = Started();
+  EXPECT_EQ(host.NetworkCount(), 0);
+  EXPECT_EQ(host.ProcessorCount(), 0);
+  EXPECT_EQ(Window.RootCount, 0);
+  EXPECT_TRUE(Window.MenuCalls.empty());
+  EXPECT_TRUE(Window.ProcessorLines.empty());
+}
+
+// Any failure of the start-up itself (not of one plug-in) is the warning
+// that ends the program, and nothing is loaded after it.
+TEST_F(Loader, AFailingStartUpStepIsWarnedAndLoadsNothingMore)
+{
+  Put("testnet.net");
+  Put("testmp.mp");
+  Window.FailRootCount = true;
+  EXPECT_FALSE(Host().Start());
+  EXPECT_EQ(Window.Warnings, std::vector<std::string>{"Échec simulé de l'arbre"});
+  EXPECT_TRUE(Logged("Échec simulé de l'arbre", 1));
+  EXPECT_EQ(Window.Console.back(), "Chargement des plug-ins Réseaux...");
+  EXPECT_EQ(Host().ProcessorCount(), 0);
 }

@@ -74,7 +74,7 @@ TEST_F(MainWindowDocks, TheFormPlacesFourToolbarDocksAndFourMultiDocks)
 
 // The items the host makes are the extended ones: their wide captions are
 // what the viewers draw.
-TEST_F(MainWindowDocks, TheHostsItemsAreTheExtendedItems)
+TEST_F(MainWindowDocks, TheHostsItemsAreThemedOrExtendedItemsAsTheFormSays)
 {
   TcorvaneMain& main = OpenProgram();
   TTBCustomItem* bar = main.MenuBar()->Items();
@@ -85,13 +85,17 @@ TEST_F(MainWindowDocks, TheHostsItemsAreTheExtendedItems)
       EXPECT_TRUE(dynamic_cast<TXTBCustomItem*>(item) || dynamic_cast<TXTBSeparatorItem*>(item)) << item->Caption();
     }
   }
+  // A network's submenu and its fixed items are the themed items, made at
+  // run time; only the plug-in's own items are extended items.
   TTBCustomItem* network = main.TbNetWorks()->Items()->Items(0);
-  auto* submenu = dynamic_cast<TXTBSubmenuItem*>(network);
-  ASSERT_NE(submenu, nullptr);
-  EXPECT_EQ(submenu->Caption(), u"TestNet");
+  ASSERT_NE(dynamic_cast<TTBWSubmenuItem*>(network), nullptr);
+  EXPECT_EQ(network->Caption(), "TestNet");
+  EXPECT_EQ(network->DisplayMode(), nbdmImageAndText);
   for (int j = 0; j < network->Count(); ++j) {
     TTBCustomItem* item = network->Items(j);
-    EXPECT_TRUE(dynamic_cast<TXTBItem*>(item) || dynamic_cast<TXTBSeparatorItem*>(item)) << item->Caption();
+    EXPECT_TRUE(dynamic_cast<TTBWSeparatorItem*>(item) ||
+                (dynamic_cast<TTBWCustomItem*>(item) && !dynamic_cast<TXTBCustomItem*>(item)))
+        << item->Caption();
   }
   auto* style = dynamic_cast<TXTBCustomItem*>(main.mnuStyle()->Items(0));
   ASSERT_NE(style, nullptr);

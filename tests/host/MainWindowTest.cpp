@@ -15,6 +15,8 @@
 #include "controls/utility/controls/UtCheckListBox.h"
 #include "controls/toolbar/TBPopupMenu.h"
 #include "controls/utility/tray/UtTrayIcon.h"
+#include "platform/classes/forms/Screen.h"
+#include "platform/classes/stdctrls/Label.h"
 #include "platform/win/window/Messages.h"
 #include "tests/host/MainWindowHarness.h"
 
@@ -136,7 +138,9 @@ TEST_F(MainWindow, ClosingUnloadsInReverseOrderThenTheWindowGoes)
   TcorvaneMain& main = Open();
   main.Show();
   Debug.Lines.clear();
-  main.Close();
+  // "Quitter" closes the window, which runs the closing step.
+  main.MenuItem("mnuQuit")->Click();
+  EXPECT_FALSE(IsWindowVisible(main.Handle()));
   FreeWindow();
   std::vector<TCDebugLine> expected = ShutdownLog(1);
   expected.push_back({"corvane.exe", 0, "Destruction de la feuille"});
@@ -198,6 +202,33 @@ TEST_F(MainWindow, DebugItemsRebindTheLibraryAndShowTheBalloon)
   EXPECT_STREQ(shown.szInfoTitle, "Corvane");
   EXPECT_STREQ(shown.szInfo, "Vous avez recu un nouveau message");
   EXPECT_EQ(shown.dwInfoFlags, DWORD(NIIF_INFO));
+}
+
+// A library that cannot be bound again from the Debug menu is reported by
+// the application's error dialog and leaves the item unchecked.
+TEST_F(MainWindow, ARebindingThatFailsIsReportedAndLeavesTheItemUnchecked)
+{
+  PutProgram();
+  TcorvaneMain& main = Open();
+  TTBCustomItem* library = main.MenuItem("mnuGestMsg");
+  library->Click();
+  ASSERT_FALSE(main.Core().ChatLibraryBound());
+  std::filesystem::remove(Folder + "tessel.so");
+  std::vector<std::string> dialogs;
+  Display->SetIdleScript([&] {
+    TCustomForm* dialog = Screen()->ActiveCustomForm();
+    if (!dialog || dialog == Main)
+      return false;
+    if (auto* text = dynamic_cast<TLabel*>(dialog->FindComponent("Message")))
+      dialogs.push_back(text->Caption());
+    Display->PressKey(VK_RETURN);
+    return true;
+  });
+  library->Click();
+  Display->SetIdleScript(nullptr);
+  EXPECT_EQ(dialogs, std::vector<std::string>{"Impossible de charger la Gestionnaire\r\nLe fichier tessel.so est manquant !"});
+  EXPECT_FALSE(library->Checked());
+  EXPECT_FALSE(main.Core().ChatLibraryBound());
 }
 
 TEST_F(MainWindow, ProcessorHintIsTheDescriptionOfTheLineUnderTheMouse)
@@ -289,4 +320,26 @@ TEST_F(MainWindow, TheDisplayPanelsLabelsAndTheTrayPopupCarryTheirTexts)
   auto* tray = dynamic_cast<TTBPopupMenu*>(main.TrayIcon()->PopupMenu());
   ASSERT_NE(tray, nullptr);
   EXPECT_EQ(ItemCaptions(tray->Items()), std::vector<std::string>{"Restaurer"});
+}
+
+// The image-list packs and the console's XP line need the NT family, 5.1 or
+// later. This platform reports 5.1; the rule holds for the others too.
+TEST(IsWindowsXP, TheNTFamilyFromVersion51On)
+{
+  struct TCase {
+    DWORD Platform, Major, Minor;
+    bool Expected;
+  } cases[] = {
+      {VER_PLATFORM_WIN32_NT, 5, 1, true},  {VER_PLATFORM_WIN32_NT, 5, 2, true},
+      {VER_PLATFORM_WIN32_NT, 6, 0, true},  {VER_PLATFORM_WIN32_NT, 5, 0, false},
+      {VER_PLATFORM_WIN32_NT, 4, 9, false}, {VER_PLATFORM_WIN32_WINDOWS, 5, 1, false},
+  };
+  for (const TCase& c : cases) {
+    OSVERSIONINFO info{};
+    info.dwPlatformId = c.Platform;
+    info.dwMajorVersion = c.Major;
+    info.dwMinorVersion = c.Minor;
+    EXPECT_EQ(IsWindowsXPVersion(info), c.Expected) << c.Platform << " " << c.Major << "." << c.Minor;
+  }
+  EXPECT_TRUE(IsWindowsXP());
 }

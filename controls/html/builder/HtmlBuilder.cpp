@@ -684,8 +684,9 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
       if (ColorFromString(C->Name, false, Color))
         P.AssignFromAttribute(piColor, TPropValue(int(Color | 0x02000000)));
     }
+    // The body block hands its background picture (and its position) to the document.
     if (const TAttribute* B = A.Find(BackgroundSy))
-      Doc.BackgroundImage = B->Name;
+      P.AssignFromAttribute(piBackgroundImage, TPropValue("url(" + B->Name + ")"));
     if (const TAttribute* B = A.Find(BgPropertiesSy); B && SameText(Trim(B->Name), "fixed"))
       P.AssignFromAttribute(piBackgroundAttachment, TPropValue(std::string("fixed")));
     // LINK, VLINK and OLINK colour the link states; OLINK turns the hover colour on.

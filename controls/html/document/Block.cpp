@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 
 #include "controls/html/document/ImageObj.h"
 #include "controls/html/document/Section.h"
@@ -152,7 +153,13 @@ int TBlock::CollapsedTop(TCellBasic* Parent, int Top)
       break;
     }
   }
-  if (auto* B = AsBlock(Prev)) {
+  auto* PrevBlock = AsBlock(Prev);
+  if (PrevBlock && PrevBlock->Floating &&
+      (PrevBlock->MyCell->Tag == "table" || PrevBlock->MyCell->Tag == "tablecaption")) {
+    // A floating table beside it keeps its margins to itself.
+    if (TopAuto)
+      Top = 0;
+  } else if (auto* B = PrevBlock) {
     // The previous block's bottom margin joins this top margin.
     const int Bottom = B->MargArray[piMarginBottom];
     if (Bottom >= 0 && Top >= 0)
@@ -166,9 +173,23 @@ int TBlock::CollapsedTop(TCellBasic* Parent, int Top)
     if (Parent->Tag == "li" && (ATagIs("ul") || ATagIs("ol")) && TopAuto)
       Top = 0;
   }
-  if (!Prev && TopAuto)
-    Top = 0;
+  if (!Prev) {
+    // The first block of a cell: a default margin goes; at the top of the
+    // body a margin of its own joins the body's (the larger of the two shows).
+    if (TopAuto)
+      Top = 0;
+    else if (Parent->Tag == "body" || Parent->Tag == "default")
+      Top = std::max(0, Top - OwnerTopMargin(Parent));
+  }
   return Top;
+}
+
+int TBlock::OwnerTopMargin(const TCellBasic* Cell) const
+{
+  for (auto& S : Document->Sections)
+    if (auto* B = AsBlock(S.get()); B && B->MyCell.get() == Cell)
+      return B->MargArray[piMarginTop];
+  return 0;
 }
 
 int TBlock::ConvertKeepingMargins(const TBoxBases& Bases, TMarginArray& M) const
@@ -301,8 +322,8 @@ int TBlock::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Avai
   const int CTop = ContentTop + (Positioning == posRelative ? TopP : 0);
   const TObject* SaveOwner = IMgr.CurrentOwner;
   IMgr.CurrentOwner = this;
-  const int LI = IMgr.AddLeft(CLeft, CTop);
-  const int RI = IMgr.AddRight(CLeft + NewWidth, CTop);
+  const int LI = IMgr.AddLeft(CLeft - IMgr.LeftEdge(), CTop);
+  const int RI = IMgr.AddRight(CLeft + NewWidth - IMgr.LeftEdge(), CTop);
   const int Height = MargArray[piHeight];
   const int RefHeight = Height > 0 && Height != Auto && Height != IntNull ? Height : AvailHeight;
   int ContentMax = 0;
@@ -315,6 +336,8 @@ int TBlock::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Avai
   // 6. The bottoms.
   CharCount = Pos - StartPos;
   MaxWidth = ML + MR + BoxPaddingLeft() + BoxPaddingRight() + std::max(ContentMax, NewWidth);
+  if (Positioning != posStatic)
+    MaxWidth = std::max(0, MaxWidth + LeftP - MR);
   ContentBot = std::max(ContentTop, MyCell->ContentBottom - (Positioning == posRelative ? TopP : 0));
   if (Height > 0 && Height != Auto && Height != IntNull)
     ContentBot = std::max(ContentBot, ContentTop + Height);
@@ -337,10 +360,10 @@ int TBlock::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Avai
     const TObject* Save = IMgr.CurrentOwner;
     IMgr.CurrentOwner = nullptr;
     if (Floating == 5) {
-      const int I = IMgr.AddLeft(ContentLeft + NewWidth + MR + BoxPaddingRight(), Y);
+      const int I = IMgr.AddLeft(ContentLeft + NewWidth + MR + BoxPaddingRight() - IMgr.LeftEdge(), Y);
       IMgr.SetLeftBottom(I, PaintBottom);
     } else {
-      const int I = IMgr.AddRight(ContentLeft - BoxPaddingLeft() - ML, Y);
+      const int I = IMgr.AddRight(ContentLeft - BoxPaddingLeft() - ML - IMgr.LeftEdge(), Y);
       IMgr.SetRightBottom(I, PaintBottom);
     }
     IMgr.CurrentOwner = Save;
@@ -448,15 +471,25 @@ int TBlock::Paint(HDC DC, const TRect& Clip, int X)
     const int Bg = MargArray[piBackgroundColor];
     if (Bg != clNone && Bg != IntNull)
       FillSolid(DC, Padding, TColor(Bg));
-    if (TImageObj* Picture = BGImage(); Picture && Document->ShowImages)
-      DrawTiledBackground(DC, Padding, Clip, *Picture, FExtras->BGPos);
+    if (TImageObj* Picture = BGImage(); Picture && Document->ShowImages) {
+      try {
+        DrawTiledBackground(DC, Padding, Clip, *Picture, FExtras->BGPos);
+      } catch (const std::exception&) {
+        FExtras->BGImage.reset();  // the block paints on without its picture
+      }
+    }
     if (HasBorderStyle)
       DrawBorder(DC, Border, Padding);
   }
+  // A section that fails to paint costs only itself.
   for (std::size_t I = 0, N = PaintCount(); I < N; ++I) {
     TSectionBase* S = PaintAt(I);
-    if (S->PaintBottom - YOff > Clip.Top && S->PaintTop - YOff < Clip.Bottom)
-      S->Paint(DC, Clip, ContentLeft + DX);
+    if (S->PaintBottom - YOff > Clip.Top && S->PaintTop - YOff < Clip.Bottom) {
+      try {
+        S->Paint(DC, Clip, ContentLeft + DX);
+      } catch (const std::exception&) {
+      }
+    }
   }
   return Result;
 }
@@ -502,16 +535,19 @@ bool TBlock::HitLink(int X, int Y, THitLink& Hit)
 {
   if (DisplayNone)
     return false;
-  for (std::size_t I = PaintCount(); I-- > 0;)
-    if (TSectionBase* S = PaintAt(I); MyCell->Holds(*S, Y) && S->HitLink(X, Y, Hit))
-      return true;
+  // The block's title where its border box was painted; what lies in the
+  // content (a link, a title of its own) comes on top of it.
+  bool Titled = false;
   if (const TRect Border = BorderBox(); !Title().empty() && X >= Border.Left && X < Border.Right &&
                                         Y - Document->YOff >= Border.Top && Y - Document->YOff < Border.Bottom) {
     Hit.Flags |= THitLink::HasTitle;
     Hit.Title = Title();
-    return true;
+    Titled = true;
   }
-  return false;
+  for (std::size_t I = PaintCount(); I-- > 0;)
+    if (TSectionBase* S = PaintAt(I); MyCell->Holds(*S, Y) && S->HitLink(X, Y, Hit))
+      return true;
+  return Titled;
 }
 
 TImageObj* TBlock::HitImage(int X, int Y)
@@ -528,7 +564,14 @@ TImageObj* TBlock::HitImage(int X, int Y)
 int TBlock::CharIndexAt(int X, int Y, bool& InText, int& CaretX, int& CaretY, int& CaretHeight)
 {
   InText = false;
-  return DisplayNone ? -1 : MyCell->CharIndexAt(X, Y, InText, CaretX, CaretY, CaretHeight);
+  if (DisplayNone)
+    return -1;
+  // The topmost content first, as it is painted over what lies below it.
+  for (std::size_t I = PaintCount(); I-- > 0;)
+    if (TSectionBase* S = PaintAt(I); MyCell->Holds(*S, Y))
+      if (const int Pos = S->CharIndexAt(X, Y, InText, CaretX, CaretY, CaretHeight); Pos >= 0)
+        return Pos;
+  return -1;
 }
 
 bool TBlock::CaretPoint(int Pos, int& X, int& Y) const
@@ -539,6 +582,22 @@ bool TBlock::CaretPoint(int Pos, int& X, int& Y) const
 bool TBlock::CharAt(int Pos, char16_t& Ch) const
 {
   return !DisplayNone && Pos >= StartPos && Pos < StartPos + CharCount && MyCell->CharAt(Pos, Ch);
+}
+
+int TBlock::SearchForward(int From, const std::u16string& Text, bool MatchCase) const
+{
+  return DisplayNone ? -1 : MyCell->SearchForward(From, Text, MatchCase);
+}
+
+int TBlock::SearchBackward(int From, const std::u16string& Text, bool MatchCase) const
+{
+  return DisplayNone ? -1 : MyCell->SearchBackward(From, Text, MatchCase);
+}
+
+void TBlock::RegisterTables()
+{
+  if (!DisplayNone)
+    MyCell->RegisterTables();
 }
 
 int TBlock::DocToSource(int Pos) const
@@ -566,9 +625,12 @@ TBodyBlock::TBodyBlock(TSectionList* ADocument, TCellBasic* Parent, TProperties&
                        const std::string& ATag)
     : TBlock(ADocument, Parent, Props, Attributes, ATag)
 {
+  // The page takes the body's colour (BGCOLOR or its style), which the
+  // viewer paints under the whole document.
+  if (const TColor Bg = Props.GetBackgroundColor(); Bg != clNone)
+    Document->SetBackground(Bg < 0 ? Bg : TColor(Bg | 0x02000000));
   if (TImageObj* Picture = BGImage()) {
-    Document->BackgroundImage = Picture->Source;
-    Document->BackgroundPos = FExtras->BGPos;
+    Document->SetBackgroundImage(Picture->Source, FExtras->BGPos);
     FExtras->BGImage.reset();
   }
 }
@@ -678,13 +740,14 @@ int TBodyBlock::Paint(HDC DC, const TRect& Clip, int X)
 
 bool TBodyBlock::HitLink(int X, int Y, THitLink& Hit)
 {
+  // The body's title wherever the mouse is, unless the content has its own.
+  const bool Titled = !Title().empty();
+  if (Titled) {
+    Hit.Flags |= THitLink::HasTitle;
+    Hit.Title = Title();
+  }
   for (std::size_t I = PaintCount(); I-- > 0;)
     if (TSectionBase* S = PaintAt(I); MyCell->Holds(*S, Y) && S->HitLink(X, Y, Hit))
       return true;
-  if (!Title().empty()) {
-    Hit.Flags |= THitLink::HasTitle;
-    Hit.Title = Title();
-    return true;
-  }
-  return false;
+  return Titled;
 }

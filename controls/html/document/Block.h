@@ -142,15 +142,20 @@ public:
   int CharIndexAt(int X, int Y, bool& InText, int& CaretX, int& CaretY, int& CaretHeight) override;
   bool CaretPoint(int Pos, int& X, int& Y) const override;
   bool CharAt(int Pos, char16_t& Ch) const override;
+  int SearchForward(int From, const std::u16string& Text, bool MatchCase) const override;
+  int SearchBackward(int From, const std::u16string& Text, bool MatchCase) const override;
   int DocToSource(int Pos) const override;
   int SourceToDoc(int Source, bool TowardsPrevious) const override;
   void CopySelection() override;
+  void RegisterTables() override;
   // Takes the box values of Props (again for a rule, whose WIDTH and SIZE
   // go into its style after the block is made).
   void ReadBoxValues(const TProperties& Props);
 
 protected:
   void CollapseMargins(TCellBasic* Parent);
+  // The top margin of the top-level block whose content Cell is (0 for none).
+  int OwnerTopMargin(const TCellBasic* Cell) const;
   // The top margin Top once joined with the bottom margin of the block
   // before in Parent (whose bottom margin then goes).
   int CollapsedTop(TCellBasic* Parent, int Top);
@@ -187,11 +192,15 @@ public:
   enum TListKind { Ordered, Unordered, Definition, Outside };
   TBlockLI(TSectionList* ADocument, TCellBasic* Parent, TProperties& Props, TAttributeList* Attributes,
            const std::string& ATag, TListKind AKind, int ALevel, int ANumber, char ATypeChar, bool APlain);
+  ~TBlockLI() override;
   TListKind ListKind;
   TListStyleType ListStyle;
   int ListNumber;
   int FirstLineHt = 0;
   std::unique_ptr<TMyFont> MarkerFont;
+  // list-style-image: the picture that stands for the marker while it can be
+  // shown (the marker of the list style stands in until it comes).
+  std::unique_ptr<TImageObj> MarkerImage;
   // The text of the marker of an ordered item ("3.", "c.", "iii."); numbers
   // below 1 fall back to decimal.
   std::string MarkerLabel() const;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "controls/html/document/Block.h"
+#include "controls/html/document/ImageObj.h"
 #include "controls/html/document/SectionList.h"
 #include "controls/html/paint/DrawingHelpers.h"
 #include "platform/win/gdi/gdi.h"
@@ -34,7 +35,11 @@ TBlockLI::TBlockLI(TSectionList* ADocument, TCellBasic* Parent, TProperties& Pro
   if (const TListStyleType FromStyle = Props.GetListStyleType(); FromStyle != lsBlank)
     ListStyle = FromStyle;
   MarkerFont = Props.GetFont();
+  if (const std::string Source = Props.GetListStyleImage(); !Source.empty())
+    MarkerImage = std::make_unique<TImageObj>(ADocument, Source);
 }
+
+TBlockLI::~TBlockLI() = default;
 
 std::string TBlockLI::MarkerLabel() const
 {
@@ -43,6 +48,13 @@ std::string TBlockLI::MarkerLabel() const
 
 int TBlockLI::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int AvailHeight, int Width, int Y)
 {
+  if (MarkerImage && Document->ShowImages) {
+    MarkerImage->Measure(0, 0, nullptr);
+    // A picture that cannot be had is no marker; one still coming (or
+    // pictures switched off) leaves the list style's marker in its place.
+    if (MarkerImage->Missing && !MarkerImage->Waiting)
+      MarkerImage.reset();
+  }
   FirstLineHt = 0;
   int* Save = Document->FirstLineY;
   Document->FirstLineY = &FirstLineHt;
@@ -54,12 +66,20 @@ int TBlockLI::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Av
 int TBlockLI::Paint(HDC DC, const TRect& Clip, int X)
 {
   const int Result = TBlock::Paint(DC, Clip, X);
-  if (DisplayNone || !Visible || ListKind == Definition || ListStyle == lsBlank || ListStyle == lsNone)
+  const bool Picture = MarkerImage && !MarkerImage->Missing && Document->ShowImages;
+  if (DisplayNone || !Visible || ListKind == Definition ||
+      (!Picture && (ListStyle == lsBlank || ListStyle == lsNone)))
     return Result;
   const int Y = FirstLineHt - Document->YOff;
   if (FirstLineHt == 0 || Y < Clip.Top - 50 || Y > Clip.Bottom + 50)
     return Result;
   const int CX = ContentLeft + (Positioning == posRelative ? LeftP() : 0);
+  if (Picture) {
+    // Its left edge 16 pixels before the content, its bottom on the first line's baseline.
+    MarkerImage->DrawPicture(DC, CX - 16, Y - MarkerImage->ImageHeight, MarkerImage->ImageWidth,
+                             MarkerImage->ImageHeight);
+    return Result;
+  }
   const TColor Color = MarkerFont->Color;
   HBRUSH Brush = CreateSolidBrush(PlainColor(Color));
   HPEN Pen = CreatePen(PS_SOLID, 1, PlainColor(Color));

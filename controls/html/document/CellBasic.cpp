@@ -84,6 +84,7 @@ int TCellBasic::LayoutSections(std::size_t From, TResumeMark* Mark, int X, int Y
       // A section that cannot be laid out is dropped, and the page goes on
       // without it: noted in the log, never shown to the user.
       Document->LogLayoutFault(E.Message());
+      Document->TableList.clear();  // listed again after the layout, without the tables that go
       Sections.erase(Sections.begin() + std::ptrdiff_t(I));
       SectionsDropped = true;
       FMeasureStamp = -1;
@@ -153,6 +154,28 @@ bool TCellBasic::CharAt(int Pos, char16_t& Ch) const
     if (S->CharAt(Pos, Ch))
       return true;
   return false;
+}
+
+int TCellBasic::SearchForward(int From, const std::u16string& Text, bool MatchCase) const
+{
+  for (auto& S : Sections)
+    if (const int At = S->SearchForward(From, Text, MatchCase); At >= 0)
+      return At;
+  return -1;
+}
+
+int TCellBasic::SearchBackward(int From, const std::u16string& Text, bool MatchCase) const
+{
+  for (auto It = Sections.rbegin(); It != Sections.rend(); ++It)
+    if (const int At = (*It)->SearchBackward(From, Text, MatchCase); At >= 0)
+      return At;
+  return -1;
+}
+
+void TCellBasic::RegisterTables()
+{
+  for (auto& S : Sections)
+    S->RegisterTables();
 }
 
 int TCellBasic::DocToSource(int Pos) const

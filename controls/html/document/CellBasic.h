@@ -65,6 +65,11 @@ public:
   int CharIndexAt(int X, int Y, bool& InText, int& CaretX, int& CaretY, int& CaretHeight);
   bool CaretPoint(int Pos, int& X, int& Y) const;
   bool CharAt(int Pos, char16_t& Ch) const;
+  // The first section, in order, that finds Text at or after From; the
+  // last, in reverse order, that finds it before From.
+  int SearchForward(int From, const std::u16string& Text, bool MatchCase) const;
+  int SearchBackward(int From, const std::u16string& Text, bool MatchCase) const;
+  void RegisterTables();
   int DocToSource(int Pos) const;
   int SourceToDoc(int Source, bool TowardsPrevious) const;
   void CopySelection();

@@ -1,12 +1,12 @@
 #include "controls/html/document/FontObj.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "controls/html/document/LinkFocusControl.h"
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
 #include "controls/html/document/SlotPool.h"
+#include "controls/html/styles/StyleNumbers.h"
 
 // A document has tens of thousands of runs: a run takes a 32-byte slot.
 static_assert(sizeof(TFontObj) <= 32);
@@ -234,7 +234,9 @@ void TFontObj::ApplyFontInfo(TSectionList& Document, const ThtFontInfo& Info)
   const THtmlFontService& Service = Document.Fonts;
   TMyFont Own(*Font);
   Own.Name = Info.Name;
-  Own.Height = -int(std::lround(Service.PixelsPerInch() * Info.Size / 72));
+  // Rounded as the element's own font is, so that a link keeps its height
+  // when it changes state.
+  Own.Height = -RoundToInt(Service.PixelsPerInch() * Info.Size / 72);
   Own.Style = Info.Style;
   Own.bgColor = Info.bgColor;
   Own.Color = Info.Color;
@@ -299,6 +301,28 @@ int TFontList::GetFontCountAt(int Pos, int Leng) const
   auto Next = std::upper_bound(Items.begin(), Items.end(), Pos,
                                [](int P, const std::unique_ptr<TFontObj>& F) { return P < F->Pos; });
   return Next == Items.end() ? Leng - Pos : (*Next)->Pos - Pos;
+}
+
+void TFontList::RecordLinkY(int Index, int Y, TSectionList& Document)
+{
+  TFontObj& Run = *Items[std::size_t(Index)];
+  // Without a paint panel, or past the link limit, no link has a proxy.
+  if (!Run.IsLink() || !Document.PaintPanel || Document.ManyLinks)
+    return;
+  const int ID = Run.UrlTarget().ID;
+  // The link's runs before this one in the section, back to where it starts.
+  for (int I = Index; I >= 0; --I) {
+    TFontObj& Earlier = *Items[std::size_t(I)];
+    if (!Earlier.IsLink() || Earlier.UrlTarget().ID != ID)
+      return;  // the link starts in this section, and has no proxy
+    if (Earlier.TabControl()) {
+      Earlier.SetYValue(Y);
+      return;
+    }
+  }
+  // The link started in an earlier section.
+  if (TFontObj* Owner = Run.FocusOwner(Document))
+    Owner->SetYValue(Y);
 }
 
 void TFontList::DropEmptyRuns(TSectionList* Document)

@@ -145,6 +145,10 @@ public:
   TFontObj* GetFontObjAt(int Pos, int* Index = nullptr) const;
   // Characters from Pos to the next run's start, or to Leng when none follows.
   int GetFontCountAt(int Pos, int Leng) const;
+  // The run at Index (a link's) lies on a line at document y Y: the run of
+  // its link that holds the focus proxy records it, for scrolling the link
+  // into view when it takes the focus. Later lines of the link overwrite it.
+  void RecordLinkY(int Index, int Y, TSectionList& Document);
   // After characters were taken out: a run that now starts where the next
   // one does is empty and dropped (and leaves the document's link-run list).
   void DropEmptyRuns(TSectionList* Document);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 
 #include "controls/html/document/FontObj.h"
+#include "controls/html/document/ObjectStyle.h"
 #include "controls/html/document/SectionList.h"
 #include "controls/html/document/SlotPool.h"
 #include "controls/html/forms/FormVariants.h"
@@ -170,23 +172,40 @@ void TImageObj::ApplyStyle(TProperties& Props)
     if (HSpaceR == 0)
       HSpaceL = HSpaceR = 3;
   }
-  auto Length = [&](int Index, std::int16_t& Out) {
-    const TPropValue& V = Props.Props[std::size_t(Index)];
-    if (!Props.ExplicitFlags[std::size_t(Index)])
-      return;
-    if (V.IsNumber() && V.AsInteger() != IntNull)
-      Out = std::clamp(V.AsInteger(), 0, 40);
-    else if (V.IsString())
-      Out = std::clamp(LengthConv(V.AsString(), false, 0, Props.EmSize(), Props.ExSize(),
-                                  Props.Fonts().PixelsPerInch(), Out), 0, 40);
+  Props.Font();  // sizes em and ex for the lengths below
+  // The margins the style gives become the spaces round the picture; a
+  // negative one would pull the picture over its neighbours' room.
+  auto Space = [&](int Index, std::int16_t& Out) {
+    const TObjectLength L = ObjectLength(Props, Index);
+    if (L.Given && !L.IsAuto && !L.Percent)
+      Out = std::int16_t(ClampSize(L.Value));
   };
-  Length(piMarginLeft, HSpaceL);
-  Length(piMarginRight, HSpaceR);
-  Length(piMarginTop, VSpaceT);
-  Length(piMarginBottom, VSpaceB);
+  Space(piMarginLeft, HSpaceL);
+  Space(piMarginRight, HSpaceR);
+  Space(piMarginTop, VSpaceT);
+  Space(piMarginBottom, VSpaceB);
+  // Width and height from the style replace the attributes; auto leaves the
+  // size to the picture, a percentage stays one.
+  auto Size = [&](int Index, std::int16_t& Spec, bool Percent) {
+    const TObjectLength L = ObjectLength(Props, Index);
+    if (!L.Given)
+      return Percent;
+    if (L.IsAuto) {
+      Spec = -1;
+      return false;
+    }
+    if (L.Percent) {
+      Spec = std::int16_t(ClampSize(L.Value));
+      return true;
+    }
+    Spec = std::int16_t(ClampSize(L.Value));
+    return false;
+  };
+  PercentWidth = Size(piWidth, SpecWidth, PercentWidth);
+  PercentHeight = Size(piHeight, SpecHeight, PercentHeight);
   if (!Props.PropTitle.empty())
     SetTitle(Props.PropTitle);
-  if (Props.ExplicitFlags[piBorderStyle] && Props.GetBorderStyle() == bssNone)
+  if (Props.BorderStyleNotBlank() && Props.GetBorderStyle() == bssNone)
     NoBorder = true;
 }
 
@@ -363,10 +382,14 @@ void TImageObj::Draw(HDC DC, int X, int Baseline, int LineTop, const TFontObj* F
     FrameRect(DC, &R, Brush);
     DeleteObject(Brush);
   }
-  if (Missing)
-    DrawMissing(DC, PX, PY, Font);
-  else
-    DrawPicture(DC, PX, PY, ImageWidth, ImageHeight);
+  // A picture that fails to paint costs only itself: the page paints on.
+  try {
+    if (Missing)
+      DrawMissing(DC, PX, PY, Font);
+    else
+      DrawPicture(DC, PX, PY, ImageWidth, ImageHeight);
+  } catch (const std::exception&) {
+  }
   if (HasFocus(Font)) {
     const TRect R{X, SY, X + ClientWidth, SY + ClientHeight};
     HBRUSH White = CreateSolidBrush(RGB(255, 255, 255));
@@ -431,6 +454,18 @@ void TImageObj::DrawPicture(HDC DC, int X, int Y, int W, int H)
   }
 }
 
+void TImageObj::RestartAnimation()
+{
+  if (SharedGif) {
+    FAnimationStart = timeGetTime();  // its own copy starts from here
+    return;
+  }
+  if (auto* Gif = dynamic_cast<TGIFImage*>(Image); Gif && Gif->Animate()) {
+    Gif->SetAnimate(false);
+    Gif->SetAnimate(true);
+  }
+}
+
 void TImageObj::SetHover(int State)
 {
   if (State == HoverState)
@@ -478,8 +513,9 @@ int TImageObjList::GetImageCountAt(int Pos) const
 
 TImageObj* TImageObjList::ImageAt(int X, int Y) const
 {
+  // The picture's own box: the frame a link adds round it is no part of it.
   for (auto& I : Items)
-    if (X >= I->DrawX && X < I->DrawX + I->ClientWidth && Y >= I->DrawY && Y < I->DrawY + I->ClientHeight)
+    if (X >= I->DrawX && X < I->DrawX + I->ImageWidth && Y >= I->DrawY && Y < I->DrawY + I->ImageHeight)
       return I.get();
   return nullptr;
 }

@@ -118,6 +118,9 @@ public:
   // Paints only the picture at the given screen rectangle (the current frame
   // of a GIF; a masked bitmap through its mask); nothing when it is missing.
   void DrawPicture(HDC DC, int X, int Y, int W, int H);
+  // The animation takes up its current frame again from now (a layout
+  // calls it, so that the time the layout took is not taken from the frame).
+  void RestartAnimation();
   // Drives a state image: with 2 frames the second shows while hovered or
   // pressed; with 3, the second while hovered and the third while pressed;
   // with any other count the animation runs while hovered. Leaving stops it.
@@ -151,6 +154,7 @@ public:
   TImageObj* FindImage(int Pos) const;
   // Characters from Pos to the next image at or after it; 99999999 when none.
   int GetImageCountAt(int Pos) const;
-  // The image whose client box holds the document point.
+  // The image whose picture (its box without the frame of a link) holds the
+  // document point.
   TImageObj* ImageAt(int X, int Y) const;
 };

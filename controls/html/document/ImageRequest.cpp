@@ -28,7 +28,9 @@ TPersistent* StillOrAnimated(TGIFImage* Gif, bool NonAnimated, TTransparency& Tr
     Mask = new TBitmap;
     Mask->Assign(Gif->StillMask());
     Transp = TGifMask;
-  }
+  } else if (Transp == LLCorner) {
+    Mask = MakeMask(Bmp, false, 0);  // TRANSP: the lower-left pixel's colour
+    }
   delete Gif;
   return Bmp;
 }
@@ -43,7 +45,9 @@ TPersistent* DecodePicture(const std::string& Data, TTransparency& Transp, TBitm
   const TImageKind Kind = ImageKind(reinterpret_cast<const std::uint8_t*>(Data.data()), Data.size());
   if (Kind == TImageKind::Gif87a || Kind == TImageKind::Gif89a) {
     bool NonAnimated = false;
-    return StillOrAnimated(GifStreamToImage(NonAnimated, &Stream), NonAnimated, Transp, Mask);
+    // The decoder tells whether it is animated: it runs before that is read.
+    TGIFImage* Gif = GifStreamToImage(NonAnimated, &Stream);
+    return StillOrAnimated(Gif, NonAnimated, Transp, Mask);
   }
   return DecodeImageStream(&Stream, Transp, Mask);
 }
@@ -60,8 +64,9 @@ TPersistent* TSectionList::LoadPictureFile(const std::string& FileName, int& Tra
   const std::size_t Dot = FileName.find_last_of('.');
   const std::string Ext = Dot == std::string::npos ? std::string() : LowerCase(FileName.substr(Dot));
   if (Ext == ".gif") {
-    bool NonAnimated = false;
-    Picture = StillOrAnimated(GifFileToImage(NonAnimated, FileName), NonAnimated, Transp, Mask);
+      bool NonAnimated = false;
+    TGIFImage* Gif = GifFileToImage(NonAnimated, FileName);
+    Picture = StillOrAnimated(Gif, NonAnimated, Transp, Mask);
   } else {
     Picture = LoadImageFile(FileName, Transp, Mask);
   }

@@ -96,6 +96,8 @@ public:
 
   // --- painting and hit testing (paint/)
   int Paint(HDC DC, const TRect& Clip, int X) override;
+  // The document y down to which a line laid out at LineTop paints.
+  int LineReach(const LineRec& Line, int LineTop) const;
   bool HitLink(int X, int Y, THitLink& Hit) override;
   TImageObj* HitImage(int X, int Y) override;
   int CharIndexAt(int X, int Y, bool& InText, int& CaretX, int& CaretY, int& CaretHeight) override;

@@ -61,11 +61,27 @@ public:
     InText = false;
     return -1;
   }
+  // The document position of the first match of Text at or after From
+  // (SearchForward), or of the last match that ends before From
+  // (SearchBackward); -1 when there is none. Without MatchCase the caller
+  // gives Text in lower case.
+  virtual int SearchForward(int From, const std::u16string& Text, bool MatchCase) const
+  {
+    (void)From; (void)Text; (void)MatchCase;
+    return -1;
+  }
+  virtual int SearchBackward(int From, const std::u16string& Text, bool MatchCase) const
+  {
+    (void)From; (void)Text; (void)MatchCase;
+    return -1;
+  }
   virtual int DocToSource(int Pos) const { (void)Pos; return -1; }
   virtual int SourceToDoc(int Source, bool TowardsPrevious) const { (void)Source; (void)TowardsPrevious; return -1; }
   virtual bool CaretPoint(int Pos, int& X, int& Y) const { (void)Pos; (void)X; (void)Y; return false; }
   virtual bool CharAt(int Pos, char16_t& Ch) const { (void)Pos; (void)Ch; return false; }
   virtual void MeasureWidths(int& Min, int& Max) { Min = Max = 0; }
+  // Enters the tables of the object into the document's table list.
+  virtual void RegisterTables() {}
   // Closes the object once the builder has given it all its content.
   virtual void FinishText() {}
   // An empty object (no characters and nothing else to show) is dropped.

@@ -69,6 +69,7 @@ void TSectionList::Clear()
   MapList.clear();
   AnimList.clear();
   InlineList.clear();
+  TableList.clear();
   DrawList.clear();
   ForgetExtents();
   BoxValuePool.Clear();
@@ -95,9 +96,23 @@ void TSectionList::Clear()
 
 int TSectionList::PositionY(int Source)
 {
-  const int Pos = SourceToDoc(Source, false);
+  const int Pos = DocumentPosition(Source, false);
   int X = 0, Y = 0;
-  return Pos >= 0 && PositionPoint(Pos, X, Y) ? Y : 0;
+  return PositionPoint(Pos, X, Y) ? Y : 0;
+}
+
+int TSectionList::DocumentPosition(int Source, bool TowardsPrevious) const
+{
+  const int Pos = SourceToDoc(Source, TowardsPrevious);
+  return Pos >= 0 ? Pos : DocLength;
+}
+
+void TSectionList::SetBackgroundImage(const std::string& Source, const TBackgroundPosRec& Position)
+{
+  BackgroundImage = Source;
+  BackgroundPos = Position;
+  FBackgroundPicture.reset();
+  FBackgroundLoaded = false;
 }
 
 void TSectionList::LogLayoutFault(const std::string& Message)
@@ -110,6 +125,19 @@ void TSectionList::LogLayoutFault(const std::string& Message)
     std::fprintf(stderr, "%s\n", Entry.c_str());
 }
 
+void TSectionList::SetYOffset(int Y)
+{
+  YOff = Y;
+  Forms->RequestReposition();
+}
+
+void TSectionList::SetBackground(TColor Color)
+{
+  Background = Color;
+  if (OnBackgroundChange)
+    OnBackgroundChange();
+}
+
 void TSectionList::SetDefaults(const std::string& FontName, const std::string& PreFontName, TColor FontColor,
                                double FontSize, TColor LinkColor, TColor VisitedColor, TColor OverColor,
                                TColor ABackground, int AMarginWidth, int AMarginHeight)
@@ -118,7 +146,7 @@ void TSectionList::SetDefaults(const std::string& FontName, const std::string& P
   MarginHeight = AMarginHeight;
   Styles.StyleDefaultSheet(FontName, PreFontName, MarginWidth, MarginHeight, DEFAULT_CHARSET, true, OverColor, VisitedColor, LinkColor,
                            FontColor, FontSize);
-  Background = ABackground;
+  SetBackground(ABackground);
 }
 
 std::string TSectionList::ExpandName(const std::string& Source) const
@@ -237,8 +265,8 @@ void TSectionList::ConvertInlineList()
   if (InlineConverted)
     return;
   for (TInlineRec& R : InlineList) {
-    R.StartB = SourceToDoc(R.SourceStart, false);
-    R.EndB = R.SourceEnd == TInlineRec::InlineOpen ? TInlineRec::InlineOpen : SourceToDoc(R.SourceEnd, true) + 1;
+    R.StartB = DocumentPosition(R.SourceStart, false);
+    R.EndB = R.SourceEnd == TInlineRec::InlineOpen ? TInlineRec::InlineOpen : DocumentPosition(R.SourceEnd, true) + 1;
     if (R.StartB < 0)
       R.StartB = 0;
     if (R.EndB <= R.StartB)
@@ -249,12 +277,21 @@ void TSectionList::ConvertInlineList()
 
 int TSectionList::DoLogic(int Width, int Height, bool AfterAppend)
 {
+  // 1. A new layout cycle; the animation waits until the layout is done.
   ++LayoutCycle;
+  TimerEnabled = false;
   // Tab orders given by the layout number the whole document.
   ResumeLayout = AfterAppend && TabOrderList.empty();
-  TimerEnabled = false;
+  // 2. Every control sized from its font. A layout of content added at the
+  // end leaves what came before as it was (its controls keep their sizes,
+  // those sized by their share of a line included), and the new controls
+  // were sized when they were made.
+  if (!ResumeLayout)
+    Forms->SizeAll();
+  // 3. The tab order, once per load.
   if (!TabOrderList.empty())
     ApplyTabOrder();
+  // 4. The flow.
   IndentManager IMgr;
   IMgr.Reset(0, std::max(0, Width));
   int Pos = 0;
@@ -267,10 +304,33 @@ int TSectionList::DoLogic(int Width, int Height, bool AfterAppend)
   ResumeLayout = false;
   DocLength = Pos;
   DocHeight = std::max(DocHeight, PaintBottom);
-  // Every animated picture starts again; the timer runs at 50 ms until its first tick.
+  // 5. Every animated picture starts its frame again: the time the layout
+  // took is not taken from the frame on screen.
+  for (TImageObj* Image : AnimList)
+    Image->RestartAnimation();
+  // 6. The timer runs at 50 ms until its first tick.
   TimerInterval = 50;
   TimerEnabled = !AnimList.empty();
+  // 7. Controls the last paint did not place leave the page; the layout may
+  // have moved every control, so the next paint places them anew and parks
+  // the others. The tables are listed once.
+  Forms->RepositionControls();
+  Forms->RequestReposition();
+  if (TableList.empty())
+    for (auto& S : Sections)
+      S->RegisterTables();
   return DocHeight;
+}
+
+TSectionBase* TSectionList::TableAt(int Y, int& Index) const
+{
+  Index = -1;
+  TSectionBase* Found = nullptr;
+  for (std::size_t I = 0; I < TableList.size() && TableList[I]->TopY <= Y; ++I) {
+    Found = TableList[I];
+    Index = int(I);
+  }
+  return Found;
 }
 
 void TSectionList::ForgetExtents()
@@ -328,6 +388,8 @@ bool TSectionList::LinkAtPoint(int X, int Y, THitLink& Hit)
       OldLink->SetAllHovered(*this, false);
     if (HoverLink)
       HoverLink->SetAllHovered(*this, true);
+    if (PaintPanel)
+      PaintPanel->Invalidate();
   }
   return Result;
 }

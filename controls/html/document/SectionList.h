@@ -72,13 +72,21 @@ public:
 
   // --- view state
   int YOff = 0;            // the document y at the top of the visible area
+  // Scrolls the view to document y Y: the form controls move with the next
+  // paint, and those it does not place leave the page.
+  void SetYOffset(int Y);
   int SelStart = 0, SelEnd = 0;
   int CaretPos = -1;
   bool ShowCaret = false;
   bool ShowImages = true;
   TColor Background = 0xFFFFFF;
+  // The page's colour: stored, and the viewer told (OnBackgroundChange).
+  void SetBackground(TColor Color);
+  std::function<void()> OnBackgroundChange;
   std::string BackgroundImage;  // the BODY's, painted by the viewer with its position
   TBackgroundPosRec BackgroundPos;
+  // A new background picture: obtained again when next asked for.
+  void SetBackgroundImage(const std::string& Source, const TBackgroundPosRec& Position);
   std::u16string CopyBuffer;
   TBoxValuePool BoxValuePool;  // the distinct box values of the document's blocks
   TBlockBoxPool BlockBoxPool;  // the distinct boxes in pixels of the document's blocks
@@ -154,6 +162,12 @@ public:
   // that neither visits every picture of a long conversation.
   std::vector<TImageObj*> ShownPictures;
   std::vector<TInlineRec> InlineList;
+  // The tables of the document in document order (nested ones are not
+  // listed), made at the first layout after a load.
+  std::vector<TSectionBase*> TableList;
+  // The last table of TableList that starts at or above document y Y, with
+  // its index; null when none does.
+  TSectionBase* TableAt(int Y, int& Index) const;
   std::vector<TDrawItem> DrawList;
   bool ManyLinks = false;
   int TextSectionCount = 0;
@@ -208,6 +222,9 @@ public:
   TIDNameList IdNames{this};
   // The y of the character at a source position, 0 when none holds it.
   int PositionY(int Source) override;
+  // The document position of a source position; the document's length when
+  // no section holds it (what lies past the text starts at its end).
+  int DocumentPosition(int Source, bool TowardsPrevious) const;
 
   // --- the animation timer, as the viewer drives it: 50 ms after a layout
   // that found animated pictures, 40 ms after its first tick.

@@ -48,9 +48,17 @@ public:
   ThtmlForm* NewForm(class TAttributeList* Attributes);
   // Every form's controls sized from their fonts.
   void SizeAll();
-  // Every control (and panel) the last paint did not place goes off the page;
-  // the viewer asks for it after a paint that follows a scroll.
-  bool ParkUnplaced = false;
+  // Controls keep their windows where the last paint put them. After the
+  // document scrolls or is laid out again, the controls no paint placed
+  // since must leave the page (to the left, where they can still take the
+  // focus): RequestReposition forgets which were placed, and the next paint
+  // parks those it did not place. Panels a paint did not place are hidden
+  // by that paint.
+  void RequestReposition();
+  bool RepositionWanted() const { return FRepositionWanted; }
+  // Parks every control not placed since the request (only while the
+  // document's paint panel is on the screen).
+  void RepositionControls();
   void BeginPaint();
   void EndPaint();
   // The values of every form, for the viewer's form-data query.
@@ -64,4 +72,5 @@ public:
 
 private:
   void* FHost = nullptr;  // HWND
+  bool FRepositionWanted = false;
 };

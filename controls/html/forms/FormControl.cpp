@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "controls/html/document/FontObj.h"
+#include "controls/html/document/ObjectStyle.h"
 #include "controls/html/document/SectionList.h"
 #include "controls/html/forms/DocumentForms.h"
 #include "controls/html/parser/Attributes.h"
 #include "controls/html/styles/Properties.h"
-#include "controls/html/styles/StyleConversions.h"
 #include "controls/html/text/TextMeasure.h"
 #include "platform/base/IntConversions.h"
 #include "platform/base/StringRoutines.h"
@@ -85,57 +85,39 @@ int TFormControlObj::TextHeight() const
 
 void TFormControlObj::ApplyStyle(TProperties& Props)
 {
-  // Width and height are not inherited: whatever the element has is its own.
-  auto Length = [&](int Index, int& Out, bool* Percent) {
-    const TPropValue& V = Props.Props[std::size_t(Index)];
-    int N = 0;
-    bool IsPercent = false;
-    if (V.IsNumber() && V.AsInteger() != IntNull) {
-      N = V.AsInteger();
-    } else if (V.IsString()) {
-      IsPercent = V.AsString().find('%') != std::string::npos;
-      N = IsPercent ? StrToIntDef(Trim(V.AsString().substr(0, V.AsString().find('%'))), 0)
-                    : LengthConv(V.AsString(), false, 0, Props.EmSize(), Props.ExSize(),
-                                 Props.Fonts().PixelsPerInch(), 0);
-    }
-    if (N <= 0)
-      return;
-    if (Percent) {
-      // A percentage above 100 is no width at all.
-      if (IsPercent && N > 100) {
-        *Percent = false;
-        return;
-      }
-      *Percent = IsPercent;
-    } else if (IsPercent) {
-      return;
-    }
-    Out = std::min(N, 32767);
-  };
+  Props.Font();  // sizes em and ex for the lengths below
+  // The side margins the style gives become the spaces beside the control.
   auto Space = [&](int Index, int& Out) {
-    if (Props.ExplicitFlags[std::size_t(Index)]) {
-      const TPropValue& V = Props.Props[std::size_t(Index)];
-      if (V.IsNumber() && V.AsInteger() != IntNull)
-        Out = std::clamp(V.AsInteger(), 0, 32767);
-      else if (V.IsString())
-        Out = std::clamp(LengthConv(V.AsString(), false, 0, Props.EmSize(), Props.ExSize(),
-                                    Props.Fonts().PixelsPerInch(), 0), 0, 32767);
-    }
+    const TObjectLength L = ObjectLength(Props, Index);
+    if (L.Given && !L.IsAuto && !L.Percent)
+      Out = std::clamp(L.Value, 0, 32767);
   };
   Space(piMarginLeft, HSpaceL);
   Space(piMarginRight, HSpaceR);
-  Length(piWidth, StyleWidth, &PercentWidth);
-  Length(piHeight, StyleHeight, nullptr);
+  // A width above 0 is taken; a percentage above 100 is no width at all.
+  if (const TObjectLength W = ObjectLength(Props, piWidth); W.Given && !W.IsAuto && W.Value > 0) {
+    if (W.Percent && W.Value > 100) {
+      PercentWidth = false;
+    } else {
+      StyleWidth = std::min(W.Value, 32767);
+      PercentWidth = W.Percent;
+    }
+  }
+  if (const TObjectLength H = ObjectLength(Props, piHeight); H.Given && !H.IsAuto && !H.Percent && H.Value > 0)
+    StyleHeight = std::min(H.Value, 32767);
   TAlignmentStyle A;
   if (Props.GetVertAlign(A))
     VertAlign = A == aTop ? TImageObj::AlignTop : A == aMiddle ? TImageObj::AlignMiddle
               : A == aBottom ? TImageObj::AlignBottom : TImageObj::AlignBaseline;
 }
 
-void TFormControlObj::FitToWidth(int AvailWidth)
+void TFormControlObj::FitToWidth(int LineWidth)
 {
-  if (PercentWidth && StyleWidth > 0 && FControl)
-    Width = std::max(10, int((long long)AvailWidth * StyleWidth / 100) - HSpaceL - HSpaceR);
+  // Its share of the line, within what the line leaves beside its spaces.
+  if (PercentWidth && StyleWidth > 0 && FControl) {
+    const long long Share = (long long)StyleWidth * LineWidth / 100;
+    Width = int(std::max<long long>(10, std::min<long long>(Share, (long long)LineWidth - HSpaceL - HSpaceR)));
+  }
 }
 
 std::unique_ptr<TImageObj> TFormControlObj::MakeBox()
@@ -207,6 +189,8 @@ TControlBox::TControlBox(TSectionList* ADocument, TFormControlObj* AControl)
   Align = AControl->VertAlign;
   HSpaceL = AControl->HSpaceL;
   HSpaceR = AControl->HSpaceR;
+  // A control sized by its share of the line sets no minimum width.
+  PercentWidth = AControl->PercentWidth;
   Requested = true;  // no picture to obtain
 }
 

@@ -65,8 +65,8 @@ public:
   virtual bool IsHidden() const { return false; }
   // The box the section lays out for it (null for hidden inputs).
   std::unique_ptr<TImageObj> MakeBox();
-  // The width when the style gives a percentage of AvailWidth.
-  void FitToWidth(int AvailWidth);
+  // The width when the style gives a percentage of the line's width.
+  void FitToWidth(int LineWidth);
 
   // Moves the control to a point of the paint panel, or off the page.
   void Place(int X, int Y);

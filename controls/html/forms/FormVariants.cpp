@@ -312,6 +312,11 @@ TImageFormControlObj::TImageFormControlObj(TSectionList* D, ThtmlForm* F, TAttri
   Adopt(B);
 }
 
+int TImageFormControlObj::YPosition() const
+{
+  return Picture ? Picture->DrawY : YValue;
+}
+
 void TImageFormControlObj::ApplyStyle(TProperties& Props)
 {
   TFormControlObj::ApplyStyle(Props);

@@ -91,6 +91,9 @@ private:
 class TImageFormControlObj : public TFormControlObj {
 public:
   TImageFormControlObj(TSectionList* D, ThtmlForm* F, TAttributeList& A, TProperties& P, int Pos);
+  // Where its picture was placed: the view scrolls there when the input
+  // takes the focus, not to the top of the document.
+  int YPosition() const override;
   void ApplyStyle(TProperties& Props) override;
   bool SubmissionPair(int I, std::string& Pair) const override;
   bool IsHidden() const override { return true; }  // the section shows its picture

@@ -147,25 +147,38 @@ void TDocumentForms::SizeAll()
     F->SizeAll();
 }
 
-void TDocumentForms::BeginPaint()
+void TDocumentForms::RequestReposition()
 {
+  FRepositionWanted = true;
   for (TFormControlObj* C : ControlList)
     C->Shown = false;
+}
+
+void TDocumentForms::RepositionControls()
+{
+  TWinControl* Panel = Document.PaintPanel;
+  if (ControlList.empty() || !Panel || !Panel->Showing())
+    return;
+  for (TFormControlObj* C : ControlList)
+    if (!C->Shown)
+      C->Park();
+}
+
+void TDocumentForms::BeginPaint()
+{
   for (TPanelObj* P : PanelList)
     P->Shown = false;
 }
 
 void TDocumentForms::EndPaint()
 {
-  if (!ParkUnplaced)
+  if (!FRepositionWanted)
     return;
-  ParkUnplaced = false;
-  for (TFormControlObj* C : ControlList)
-    if (!C->Shown)
-      C->Park();
+  RepositionControls();
   for (TPanelObj* P : PanelList)
     if (!P->Shown)
-      P->Park();
+      P->Hide();
+  FRepositionWanted = false;
 }
 
 std::vector<std::vector<std::string>> TDocumentForms::FormData() const

@@ -185,6 +185,12 @@ void TPanelObj::Park()
     Panel->SetBounds(ParkedAt, ParkedAt, Panel->Width(), Panel->Height());
 }
 
+void TPanelObj::Hide()
+{
+  if (Panel->Visible())
+    Panel->SetVisible(false);
+}
+
 void TPanelObj::PrintTo(HDC DC, int X, int Y)
 {
   if (!Panel->ShowIt)

@@ -31,6 +31,8 @@ public:
   void Measure(int AvailHeight, int AvailWidth, const TFontObj* Font) override;
   void Draw(HDC DC, int X, int Baseline, int LineTop, const TFontObj* Font) override;
   void Park();
+  // A paint that did not place it hides it (the next that does shows it).
+  void Hide();
   // Prints the panel: through the print event when there is one, else a
   // frame in the panel's colour with its ALT text.
   void PrintTo(HDC DC, int X, int Y);

@@ -23,20 +23,20 @@ bool IndentManager::Applies(const IndentRec& R, int Y) const
 
 int IndentManager::LeftIndent(int Y) const
 {
-  int Result = FLeftEdge;
+  const IndentRec* Widest = nullptr;
   for (const IndentRec& R : FLeft)
-    if (Applies(R, Y))
-      Result = std::max(Result, R.X);
-  return Result;
+    if (Applies(R, Y) && (!Widest || R.X > Widest->X))
+      Widest = &R;
+  return Widest ? FLeftEdge + Widest->X : FLeftEdge;
 }
 
 int IndentManager::RightSide(int Y) const
 {
-  int Result = FRightEdge;
+  const IndentRec* Nearest = nullptr;
   for (const IndentRec& R : FRight)
-    if (Applies(R, Y))
-      Result = std::min(Result, R.X);
-  return Result;
+    if (Applies(R, Y) && (!Nearest || R.X < Nearest->X))
+      Nearest = &R;
+  return Nearest ? FLeftEdge + Nearest->X : FRightEdge;
 }
 
 int IndentManager::FloatsBottom() const

@@ -29,7 +29,9 @@ public:
   // not narrow its lines.
   const TObject* CurrentOwner = nullptr;
 
-  // The absolute x of the left indent and of the right side at Y.
+  // The x of the left indent and of the right side at Y: the left edge plus
+  // the widest left record (the left edge alone without one), the left edge
+  // plus the nearest right record (the right edge without one).
   int LeftIndent(int Y) const;
   int RightSide(int Y) const;
   // The lowest bottom of the floats that no block owns (0 when none).
@@ -39,8 +41,8 @@ public:
   // The nearest bottom below Y of an unowned record; Y when there is none.
   int NextWiderY(int Y) const;
 
-  // New records from Top down, open at the bottom; X is absolute. The result
-  // indexes the record for SetBottom and Delete.
+  // New records from Top down, open at the bottom; X is relative to the left
+  // edge. The result indexes the record for SetBottom and Delete.
   int AddLeft(int X, int Top);
   int AddRight(int X, int Top);
   void SetLeftBottom(int Index, int Bottom) { FLeft[std::size_t(Index)].Bottom = Bottom; }

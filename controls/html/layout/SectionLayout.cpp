@@ -296,11 +296,11 @@ void PlaceFloat(TImageObj& Image, IndentManager& IMgr, int Y)
   if (Image.Align == TImageObj::AlignLeft) {
     const int L = IMgr.LeftIndent(Y);
     Image.IndentX = L + Image.HSpaceL;
-    IMgr.SetLeftBottom(IMgr.AddLeft(L + Image.TotalWidth(), Y), Y + Image.TotalHeight());
+    IMgr.SetLeftBottom(IMgr.AddLeft(L + Image.TotalWidth() - IMgr.LeftEdge(), Y), Y + Image.TotalHeight());
   } else {
     const int Edge = IMgr.RightSide(Y) - Image.TotalWidth();
     Image.IndentX = Edge + Image.HSpaceL;
-    IMgr.SetRightBottom(IMgr.AddRight(Edge, Y), Y + Image.TotalHeight());
+    IMgr.SetRightBottom(IMgr.AddRight(Edge - IMgr.LeftEdge(), Y), Y + Image.TotalHeight());
   }
   Image.DrawY = Y + Image.VSpaceT;
   Image.DrawX = Image.IndentX;
@@ -576,9 +576,9 @@ int TSection::CompleteLine(LineRec& Line, int X, int Y, IndentManager& IMgr, int
     }
   }
   for (int I = S; I < S + K;) {
-    TFontObj* F = Fonts.GetFontObjAt(I);
-    if (F->IsLink())
-      F->SetYValue(Y);
+    int Index = 0;
+    if (Fonts.GetFontObjAt(I, &Index)->IsLink())
+      Fonts.RecordLinkY(Index, Y, *Document);
     I += std::max(1, Fonts.GetFontCountAt(I, CharCount));
   }
   const int Left = IMgr.LeftIndent(Y) + Indent;

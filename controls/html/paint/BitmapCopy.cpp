@@ -4,8 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "controls/html/images/DisplayState.h"
 #include "controls/html/images/ImageDrawing.h"
 #include "controls/html/paint/DrawingHelpers.h"
+#include "controls/html/text/AllocRec.h"
+#include "platform/base/Exception.h"
 #include "platform/classes/graphics/Bitmap.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/classes/graphics/Colors.h"
@@ -23,12 +26,23 @@ void DrawBitmapThroughCopy(HDC DC, int X, int Y, TBitmap* Bitmap, int W, int H)
   Info.bmiHeader.biPlanes = 1;
   Info.bmiHeader.biBitCount = 32;
   Info.bmiHeader.biCompression = BI_RGB;
-  std::vector<std::uint32_t> Pixels(std::size_t(BW) * std::size_t(BH));
-  if (!GetDIBits(Bitmap->Canvas()->Handle(), Bitmap->Handle(), 0, UINT(BH), Pixels.data(), &Info, DIB_RGB_COLORS))
-    return;  // nothing to copy: the picture is left out
-  const int OldMode = SetStretchBltMode(DC, COLORONCOLOR);
-  StretchDIBits(DC, X, Y, W, H, 0, 0, BW, BH, Pixels.data(), &Info, DIB_RGB_COLORS, SRCCOPY);
-  SetStretchBltMode(DC, OldMode);
+  try {
+    AllocRec Pixels(std::size_t(BW) * std::size_t(BH) * 4);
+    if (!GetDIBits(Bitmap->Canvas()->Handle(), Bitmap->Handle(), 0, UINT(BH), Pixels.Ptr(), &Info, DIB_RGB_COLORS))
+      return;  // nothing to copy: the picture is left out
+    // On a palette display the copy lands in the viewer's shared palette.
+    HPALETTE Palette = ColorBits() <= 8 ? ThePalette() : nullptr;
+    HPALETTE OldPalette = Palette ? SelectPalette(DC, Palette, FALSE) : nullptr;
+    if (Palette)
+      RealizePalette(DC);
+    const int OldMode = SetStretchBltMode(DC, COLORONCOLOR);
+    StretchDIBits(DC, X, Y, W, H, 0, 0, BW, BH, Pixels.Ptr(), &Info, DIB_RGB_COLORS, SRCCOPY);
+    SetStretchBltMode(DC, OldMode);
+    if (Palette)
+      SelectPalette(DC, OldPalette, FALSE);
+  } catch (const Exception&) {
+    // No room for the copy: the picture is left out, the page still paints.
+  }
 }
 
 

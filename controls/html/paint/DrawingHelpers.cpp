@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/html/paint/PatternedBorder.h"
+#include "controls/html/styles/StyleNumbers.h"
 
 #include "platform/win/gdi/gdi.h"
 
@@ -21,7 +22,8 @@ COLORREF PlainColor(TColor Color)
 TColor Darker(TColor Color)
 {
   const COLORREF C = PlainColor(Color);
-  auto Part = [&](int Shift) { return std::uint32_t(std::lround(((C >> Shift) & 0xFF) * 0.75)) << Shift; };
+  // Halves go to the even neighbour, as the class library rounds: 6 gives 4.
+  auto Part = [&](int Shift) { return std::uint32_t(RoundToInt(((C >> Shift) & 0xFF) * 0.75)) << Shift; };
   return TColor(Part(0) | Part(8) | Part(16));
 }
 

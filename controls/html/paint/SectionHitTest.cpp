@@ -99,9 +99,10 @@ TImageObj* TSection::HitImage(int X, int Y)
 bool TSection::HitLink(int X, int Y, THitLink& Hit)
 {
   if (TImageObj* Image = Images.ImageAt(X, Y)) {
-    Hit.Title = Image->Title();
-    if (!Hit.Title.empty())
+    if (!Image->Title().empty()) {
+      Hit.Title = Image->Title();
       Hit.Flags |= THitLink::HasTitle;
+    }
     Document->HoverImage = Image;
     if (Image->FormControl()) {
       Hit.Flags |= THitLink::HasControl;

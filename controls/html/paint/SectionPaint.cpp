@@ -61,6 +61,22 @@ void TSection::PaintInlineBoxes(HDC DC, const LineRec& Line, int End)
   }
 }
 
+int TSection::LineReach(const LineRec& Line, int LineTop) const
+{
+  // A line reaches down to the bottom of its box, or of the floats it placed,
+  // which it paints: a float whose line has scrolled away still shows.
+  int Bottom = LineTop + Line.BoxHeight();
+  const auto& Items = Images.Items;
+  if (Items.empty())
+    return Bottom;
+  const auto* It = std::lower_bound(Items.begin(), Items.end(), Line.Start,
+                                    [](const std::unique_ptr<TImageObj>& I, int P) { return I->Pos < P; });
+  for (; It != Items.end() && (*It)->Pos < Line.Start + Line.CharsInLine; ++It)
+    if ((*It)->Floating())
+      Bottom = std::max(Bottom, (*It)->DrawY - (*It)->VSpaceT + (*It)->TotalHeight());
+  return Bottom;
+}
+
 int TSection::Paint(HDC DC, const TRect& Clip, int X)
 {
   PaintLeft = X;
@@ -76,7 +92,7 @@ int TSection::Paint(HDC DC, const TRect& Clip, int X)
     // A printed page never cuts a line: the page ends above it instead.
     if (Document->Printing && !Document->LineOnPage(LineTop, Line.BoxHeight()))
       break;
-    if (LineTop + Line.BoxHeight() - YOff <= Clip.Top || LineTop - YOff >= Clip.Bottom)
+    if (LineReach(Line, LineTop) - YOff <= Clip.Top || LineTop - YOff >= Clip.Bottom)
       continue;
     Line.PaintY = LineTop + Line.LeadAbove;
     Line.PaintX = X + Line.OffsetX;

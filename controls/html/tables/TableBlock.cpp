@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "controls/html/document/ImageObj.h"
 #include "controls/html/document/SectionList.h"
 #include "controls/html/layout/IndentManager.h"
 #include "controls/html/paint/DrawingHelpers.h"
@@ -47,6 +48,11 @@ TTableBlock::TTableBlock(TSectionList* ADocument, TCellBasic* Parent, TPropertie
       if (!Props.ExplicitFlags[piHeight] && A->Value > 0)
         MargArrayO.Set(piHeight, A->Name.find('%') != std::string::npos ? TPropValue(std::to_string(A->Value) + "%")
                                                                          : TPropValue(std::min(A->Value, 32767)));
+      break;
+    case BackgroundSy:
+      // Tiled from the top left corner, unless the style gives a picture.
+      if (!BGImage() && !Trim(A->Name).empty())
+        Extras().BGImage = std::make_unique<TImageObj>(ADocument, Trim(A->Name));
       break;
     case HSpaceSy: HSpace = std::min(40, std::abs(A->Value)); break;
     case VSpaceSy: VSpace = std::min(200, std::abs(A->Value)); break;
@@ -150,8 +156,9 @@ int TTableBlock::FindWidth(int W, int AutoCount)
     if (HasBgColor)
       MargArray[piBackgroundColor] = int(BgColor);
   }
+  // The cells take the table's colour, unless a picture lies under them.
   const int Bg = MargArray[piBackgroundColor];
-  Table->HasBackground = IsGivenValue(Bg) && Bg != int(clNone);
+  Table->HasBackground = IsGivenValue(Bg) && Bg != int(clNone) && !BGImage();
   Table->BackgroundColor = Table->HasBackground ? TColor(Bg) : 0;
   const int Height = MargArray[piHeight];
   Table->HeightSpec = IsGivenValue(Height) && Height > 0 ? Height - MargArray[piPaddingTop] - MargArray[piPaddingBottom] -
@@ -195,6 +202,12 @@ void TTableBlock::DrawBorder(HDC DC, const TRect& Border, const TRect& Padding)
     SolidLine(DC, R, T, R, B + 1, Table->DarkColor);
     SolidLine(DC, L, B, R + 1, B, Table->DarkColor);
   }
+}
+
+void TTableBlock::RegisterTables()
+{
+  if (!DisplayNone)
+    Document->TableList.push_back(Table);
 }
 
 TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* ADocument, TCellBasic* Parent, TProperties& Props,
@@ -254,6 +267,19 @@ void TTableAndCaptionBlock::MeasureWidths(int& Min, int& Max)
     Min = std::max(Min, CMin);
     Max = std::max(Max, CMax);
   }
+}
+
+int TTableAndCaptionBlock::SourceToDoc(int Source, bool TowardsPrevious) const
+{
+  if (DisplayNone)
+    return -1;
+  const TSectionBase* First = TowardsPrevious ? static_cast<const TSectionBase*>(TableBlock) : CaptionBlock;
+  const TSectionBase* Second = TowardsPrevious ? static_cast<const TSectionBase*>(CaptionBlock) : TableBlock;
+  for (const TSectionBase* S : {First, Second})
+    if (S)
+      if (const int Pos = S->SourceToDoc(Source, TowardsPrevious); Pos >= 0)
+        return Pos;
+  return -1;
 }
 
 namespace {

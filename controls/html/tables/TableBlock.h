@@ -32,6 +32,7 @@ public:
   int FindWidth(int W, int AutoCount) override;
   void MeasureWidths(int& Min, int& Max) override;
   void DrawBorder(HDC DC, const TRect& Border, const TRect& Padding) override;
+  void RegisterTables() override;
   // A table that does not float is placed between the floats beside it.
   int LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int AvailHeight, int Width, int Y) override;
   int OffsetLeft = 0;  // how far the floats pushed it right
@@ -49,6 +50,8 @@ public:
   void Assemble();
   int FindWidth(int W, int AutoCount) override;
   void MeasureWidths(int& Min, int& Max) override;
+  // Forwards the caption is asked first, backwards the table.
+  int SourceToDoc(int Source, bool TowardsPrevious) const override;
   int LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int AvailHeight, int Width, int Y) override;
   int OffsetLeft = 0;
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 
 #include "controls/html/document/SectionList.h"
+#include "controls/html/paint/BackgroundTiles.h"
 #include "controls/html/paint/DrawingHelpers.h"
 #include "controls/html/parser/Attributes.h"
 #include "controls/html/styles/ColorNames.h"
@@ -93,7 +95,7 @@ TCellObj::TCellObj(TSectionList* ADocument, TAttributeList& Attributes, TPropert
     const TAttribute* A = Attributes.Items(I);
     switch (A->Which) {
     case BgColorSy: HasBackground = ReadBgColorAttribute(A->Name, Background) || HasBackground; break;
-    case BackgroundSy: BackgroundSource = A->Name; break;
+    case BackgroundSy: BackgroundSource = Trim(A->Name); break;
     // Spans past these would only make the grid huge; the table cuts row
     // spans to the rows it has.
     case ColSpanSy: ColSpan = std::clamp(A->Value, 1, 1000); break;
@@ -138,8 +140,10 @@ TCellObj::TCellObj(TSectionList* ADocument, TAttributeList& Attributes, TPropert
     HasBackground = true;
     Background = Bg;
   }
-  if (std::string Url; Props.GetBackgroundImage(Url) && !Url.empty())
+  if (std::string Url; Props.GetBackgroundImage(Url) && !Url.empty()) {
     BackgroundSource = Url;
+    Props.GetBackgroundPos(Props.EmSize(), Props.ExSize(), BackgroundPos);
+  }
   for (int S = 0; S < 4; ++S)
     if (IsGivenValue(M[std::size_t(piPaddingTop + S)]))
       Padding[std::size_t(S)] = std::clamp(M[std::size_t(piPaddingTop + S)], 0, 200);
@@ -167,8 +171,15 @@ TCellObj::TCellObj(TSectionList* ADocument, TAttributeList& Attributes, TPropert
   }
 }
 
-void TCellObj::Init(int TablePadding, bool TableHasBorder)
+void TCellObj::Init(int TablePadding, bool TableHasBorder, const std::string& RowPicture,
+                    const TBackgroundPosRec& RowPosition)
 {
+  if (BackgroundSource.empty() && !RowPicture.empty()) {
+    BackgroundSource = RowPicture;
+    BackgroundPos = RowPosition;
+  }
+  if (!BackgroundSource.empty() && !BackgroundImage)
+    BackgroundImage = std::make_unique<TImageObj>(Document, BackgroundSource);
   for (int& P : Padding)
     if (P < 0)
       P = TablePadding;
@@ -197,6 +208,7 @@ int TCellObj::LayOutContent(int X, int Y, int Spacing, int AvailHeight, int& Pos
   } else {
     YIndent = 0;
   }
+  MeasureBackground();
   int MaxWidth = 0;
   const int Width = std::max(0, Wd - HzSpace - Spacing);
   const int Height = Cell->LayOutCell(X + Spacing + Padding[3] + Border[3], Y + Spacing + Padding[0] + Border[0] + YIndent,
@@ -214,23 +226,30 @@ void TCellObj::Paint(HDC DC, const TRect& Clip, int X, int Y, int Spacing, bool 
   const TRect Pad{Box.Left + Border[3], Box.Top + Border[0], Box.Right - Border[1], Box.Bottom - Border[2]};
   if (HasBackground) {
     TRect Fill = Pad;
-    if (TableBorder && !HasStyleBorder) {
+    if (TableBorder) {
       Fill.Left -= 1;
       Fill.Top -= 1;
-    } else if (HasStyleBorder) {
+    }
+    if (HasStyleBorder) {
       Fill.Right += Border[1] > 0 ? 1 : 0;
       Fill.Bottom += Border[2] > 0 ? 1 : 0;
     }
     FillSolid(DC, Fill, Background);
   }
-  if (!BackgroundSource.empty())
-    PaintBackgroundImage(DC, Pad);
+  if (BackgroundImage && !BackgroundImage->Missing && Document->ShowImages) {
+    try {
+      DrawTiledBackground(DC, Pad, Clip, *BackgroundImage, BackgroundPos);
+    } catch (const std::exception&) {
+      BackgroundImage.reset();  // the cell paints on without its picture
+    }
+  }
   if (!IsEmpty() && Box.Bottom > Clip.Top - 200 && Box.Top < Clip.Bottom + 200) {
-    // The content is clipped to the cell.
+    // The content is clipped to the cell; what fails to paint costs only itself.
     const TClipTo CellClip(DC, Box);
-    const int YOff = Document->YOff;
-    (void)YOff;
-    Cell->Draw(DC, Clip, Box.Left + Padding[3] + Border[3], Box.Top);
+    try {
+      Cell->Draw(DC, Clip, Box.Left + Padding[3] + Border[3], Box.Top);
+    } catch (const std::exception&) {
+    }
   }
   if (HasStyleBorder) {
     if (Border[0] == 1 && Border[1] == 1 && Border[2] == 1 && Border[3] == 1 && BorderColor[0] == BorderColor[1] &&
@@ -261,28 +280,14 @@ void TCellObj::Paint(HDC DC, const TRect& Clip, int X, int Y, int Spacing, bool 
   }
 }
 
-void TCellObj::PaintBackgroundImage(HDC DC, const TRect& Area)
+void TCellObj::MeasureBackground()
 {
-  if (!BackgroundImage) {
-    BackgroundImage = std::make_unique<TImageObj>(Document, BackgroundSource);
-    BackgroundImage->Align = TImageObj::AlignTop;
-    BackgroundImage->Measure(0, 0, nullptr);
-  }
-  TImageObj& Image = *BackgroundImage;
-  // A picture that could not be had is no background.
-  if (Image.Missing || Image.ClientWidth <= 0 || Image.ClientHeight <= 0)
+  if (!BackgroundImage || !Document->ShowImages)
     return;
-  const TClipTo AreaClip(DC, Area);
-  TRect Visible;
-  GetClipBox(DC, &Visible);
-  const int YOff = Document->YOff;  // the picture draws at document y
-  for (int Y = Area.Top; Y < std::min(Area.Bottom, Visible.Bottom); Y += Image.ClientHeight) {
-    if (Y + Image.ClientHeight <= Visible.Top)
-      continue;
-    for (int X = Area.Left; X < std::min(Area.Right, Visible.Right); X += Image.ClientWidth)
-      if (X + Image.ClientWidth > Visible.Left)
-        Image.Draw(DC, X, 0, Y + YOff, nullptr);
-  }
+  BackgroundImage->Measure(0, 0, nullptr);
+  // A picture that cannot be had is dropped; the cell still paints.
+  if (BackgroundImage->Missing && !BackgroundImage->Waiting)
+    BackgroundImage.reset();
 }
 
 TCellList::TCellList(TAttributeList* Attributes, TProperties* Props)
@@ -292,6 +297,7 @@ TCellList::TCellList(TAttributeList* Attributes, TProperties* Props)
       const TAttribute* A = Attributes->Items(I);
       switch (A->Which) {
       case BgColorSy: HasBackground = ReadBgColorAttribute(A->Name, Background) || HasBackground; break;
+      case BackgroundSy: BackgroundImage = Trim(A->Name); break;
       case HeightSy:
         if (A->Name.find('%') != std::string::npos)
           HeightPercent = std::clamp(A->Value, 0, 100);
@@ -307,6 +313,10 @@ TCellList::TCellList(TAttributeList* Attributes, TProperties* Props)
     if (Bg != clNone) {
       HasBackground = true;
       Background = Bg;
+    }
+    if (std::string Url; Props->GetBackgroundImage(Url) && !Url.empty()) {
+      BackgroundImage = Url;
+      Props->GetBackgroundPos(Props->EmSize(), Props->ExSize(), BackgroundPos);
     }
     Props->GetPageBreaks(PageBreakBefore, PageBreakAfter, AvoidBreakInside);
   }

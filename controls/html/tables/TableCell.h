@@ -13,6 +13,7 @@
 
 #include "controls/html/document/CellBasic.h"
 #include "controls/html/layout/IndentManager.h"
+#include "controls/html/styles/BackgroundPosition.h"
 #include "controls/html/styles/Properties.h"
 
 class TAttributeList;
@@ -49,8 +50,11 @@ public:
   bool HasStyleBorder = false;
   bool HasBackground = false;
   TColor Background = 0;
-  std::string BackgroundSource;             // BACKGROUND or the style's image, tiled from the top left
-  std::unique_ptr<TImageObj> BackgroundImage;  // obtained at the first paint
+  // BACKGROUND (tiled from the top left) or the style's picture with its
+  // position; a cell without one takes its row's.
+  std::string BackgroundSource;
+  TBackgroundPosRec BackgroundPos;
+  std::unique_ptr<TImageObj> BackgroundImage;  // measured at layout
   int HzSpace = 0, VrSpace = 0;  // padding plus border, across and down
   int Wd = 0, Ht = 0;            // given by the table
   int ContentHt = 0;             // the content's height at the last layout
@@ -58,8 +62,11 @@ public:
   int DrawX = 0, DrawY = 0;      // document position of the cell's column and row at the last layout
   std::unique_ptr<TCell> Cell;
 
-  // The table's defaults: its cell padding, whether it has a border.
-  void Init(int TablePadding, bool TableHasBorder);
+  // The table's defaults: its cell padding, whether it has a border, and
+  // the background picture of the row (with its position) for a cell
+  // without its own.
+  void Init(int TablePadding, bool TableHasBorder, const std::string& RowPicture = std::string(),
+            const TBackgroundPosRec& RowPosition = TBackgroundPosRec());
   bool IsEmpty() const { return Cell->Count() == 0; }
   void MinMax(int& Min, int& Max);
   // Lays the content out at (X, Y) in the cell's width less Spacing and the
@@ -68,7 +75,8 @@ public:
   void Paint(HDC DC, const TRect& Clip, int X, int Y, int Spacing, bool TableBorder, TColor Light, TColor Dark);
 
 private:
-  void PaintBackgroundImage(HDC DC, const TRect& Area);
+  // Obtains and sizes the picture; one that cannot be had is dropped.
+  void MeasureBackground();
 };
 
 // One row: its cells by column (fillers of spans are entries without a
@@ -89,6 +97,10 @@ public:
   int SpanHeight = 0;
   bool HasBackground = false;
   TColor Background = 0;
+  // BACKGROUND, or the style's picture with its position: the row's cells
+  // without a picture of their own take it.
+  std::string BackgroundImage;
+  TBackgroundPosRec BackgroundPos;
   bool PageBreakBefore = false, PageBreakAfter = false, AvoidBreakInside = false;
   TCellAlign VAlign = caMiddle;
 

@@ -91,7 +91,7 @@ void ThtmlTable::Prepare()
         Cell->HasBackground = true;
         Cell->Background = Row.Background;
       }
-      Cell->Init(Padding, Border > 0);
+      Cell->Init(Padding, Border > 0, Row.BackgroundImage, Row.BackgroundPos);
       if (Cell->SpecWd > 0 && !Cell->WidthPercent)
         HasFixedCells = true;
       if (HasBackground && !Cell->HasBackground) {

@@ -100,6 +100,7 @@ THtmlView::THtmlView(TComponent* AOwner, const THtmlFontService& Fonts) : TWinCo
     PostHotSpotClick();
   };
   Doc.OnViewerKeyDown = [this](WORD& Key, TShiftState Shift) { LinkFocusKey(Key, Shift); };
+  Doc.OnBackgroundChange = [this] { FPaintPanel->SetColor(FSectionList->Background); };
   Doc.OnMeta = [this](const std::string& HttpEq, const std::string& Name, const std::string& Content) {
     MetaReceived(HttpEq, Name, Content);
   };
@@ -768,7 +769,7 @@ void THtmlView::Clear()
   FTitle.clear();
   FMaxVertical = 0;
   FScrollWidth = 0;
-  Doc.YOff = 0;
+  Doc.SetYOffset(0);
   FVScrollBar->SetParams32(0, FVScrollBar->Page32(), 0, 0);
   FVScrollBar->SetVisible(false);
   FVScrollBar->SetHeight(FPaintPanel->Height());

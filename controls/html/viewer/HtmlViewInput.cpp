@@ -78,6 +78,8 @@ void THtmlView::HTMLMouseDown(TObject*, TMouseButton Button, TShiftState Shift, 
       }
       Doc.CaretPos = FCaretPos;
     }
+    // A state image under the mouse shows its pressed look.
+    Doc.MouseButton(true);
   }
 }
 
@@ -197,6 +199,8 @@ void THtmlView::HTMLMouseUp(TObject*, TMouseButton Button, TShiftState Shift, in
     FHoverTimer->SetEnabled(true);
     return;
   }
+  if (Button == mbLeft && Shift.Contains(ssShift))
+    Doc.LeftButtonDown = false;
   if (Button != mbLeft || Shift.Contains(ssShift))
     return;
   FScrollLoopPosted = false;
@@ -204,6 +208,7 @@ void THtmlView::HTMLMouseUp(TObject*, TMouseButton Button, TShiftState Shift, in
     FScrollTimer->SetEnabled(false);
   ExtendSelection(X, Y);
   FSelecting = false;
+  Doc.MouseButton(false);  // a state image shows its released look
   const bool WasPending = FClickPending;
   FClickPending = false;
   if (!WasPending || Doc.SelStart < Doc.SelEnd)
@@ -234,6 +239,7 @@ void THtmlView::HTMLMouseUp(TObject*, TMouseButton Button, TShiftState Shift, in
 
 void THtmlView::HTMLDblClick(int X, int Y, TShiftState Shift)
 {
+  FSectionList->MouseButton(true);
   if (FProcessing || FLinkFollowed)
     return;
   if (!FNoSelect) {
@@ -415,7 +421,7 @@ void THtmlView::ScrollTimerTick(TObject*)
   TSectionList& Doc = *FSectionList;
   const int NewPos = std::max(0, std::min(GetVScrollPos() + Step, FMaxVertical - PanelHeight()));
   FVScrollBar->SetBarPosition(NewPos);
-  Doc.YOff = NewPos;
+  Doc.SetYOffset(NewPos);
   ExtendSelection(P.x, Y);
   FPaintPanel->Invalidate();
 }

@@ -93,7 +93,7 @@ void THtmlView::ScrollTo(int Y)
 {
   Y = std::max(0, std::min(Y, FMaxVertical - PanelHeight()));
   FVScrollBar->SetParams32(Y, FVScrollBar->Page32(), FVScrollBar->Min32(), FVScrollBar->Max32());
-  FSectionList->YOff = Y;
+  FSectionList->SetYOffset(Y);
   Invalidate();
   FPaintPanel->Invalidate();
 }
@@ -201,7 +201,7 @@ void THtmlView::MoveVertical(int NewPos, bool ScrollPixels)
   NewPos = std::max(0, std::min(NewPos, FMaxVertical - PanelHeight()));
   const int Old = GetVScrollPos();
   FVScrollBar->SetBarPosition(NewPos);
-  FSectionList->YOff = NewPos;
+  FSectionList->SetYOffset(NewPos);
   if (NewPos == Old)
     return;
   if (FFixedBackground || !ScrollPixels || !FPaintPanel->HandleAllocated()) {

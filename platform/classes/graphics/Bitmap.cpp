@@ -359,9 +359,10 @@ void TBitmap::SetMaskHandle(HBITMAP Value)
 
 HBITMAP TBitmap::ReleaseMaskHandle()
 {
-  HBITMAP mask = MaskHandle();
+  // Our own image first: a mask made on a shared one would stay with the
+  // other holders, and the copy would have none to give.
   Unshare();
-  mask = FImage->MaskHandle;
+  HBITMAP mask = MaskHandle();
   FImage->MaskHandle = nullptr;
   FImage->MaskFromColor = false;
   return mask;

@@ -1,13 +1,22 @@
 // The chat conversation in a viewer in a real X11 window: it shows what the
 // headless display renders, the wheel scrolls it, and a selection copied
-// with Ctrl+C is read back by another program as text and as text/html.
+// with Ctrl+C is read back by another program as text and as text/html. A
+// page with a float, a form and a state image scrolled with the wheel and
+// the keys shows what a whole repaint shows, its controls where their text is.
 #include "X11TestSupport.h"
+
+#include <cstdlib>
+#include <functional>
 
 #include "ChatDocument.h"
 #include "ChatViewer.h"
 #include "TestFonts.h"
+#include "controls/html/document/Block.h"
 #include "controls/html/document/ImageObj.h"
+#include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
+#include "controls/html/forms/DocumentForms.h"
+#include "controls/html/forms/FormControl.h"
 #include "controls/html/images/GIFImage.h"
 #include "controls/html/viewer/HtmlView.h"
 #include "controls/html/viewer/PaintPanel.h"
@@ -124,4 +133,126 @@ TEST_F(ViewerX11Test, TheWheelScrollsAndACopiedSelectionReachesAnotherProgram)
     Html = Run("xclip -o -selection clipboard -t text/html 2>/dev/null");
     return Html.find("<!--StartFragment-->Salut, tu as vu le match<!--EndFragment-->") != std::string::npos;
   })) << Html;
+}
+
+namespace {
+
+// The panel's pixels as the server shows them.
+std::vector<uint32_t> PanelOnServer(TCustomForm* Form, TPaintPanel* Panel, XWin Window, std::vector<uint32_t> (*Read)(XWin, int, int))
+{
+  const TPoint Origin = Panel->ClientToScreen(TPoint(0, 0));
+  TRect R;
+  GetWindowRect(Form->Handle(), &R);
+  const int Dx = Origin.x - R.Left, Dy = Origin.y - R.Top, W = R.Right - R.Left;
+  const std::vector<uint32_t> All = Read(Window, W, R.Bottom - R.Top);
+  std::vector<uint32_t> Out;
+  for (int Y = 0; Y < Panel->Height() && !All.empty(); ++Y)
+    for (int X = 0; X < Panel->Width(); ++X)
+      Out.push_back(All[std::size_t((Y + Dy) * W + X + Dx)]);
+  return Out;
+}
+
+}  // namespace
+
+TEST_F(ViewerX11Test, AFloatAFormAndAStateImageScrollWithTheWheelAndTheKeys)
+{
+  std::string Page = "<BODY><P><IMG SRC=\"s2.png\" ALIGN=left WIDTH=40 HEIGHT=60>Texte autour de l'image "
+                     "flottante, assez long pour passer sur plusieurs lignes a cote d'elle.</P>"
+                     "<FORM><P>Nom <INPUT NAME=nom VALUE=Alice> <INPUT TYPE=submit VALUE=Envoyer></P></FORM>"
+                     "<P>Etat <IMG ACTIVE SRC=\"s1.gif\"> fin</P>";
+  for (int I = 0; I < 40; ++I)
+    Page += "<P>ligne " + std::to_string(I) + "</P>";
+  Viewer->LoadFromString(Page + "</BODY>");
+  Viewer->SetFocus();
+  Pump(100);
+  TPaintPanel* Panel = Viewer->PaintPanel();
+  const auto& Controls = Viewer->SectionList().Forms->ControlList;
+  ASSERT_EQ(Controls.size(), 2u);
+  const char* Shots = std::getenv("CORVANE_X11_SHOTS");
+  int Shot = 0;
+  // After each move: the server shows what a whole repaint of the same
+  // place shows (no float, text or control left behind), and each control
+  // stands where its text is, or off the page.
+  auto Check = [&](const char* What) {
+    Pump(200);
+    const XWin W = XOf(Form->Handle());
+    std::vector<uint32_t> Scrolled;
+    ASSERT_TRUE(PumpUntil([&] {
+      Scrolled = PanelOnServer(Form, Panel, W, &X11Fixture::ServerPixels);
+      return Scrolled == PanelOnServer(Form, Panel, W, &X11Fixture::ServerPixels) && !Scrolled.empty();
+    }));
+    if (Shots)
+      WritePng(std::string(Shots) + "/scroll-" + std::to_string(Shot++) + ".png",
+               TPixelImage{Panel->Width(), Panel->Height(), Scrolled});
+    const int Pos = Viewer->GetVScrollPos();
+    for (TFormControlObj* C : Controls) {
+      TWinControl* Window = C->Control();
+      const bool InView = C->YPosition() + Window->Height() > Pos && C->YPosition() < Pos + Panel->Height();
+      if (InView)
+        EXPECT_EQ(Window->Top(), C->YPosition() - Pos) << What;
+      else
+        EXPECT_EQ(Window->Left(), TFormControlObj::ParkedLeft) << What;
+    }
+    Panel->Invalidate();
+    std::vector<uint32_t> Whole;
+    EXPECT_TRUE(PumpUntil([&] {
+      Whole = PanelOnServer(Form, Panel, W, &X11Fixture::ServerPixels);
+      return Whole == Scrolled;
+    }, 3000)) << What << ": the scrolled view differs from a whole repaint";
+    if (Shots && Whole != Scrolled && Whole.size() == Scrolled.size())
+      WritePng(std::string(Shots) + "/scroll-" + std::to_string(Shot - 1) + "-whole.png",
+               TPixelImage{Panel->Width(), Panel->Height(), Whole});
+  };
+  Check("loaded");
+  const TPoint Middle = Panel->ClientToScreen(TPoint(150, 100));
+  struct {
+    const char* What;
+    std::function<void()> Move;
+  } Moves[] = {
+      {"wheel down", [&] { Click(Middle.x, Middle.y, 5); }},
+      {"line down", [&] { TypeKeySym(0xFF54); }},      // Down
+      {"line down again", [&] { TypeKeySym(0xFF54); }},
+      {"page down", [&] { TypeKeySym(0xFF56); }},      // Next
+      {"line up", [&] { TypeKeySym(0xFF52); }},        // Up
+      {"home", [&] { TypeKeySym(0xFF50); }},
+      {"end", [&] { TypeKeySym(0xFF57); }},
+      {"wheel up", [&] { Click(Middle.x, Middle.y, 4); }},
+      {"home again", [&] { TypeKeySym(0xFF50); }},
+      {"line down over the float", [&] { TypeKeySym(0xFF54); }},
+  };
+  for (const auto& M : Moves) {
+    M.Move();
+    Check(M.What);
+  }
+  // The state image: hovered, pressed while the button is down on it,
+  // hovered again when it comes up.
+  TypeKeySym(0xFF50);
+  Pump(200);
+  TImageObj* State = nullptr;
+  std::function<void(TCellBasic&)> Find = [&](TCellBasic& Cell) {
+    for (auto& S : Cell.Sections) {
+      if (auto* B = dynamic_cast<TBlock*>(S.get()))
+        Find(*B->MyCell);
+      else if (auto* T = dynamic_cast<TSection*>(S.get()))
+        for (auto& I : T->Images.Items)
+          if (I->Active)
+            State = I.get();
+    }
+  };
+  Find(Viewer->SectionList());
+  ASSERT_NE(State, nullptr);
+  auto Frame = [&] {
+    auto* Gif = dynamic_cast<TGIFImage*>(State->Image);
+    return Gif ? Gif->CurrentFrame() : -1;
+  };
+  const TPoint On = Panel->ClientToScreen(TPoint(State->DrawX + 3, State->DrawY - Viewer->GetVScrollPos() + 3));
+  MoveTo(On.x, On.y);
+  EXPECT_TRUE(PumpUntil([&] { return Frame() == 2; })) << Frame();
+  Check("state image hovered");
+  Button(1, true);
+  EXPECT_TRUE(PumpUntil([&] { return Frame() == 3; })) << Frame();
+  Check("state image pressed");
+  Button(1, false);
+  EXPECT_TRUE(PumpUntil([&] { return Frame() == 2; })) << Frame();
+  Check("state image released");
 }

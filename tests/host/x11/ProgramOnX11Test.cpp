@@ -202,7 +202,13 @@ TEST_P(ProgramOnX11, AMessageWaitsInTheTrayOpensInAChatWindowAndTheReplyGoesOut)
         << "the chat window came back drawn otherwise";
   }
 
-  // The tray icon's menu opens on a right click; "Restaurer" closes it.
+  // The tray icon's menu opens on a right click; "Restaurer" closes it and
+  // brings back the main window minimised from the desktop.
+  const bool minimised = GetParam() == TDesktop::WithWindowManager;
+  if (minimised) {
+    IconifyTopLevel(X, main);
+    ASSERT_TRUE(WaitUntil([&] { return !Viewable(main); }, 5000)) << "the main window was not minimised";
+  }
   const std::vector<XWin> before = ShownOverrideRedirect(X, {});
   Click(tray.IconCenterX(), tray.IconCenterY(), 3);
   std::vector<XWin> menus;
@@ -214,6 +220,9 @@ TEST_P(ProgramOnX11, AMessageWaitsInTheTrayOpensInAChatWindowAndTheReplyGoesOut)
   Click(trayMenu.Left + 30, trayMenu.Top + trayMenu.Height() / 2);
   EXPECT_TRUE(WaitUntil([&] { return ShownOverrideRedirect(X, before).empty(); }, 10000))
       << "the menu stayed open after \"Restaurer\"";
+  if (minimised) {
+    EXPECT_TRUE(WaitUntil([&] { return Viewable(main); }, 5000)) << "\"Restaurer\" did not bring the window back";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ProgramOnX11, testing::Values(TDesktop::Bare, TDesktop::WithWindowManager),

@@ -1,0 +1,77 @@
+// Client-side image maps: how an AREA's COORDS are read, which shapes need
+// how many numbers, and which area answers for a point.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "RenderSupport.h"
+#include "controls/html/builder/HtmlBuilder.h"
+#include "controls/html/document/MapItem.h"
+#include "controls/html/document/SectionList.h"
+#include "controls/html/parser/UrlTarget.h"
+
+namespace {
+
+// The link at each point of a map made of Areas ("" where none answers).
+std::vector<std::string> LinksAt(const std::string& Areas, const std::vector<std::pair<int, int>>& Points)
+{
+  auto Doc = MakeDocument();
+  ParseHtmlIntoSections("<MAP NAME=m>" + Areas + "</MAP>", *Doc);
+  std::vector<std::string> Out;
+  TMapItem* Map = Doc->FindMap("M");
+  EXPECT_NE(Map, nullptr) << Areas;
+  for (auto [X, Y] : Points) {
+    TUrlTarget Link;
+    std::string Title;
+    Out.push_back(Map && Map->LinkAt(X, Y, Link, Title) ? Link.URL : "");
+  }
+  return Out;
+}
+
+using TLinks = std::vector<std::string>;
+
+}  // namespace
+
+TEST(MapItemTest, CoordinatesAndShapes)
+{
+  // Commas and blanks mixed; the rectangle takes both corners in.
+  EXPECT_EQ(LinksAt("<AREA COORDS=\"10,20 30, 40\" HREF=r>", {{10, 20}, {30, 40}, {31, 40}, {9, 20}}),
+            (TLinks{"r", "r", "", ""}));
+  // A token that is no number counts 0.
+  EXPECT_EQ(LinksAt("<AREA COORDS=\"a,5,10,20\" HREF=r>", {{0, 5}, {10, 20}}), (TLinks{"r", "r"}));
+  // A circle of radius 10 round 50, 50 covers x from 40 to 60.
+  EXPECT_EQ(LinksAt("<AREA SHAPE=CIRCLE COORDS=\"50,50,10\" HREF=c>", {{40, 50}, {60, 50}, {39, 50}, {61, 50}}),
+            (TLinks{"c", "c", "", ""}));
+  // Seven numbers make a triangle; the seventh is left out.
+  EXPECT_EQ(LinksAt("<AREA SHAPE=polygon COORDS=\"0,0,40,0,0,40,90\" HREF=p>", {{5, 5}, {35, 35}}),
+            (TLinks{"p", ""}));
+}
+
+TEST(MapItemTest, TooFewNumbersAddNoArea)
+{
+  for (const char* Area : {"<AREA SHAPE=rect COORDS=\"0,0,10\" HREF=x>", "<AREA SHAPE=circ COORDS=\"5,5\" HREF=x>",
+                           "<AREA SHAPE=poly COORDS=\"0,0,9,0,9\" HREF=x>"}) {
+    auto Doc = MakeDocument();
+    ParseHtmlIntoSections(std::string("<MAP NAME=m>") + Area + "</MAP>", *Doc);
+    ASSERT_NE(Doc->FindMap("M"), nullptr);
+    EXPECT_TRUE(Doc->FindMap("M")->Areas.empty()) << Area;
+  }
+}
+
+TEST(MapItemTest, TheFirstAreaUnderThePointAnswers)
+{
+  // An area without a link hides the areas below it; NOHREF then HREF keeps the link.
+  EXPECT_EQ(LinksAt("<AREA COORDS=\"0,0,10,10\" NOHREF><AREA COORDS=\"0,0,50,50\" HREF=under>", {{5, 5}, {20, 20}}),
+            (TLinks{"", "under"}));
+  EXPECT_EQ(LinksAt("<AREA COORDS=\"0,0,10,10\" NOHREF HREF=kept>", {{5, 5}}), (TLinks{"kept"}));
+  // The link carries the area's target and title.
+  auto Doc = MakeDocument();
+  ParseHtmlIntoSections("<MAP NAME=m><AREA COORDS=\"0,0,10,10\" HREF=a.htm TARGET=side TITLE=\"Aide\"></MAP>", *Doc);
+  TUrlTarget Link;
+  std::string Title;
+  ASSERT_TRUE(Doc->FindMap("M")->LinkAt(1, 1, Link, Title));
+  EXPECT_EQ(Link.Target, "side");
+  EXPECT_EQ(Title, "Aide");
+}

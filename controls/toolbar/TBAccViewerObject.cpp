@@ -34,11 +34,6 @@ TTBView* OpenSubmenuView(TTBItemViewer* Viewer)
   return view->OpenViewer() == Viewer ? view->OpenViewerView() : nullptr;
 }
 
-std::string ItemShortCutText(TTBCustomItem* Item)
-{
-  return Item->ShortCut() ? ShortCutToText(Item->ShortCut()) : std::string();
-}
-
 void SelectAndShow(TTBItemViewer* Viewer)
 {
   Viewer->View()->SetSelectedViewer(Viewer, false);
@@ -142,7 +137,7 @@ HRESULT TTBItemViewerAccObject::get_accName(VARIANT Child, BSTR* Name)
       return hr;
     std::string name = RemoveAccelMarks(FViewer->CaptionWithoutShortcut());
     if (!FViewer->UsesToolbarStyle())
-      if (std::string shortcut = ItemShortCutText(FViewer->Item()); !shortcut.empty())
+      if (std::string shortcut = FViewer->Item()->GetShortCutText(); !shortcut.empty())
         name += "\t" + shortcut;
     return AnswerText(Name, name);
   });

@@ -8,6 +8,8 @@
 #include "platform/base/ModuleLoader.h"
 #include "platform/base/RegistryApi.h"
 #include "platform/base/Utf.h"
+#include "platform/classes/Messages.h"
+#include "platform/classes/controls/WinControl.h"
 
 namespace {
 
@@ -283,6 +285,24 @@ char32_t AccelCharOf(const std::string& Text)
   return result;
 }
 
+namespace {
+
+int CountFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM Found)
+{
+  *reinterpret_cast<bool*>(Found) = true;
+  return 0;
+}
+
+bool FontFaceExists(HDC DC, const std::string& Face)
+{
+  bool found = false;
+  std::u16string face = UTF8Decode(Face);
+  EnumFontsW(DC, face.c_str(), &CountFace, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+}  // namespace
+
 HFONT CreateVerticalFont(HDC DC)
 {
   LOGFONTA log{};
@@ -294,6 +314,13 @@ HFONT CreateVerticalFont(HDC DC)
   log.lfOutPrecision = OUT_TT_ONLY_PRECIS;
   if (std::strcmp(log.lfFaceName, "MS Sans Serif") == 0 || std::strcmp(log.lfFaceName, "Microsoft Sans Serif") == 0)
     std::strcpy(log.lfFaceName, "Arial");
+  // A face that has a vertical companion ("@" and its name) writes downwards
+  // with it.
+  if (std::strlen(log.lfFaceName) < LF_FACESIZE - 1) {
+    std::string vertical = std::string("@") + log.lfFaceName;
+    if (FontFaceExists(DC, vertical))
+      std::strcpy(log.lfFaceName, vertical.c_str());
+  }
   return CreateFontIndirect(&log);
 }
 
@@ -369,6 +396,29 @@ void DrawRotatedCaption(HDC DC, const std::string& Text, const TRect& R, UINT Fo
   SetTextAlign(DC, oldAlign);
   SelectObject(DC, oldFont);
   DeleteObject(vertical);
+}
+
+namespace {
+
+// The class library keeps its paint handler for the control's own messages;
+// printing its client area runs the same handler.
+struct TPaintHandlerAccess : TWinControl {
+  using TWinControl::PaintHandler;
+};
+
+}  // namespace
+
+void PaintClientToDC(TWinControl* Control, TMessage& PrintClientMessage)
+{
+  HDC dc = HDC(PrintClientMessage.WParam);
+  if (!Control || !dc)
+    return;
+  TMessage paint{};
+  paint.Msg = WM_PAINT;
+  paint.WParam = WPARAM(dc);
+  int saved = SaveDC(dc);
+  (Control->*&TPaintHandlerAccess::PaintHandler)(paint);
+  RestoreDC(dc, saved);
 }
 
 LRESULT PaintWindowToDC(HWND Window, HDC DC, LPARAM Flags, TTBFramePainter FramePainter, void* Data)

@@ -12,6 +12,9 @@
 #include "platform/base/ModuleLoader.h"
 #include "platform/win/win.h"
 
+class TWinControl;
+struct TMessage;
+
 // A function newer systems add to "user32.dll", looked up by name; null
 // where it is absent.
 template <class F>
@@ -61,6 +64,9 @@ void DrawRotatedCaption(HDC DC, const std::string& Text, const TRect& R, UINT Fo
 // Painting for windows whose frame the framework paints.
 using TTBFramePainter = void (*)(HWND Window, HDC DC, void* Data);
 LRESULT PaintWindowToDC(HWND Window, HDC DC, LPARAM Flags, TTBFramePainter FramePainter, void* Data);
+// Answers WM_PRINTCLIENT: the control's paint handler draws on the message's
+// DC (wParam), whose state is kept.
+void PaintClientToDC(TWinControl* Control, TMessage& PrintClientMessage);
 void ClipToNCUpdateRegion(HWND Window, HDC DC, HRGN Region);
 void PumpPaintMessages();
 void FlushMessages(UINT First, UINT Last);

@@ -600,6 +600,12 @@ void TTBCustomItem::SetChildOrder(TComponent* Child, int Order)
     }
 }
 
+std::string TTBCustomItem::GetShortCutText() const
+{
+  size_t tab = FCaption.find('\t');
+  return tab == std::string::npos ? std::string() : FCaption.substr(tab + 1);
+}
+
 TComponent* TTBCustomItem::GetParentComponent() const
 {
   if (FParent && FParent->FParentComponent)

@@ -100,6 +100,8 @@ public:
   bool AutoCheck() const { return FAutoCheck; }
   void SetAutoCheck(bool Value) { FAutoCheck = Value; }
   const std::string& Caption() const { return FCaption; }
+  // The shortcut text the caption shows after its TAB (empty without one).
+  std::string GetShortCutText() const;
   void SetCaption(const std::string& Value);
   bool Checked() const { return FChecked; }
   void SetChecked(bool Value);

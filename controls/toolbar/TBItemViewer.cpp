@@ -121,12 +121,7 @@ std::string TTBItemViewer::CaptionWithoutShortcut()
   return tab == std::string::npos ? caption : caption.substr(0, tab);
 }
 
-std::string TTBItemViewer::ShortcutText()
-{
-  const std::string& caption = FItem->Caption();
-  size_t tab = caption.find('\t');
-  return tab == std::string::npos ? std::string() : caption.substr(tab + 1);
-}
+std::string TTBItemViewer::ShortcutText() { return FItem->GetShortCutText(); }
 
 bool TTBItemViewer::ShowsCaption()
 {
@@ -313,7 +308,7 @@ void TTBItemViewer::MouseDown(TShiftState Shift, int X, int Y, bool& MouseDownOn
           for (int i = 0; i < sub->ViewerCount(); ++i) {
             TTBItemViewer* v = sub->Viewers(i);
             TTBCustomItem* item = v->Item();
-            if (v->IsReachable() && (item->EffectiveOptions() & tboDefault) && (item->ItemStyle() & tbsfCanSelect) &&
+            if ((v->Shown() || v->Clipped()) && (item->EffectiveOptions() & tboDefault) && (item->ItemStyle() & tbsfCanSelect) &&
                 item->Enabled() && item->Visible()) {
               v->ExecuteItem(true);
               break;

@@ -11,6 +11,7 @@
 #include "platform/classes/forms/AllocateHWnd.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/win/win.h"
+#include "platform/win/window/InputMethod.h"
 #include "platform/win/window/ModalLoop.h"
 
 namespace {
@@ -164,6 +165,9 @@ void TMenuSession::HandleKeyDown(MSG& Msg)
   WORD key = WORD(Msg.wParam);
   if (TrackedButtonDown() && key != VK_F1)
     return;
+  // A key the input method took still moves through the menu as itself.
+  if (key == VK_PROCESSKEY)
+    key = WORD(ImmGetVirtualKey(Msg.hwnd));
   TShiftState shift = KeyDataToShiftState(std::int32_t(Msg.lParam));
   TTBView* view = Deepest();
   if (view->Selected())

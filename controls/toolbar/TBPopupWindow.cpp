@@ -219,7 +219,7 @@ void TTBPopupWindow::Dispatch(TMessage& Message)
     Message.Result = PaintWindowToDC(Handle(), HDC(Message.WParam), Message.LParam, &FramePainter, this);
     return;
   case WM_PRINTCLIENT:
-    PaintWindow(HDC(Message.WParam));
+    PaintClientToDC(this, Message);
     Message.Result = 0;
     return;
   case WM_PAINT:

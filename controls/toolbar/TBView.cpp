@@ -397,7 +397,11 @@ void TTBView::PromoteViewer(TTBItemViewer* Viewer)
     int sourceIndex = index - FLeadingInternal + FChevronSourceView->FLeadingInternal;
     if (index >= 0 && sourceIndex >= 0 && sourceIndex < int(FChevronSourceView->FViewers.size()))
       FChevronSourceView->PromoteViewer(FChevronSourceView->FViewers[size_t(sourceIndex)]);
-  } else if (FUsePriorityList && Viewer) {
+  } else if (FUsePriorityList && Viewer &&
+             std::find(FPriorityList.begin(), FPriorityList.end(), Viewer) != FPriorityList.end()) {
+    // The chevron and the other internal viewers are never in the order: the
+    // chevron opened for a click in its popup must not become what a dock
+    // keeps of the toolbar last.
     std::erase(FPriorityList, Viewer);
     FPriorityList.insert(FPriorityList.begin(), Viewer);
     if (!FLayoutValid || Viewer->HiddenByChevron()) {

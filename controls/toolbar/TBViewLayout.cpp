@@ -70,7 +70,10 @@ bool TTBView::ComputeLayout(bool MoveControls, TTBViewAxis AAxis, int AWrapLimit
   auto isControl = [](TTBItemViewer* v) { return dynamic_cast<TTBControlItem*>(v->Item()) != nullptr; };
   auto mainLen = [&](const TRect& r) { return vertical ? r.Height() : r.Width(); };
 
-  // 1. Which viewers show.
+  // 1. Which viewers show. A chevron popup shows what its toolbar hides, so
+  // the toolbar's layout is settled first.
+  if (FChevronSourceView)
+    FChevronSourceView->EnsureLayout();
   bool prevSeparator = true;
   for (int i = 0; i < n; ++i) {
     TTBItemViewer* v = FViewers[size_t(i)];

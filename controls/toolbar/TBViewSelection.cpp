@@ -17,9 +17,11 @@ namespace {
 
 constexpr UINT ScrollRepeatMs = 100;
 
+// Only what can be seen takes the keyboard: a button hidden behind the
+// chevron is reached through the chevron's popup.
 bool Selectable(TTBItemViewer* V)
 {
-  return V->IsReachable() && V->Item()->Visible() && (V->Item()->ItemStyle() & tbsfCanSelect);
+  return (V->Shown() || V->Clipped()) && V->Item()->Visible() && (V->Item()->ItemStyle() & tbsfCanSelect);
 }
 
 char32_t FoldCase(char32_t C)

@@ -141,6 +141,7 @@ public:
   // From another tree (and not read-only): its settings and its root count;
   // the nodes themselves are not copied.
   void Assign(TPersistent* Source) override;
+  bool CanFocus() override;
 
   // --- options, colours and published settings (BaseLazyTreeSettings.cpp) ---
   TCustomLazyTreeOptions* TreeOptions() const { return FOptions.get(); }
@@ -505,9 +506,6 @@ public:
   // After the header's main column changed: the focus follows it unless any
   // column may be focused, and the tree is repainted.
   virtual void MainColumnChanged();
-  // A focused column of -1 or a hidden one gives way to the main column (the
-  // first visible one when the main column is hidden).
-  void FocusShownColumn();
 
   // --- in-place editing (BaseLazyTreeEditing.cpp; the editor is the edit link's) ---
   TLTCreateEditorEvent OnCreateEditor;
@@ -667,10 +665,6 @@ protected:
   void WndProc(TMessage& Message) override;
   void Resize() override;
 
-public:
-  // Also false while the tree's form is hidden or disabled.
-  bool CanFocus() override;
-
 private:
   // Keeps the worker off this tree while node bits that it reads change, and
   // queues an interrupted rebuild again afterwards.
@@ -696,6 +690,7 @@ private:
   void DetermineHiddenChildrenFlag(PLazyNode Node);
   void SetChildrenHiddenState(PLazyNode Node, bool Hidden);
   void ForgetPendingNode(PLazyNode Node);
+  void CancelEditOfFreedNode(PLazyNode Node);
   bool IsUpdating() const { return FUpdateCount > 0; }
   bool HasWindow() const { return HandleAllocated(); }
   bool ReadOnly() const { return HasMiscOption(toReadOnly) && !FDestroying; }
@@ -707,10 +702,19 @@ private:
   void AddToSelection(const std::vector<PLazyNode>& Nodes);
   void RemoveFromSelection(PLazyNode Node);
   void InternalClearSelection();
+  void FocusShownColumn();
   int FindInSelection(PLazyNode Node) const;
   void CompactOwnSelection();
   void SelectNodes(PLazyNode StartNode, PLazyNode EndNode, bool AddOnly);
-  bool BandSelect(bool RightToLeft, TRect OldRect, TRect NewRect, int ColumnLeft, int ColumnRight, TAlignment Alignment);
+  // The main column as the rubber band meets it (content coordinates).
+  struct TBandColumn {
+    TColumnIndex Column;
+    int Left, Right;
+    bool RightToLeft;
+    TAlignment Alignment;
+  };
+  bool BandSelect(const TBandColumn& Band, TRect OldRect, TRect NewRect);
+  int BandSpanEnd(PLazyNode Node, const TBandColumn& Band);
   void MakeSelectionConsistent(PLazyNode Node);
   // Nodes with a state bit in tree order; with Resolve without the subtrees of the nodes taken.
   std::vector<PLazyNode> NodesWith(std::uint16_t Bit, bool Resolve) const;
@@ -911,6 +915,7 @@ private:
   // In-place editing (BaseLazyTreeEditing.cpp).
   std::shared_ptr<ILTEditLink> FEditLink;
   TColumnIndex FEditColumn = NoColumn;
+  PLazyNode FEditNode = nullptr;  // the node of the running edit (valid while tsEditing)
   unsigned FEditDelay = 1000;
   // Hints (BaseLazyTreeHints.cpp).
   bool HandleHintShow(THintInfo& Info);
@@ -956,10 +961,9 @@ private:
   TLTDragType FDragType = dtOLE;
   TLTDragImageKind FDragImageKind = diComplete;
   int FDragWidth = 200, FDragHeight = 350;
+  int FDragThreshold = -1;  // of the pending OLE drag (BeginDrag)
   unsigned FAutoExpandDelay = 1000;
   std::vector<PLazyNode> FDragSelection;
-  // Pixels a pending OLE drag waits for; -1: the system's drag threshold.
-  int FOLEDragThreshold = -1;
   std::unordered_set<PLazyNode> FDraggedNodes;
   std::unique_ptr<TLTDragImage> FDragImage;
   // The last class-library drag-over's drop node and effect, kept for its drop.

@@ -20,17 +20,6 @@ TColumnIndex TBaseLazyTree::MainColumn() const
   return std::max<TColumnIndex>(0, FHeader->MainColumn());
 }
 
-void TBaseLazyTree::FocusShownColumn()
-{
-  TColumnIndex main = MainColumn();
-  if (main < 0)
-    return;
-  const TLazyTreeColumns& columns = FHeader->Columns();
-  if (FFocusedColumn >= 0 && columns.IsValidColumn(FFocusedColumn) && columns.Item(FFocusedColumn)->Visible())
-    return;
-  FFocusedColumn = columns.Item(main)->Visible() ? main : columns.FirstVisibleColumn();
-}
-
 void TBaseLazyTree::MainColumnChanged()
 {
   if (FDestroying)

@@ -105,8 +105,8 @@ void TBaseLazyTree::BeginDrag(bool Immediate, int Threshold)
   }
   if (FStates.Contains(tsOLEDragging) || FStates.Contains(tsOLEDragPending))
     return;
-  // The mouse handling measures the distance; a caller may set its own.
-  FOLEDragThreshold = Threshold;
+  // A negative threshold means the system's; the mouse handling measures it.
+  FDragThreshold = Threshold < 0 ? DragThreshold() : Threshold;
   if (Immediate)
     StartOLEDrag(FPanningAnchor);
   else

@@ -47,6 +47,7 @@ void TBaseLazyTree::DoEdit()
   FEditLink = DoCreateEditor(FFocusedNode, FEditColumn);
   if (!FEditLink)
     return;
+  FEditNode = FFocusedNode;
   ChangeStates({tsEditing}, {tsToggleFocusedSelection, tsClearPending, tsDrawSelPending, tsDrawSelecting,
                              tsMouseCheckPending, tsOLEDragging, tsOLEDragPending, tsScrolling, tsScrollPending});
   BringNodeIntoView(FFocusedNode, HasSelectionOption(toCenterScrollIntoView), true);

@@ -59,16 +59,13 @@ bool TBaseLazyTree::DispatchLookMessage(TMessage& Message)
       DefaultHandler(Message);
       RedrawFrame();
       return true;
-    case WM_THEMECHANGED: {
+    case WM_THEMECHANGED:
       DefaultHandler(Message);
-      bool themed = FStates.Contains(tsUseThemes);
       UpdateThemeState();
-      // The expand buttons are the theme's glyphs or the tree's own.
-      if (themed != FStates.Contains(tsUseThemes))
-        PrepareButtonBitmaps(true, false);
+      // The expand buttons are the theme's glyphs while themes are in use.
+      PrepareButtonBitmaps(true, false);
       RedrawFrame();
       return true;
-    }
   }
   return false;
 }

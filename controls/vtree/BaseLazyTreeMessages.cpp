@@ -9,7 +9,6 @@
 #include "controls/vtree/TreeViewQuery.h"
 #include "platform/base/AnsiStrings.h"
 #include "platform/classes/Messages.h"
-#include "platform/classes/forms/Form.h"
 #include "platform/classes/forms/Screen.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/win/win.h"
@@ -23,18 +22,6 @@ constexpr LRESULT kDialogCode = 0x81, kDialogCodeWithTabs = 0x83;
 std::string TBaseLazyTree::QueryNodeText(PLazyNode)
 {
   return {};
-}
-
-bool TBaseLazyTree::CanFocus()
-{
-  if (!TCustomControl::CanFocus())
-    return false;
-  if (ComponentState().Contains(csDesigning))
-    return true;
-  // Focusing a control of a hidden or disabled form would take the keyboard
-  // away from the form the user works in.
-  TCustomForm* form = GetParentForm(this);
-  return form && form->Enabled() && form->Visible();
 }
 
 void TBaseLazyTree::StopInputTimers()

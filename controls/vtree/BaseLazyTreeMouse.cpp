@@ -472,7 +472,7 @@ void TBaseLazyTree::HandleMouseMove(TMessage& Message)
   if (FPanningWindow)
     UpdatePanningCursor(p);
   if (FStates.Contains(tsOLEDragPending)) {
-    int dragThreshold = FOLEDragThreshold >= 0 ? FOLEDragThreshold : threshold;
+    int dragThreshold = FDragThreshold >= 0 ? FDragThreshold : threshold;
     if (std::abs(p.x - FPanningAnchor.x) >= dragThreshold || std::abs(p.y - FPanningAnchor.y) >= dragThreshold) {
       // The press no longer clears; the drag of the selection starts.
       ChangeStates({}, {tsOLEDragPending, tsClearPending});

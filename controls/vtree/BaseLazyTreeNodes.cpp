@@ -6,8 +6,10 @@
 #include "controls/vtree/BaseLazyTree.h"
 #include "platform/win/ole/OleClipboard.h"
 #include "controls/vtree/LazyTreeErrors.h"
+#include "controls/vtree/LazyTreeHeader.h"
 #include "controls/vtree/NodeWalk.h"
 #include "platform/base/ScopeGuard.h"
+#include "platform/classes/forms/Application.h"
 
 PLazyNode TBaseLazyTree::AllocateNode()
 {
@@ -141,8 +143,8 @@ void TBaseLazyTree::SetNodeChildCount(PLazyNode Node, Cardinal Count)
     if (HasMiscOption(toVariableNodeHeight))
       for (PLazyNode child = firstNew; child; child = child->FollowingSibling)
         NodeHeightOf(child);
-    if (!IsUpdating() && HasAutoOption(toAutoSort))
-      SortChildren(Node, NoColumn, sdAscending, false);
+    if (!IsUpdating() && HasAutoOption(toAutoSort) && FHeader->SortColumn() >= NoColumn)
+      SortChildren(Node, FHeader->SortColumn(), FHeader->SortDirection(), false);
   }
   AfterStructureChange();
   // A count that dropped reports a deletion, not an addition.
@@ -275,6 +277,7 @@ void TBaseLazyTree::RemoveNode(PLazyNode Node, bool Reindex)
     return;
   LT_ASSERT(!FStates.Contains(tsIterating), "Deleting nodes during tree iteration leads to invalid pointers.");
   HaltCacheValidation();
+  CancelEditOfFreedNode(Node);
   PLazyNode parent = Node->ParentNode;
   bool parentClearing = parent->Has(nfClearing);
   if (!parentClearing)
@@ -290,6 +293,11 @@ void TBaseLazyTree::RemoveNode(PLazyNode Node, bool Reindex)
     }
   }
   RepaintFromNode(parent);
+  if (FStates.Contains(tsHint)) {
+    if (Application())
+      Application()->CancelHint();
+    ChangeStates({}, {tsHint});
+  }
   RemoveChildren(Node, false);
   InternalDisconnectNode(Node, false, Reindex);
   ForgetPendingNode(Node);
@@ -312,6 +320,12 @@ void TBaseLazyTree::FreeNode(PLazyNode Node)
     FDropTargetNode = nullptr;
   if (Node == FLibDropNode)
     FLibDropNode = nullptr;
+  // A held check box and the last search hit must not outlive their node:
+  // the next release or letter would reach the freed record.
+  if (Node == FPressedCheckNode)
+    FPressedCheckNode = nullptr;
+  if (Node == FSearchHitNode)
+    FSearchHitNode = nullptr;
   ForgetDraggedNode(Node);
   if (Node->Has(nfInitialized) || Node->Has(nfUserDataInit))
     DoFreeNode(Node);
@@ -337,6 +351,19 @@ void TBaseLazyTree::ForgetPendingNode(PLazyNode Node)
     FSelectionAnchor = nullptr;
 }
 
+// The edit link writes into its node when the edit ends: an edit whose node
+// goes is cancelled first, and dropped even when the link refuses.
+void TBaseLazyTree::CancelEditOfFreedNode(PLazyNode Node)
+{
+  if (!FStates.Contains(tsEditing) || !FEditLink || Node != FEditNode)
+    return;
+  DoCancelEdit();
+  if (FStates.Contains(tsEditing)) {
+    ChangeStates({}, {tsEditing});
+    FEditLink.reset();
+  }
+}
+
 void TBaseLazyTree::ClearTree()
 {
   if (ReadOnly())
@@ -350,8 +377,10 @@ void TBaseLazyTree::ClearTree()
   BeginUpdate();
   auto done = ScopeExit([&] { EndUpdate(); });
   HaltCacheValidation();
+  CancelEditNode();
   ClearSelection();
   FFocusedNode = nullptr;
+  FPressedCheckNode = nullptr;
   FSelectionAnchor = nullptr;
   RemoveChildren(FRoot, true);
   FVisibleCount = 0;

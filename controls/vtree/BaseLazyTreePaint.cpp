@@ -7,11 +7,12 @@
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/LazyTreeHeader.h"
 #include "controls/vtree/NodeWalk.h"
-#include "controls/vtree/TreeThemeDrawing.h"
+#include "platform/base/ModuleLoader.h"
 #include "platform/base/MulDiv.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/classes/graphics/Font.h"
 #include "platform/classes/graphics/CustomImageList.h"
+#include "platform/visualstyles/VisualStyles.h"
 #include "platform/win/gdi/gdi.h"
 #include "platform/win/win.h"
 
@@ -19,22 +20,6 @@ namespace {
 
 constexpr int kButtonSize = 9;
 constexpr COLORREF kButtonKey = 0xFF00FF;
-
-// Copies the module's bitmap resource Name to the top left of DC.
-void DrawBitmapResource(HDC DC, const char* Name)
-{
-  auto bitmap = static_cast<HBITMAP>(LoadImage(HInstance(), Name, IMAGE_BITMAP, 0, 0, 0));
-  if (!bitmap)
-    return;
-  BITMAP info{};
-  GetObject(bitmap, sizeof(info), &info);
-  HDC source = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(source, bitmap);
-  BitBlt(DC, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-  SelectObject(source, old);
-  DeleteDC(source);
-  DeleteObject(bitmap);
-}
 
 // A one-row 32-bit buffer that keeps its bitmap while the row height stays.
 class TRowBuffer {
@@ -82,6 +67,20 @@ void FillSolid(HDC DC, const TRect& R, TColor Color)
   HBRUSH brush = CreateSolidBrush(ColorToRGB(Color));
   FillRect(DC, &R, brush);
   DeleteObject(brush);
+}
+
+// A 9 x 9 button picture of the library's resources, drawn at (0, 0).
+void CopyButtonResource(HDC DC, const char* Name)
+{
+  HBITMAP picture = static_cast<HBITMAP>(LoadImage(HInstance(), Name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+  if (!picture)
+    return;
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(source, picture);
+  BitBlt(DC, 0, 0, kButtonSize, kButtonSize, source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(picture);
 }
 
 // (Indent - button) / 2, rounded to nearest with ties to even.
@@ -177,9 +176,7 @@ void TBaseLazyTree::PrepareButtonBitmaps(bool Buttons, bool Lines)
       TRect all(0, 0, kButtonSize, kButtonSize);
       FillSolid(dc, all, TColor(kButtonKey));
       COLORREF text = ColorToRGB(Font()->Color());
-      if (FStates.Contains(tsUseThemes) && DrawThemedTreeGlyph(HasWindow() ? Handle() : nullptr, dc, all, plus)) {
-        // With visual styles the theme's glyphs take the place of the tree's own.
-      } else if (FButtonStyle == bsTriangle) {
+      if (FButtonStyle == bsTriangle) {
         HBRUSH brush = CreateSolidBrush(0);
         HGDIOBJ oldBrush = SelectObject(dc, brush);
         HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
@@ -189,7 +186,7 @@ void TBaseLazyTree::PrepareButtonBitmaps(bool Buttons, bool Lines)
         SelectObject(dc, oldBrush);
         DeleteObject(brush);
       } else if (FButtonFillMode == fmShaded) {
-        DrawBitmapResource(dc, plus ? "LT_XPBUTTONPLUS" : "LT_XPBUTTONMINUS");
+        CopyButtonResource(dc, plus ? "LT_XPBUTTONPLUS" : "LT_XPBUTTONMINUS");
       } else {
         // A square outline in the tree-line colour, filled as the mode says,
         // with the bars in the font colour.
@@ -207,6 +204,13 @@ void TBaseLazyTree::PrepareButtonBitmaps(bool Buttons, bool Lines)
           FillSolid(dc, vertical, TColor(text));
         }
       }
+      // With visual styles the theme's tree-view glyphs replace the tree's own.
+      if (FStates.Contains(tsUseThemes))
+        if (HTHEME theme = OpenThemeData(HasWindow() ? Handle() : nullptr, u"TREEVIEW")) {
+          FillSolid(dc, all, TColor(kButtonKey));
+          DrawThemeBackground(theme, dc, TVP_GLYPH, plus ? GLPS_CLOSED : GLPS_OPENED, &all, nullptr);
+          CloseThemeData(theme);
+        }
       SelectObject(dc, old);
       DeleteDC(dc);
     }

@@ -201,6 +201,7 @@ void TBaseLazyTree::CollapseSubtree(PLazyNode Node)
 
 void TBaseLazyTree::ResetNode(PLazyNode Node)
 {
+  CancelEditNode();
   if (!Node || Node == FRoot) {
     ClearTree();
     return;

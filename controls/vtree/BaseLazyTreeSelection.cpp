@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "controls/vtree/BaseLazyTree.h"
+#include "controls/vtree/LazyTreeColumns.h"
 #include "controls/vtree/LazyTreeErrors.h"
+#include "controls/vtree/LazyTreeHeader.h"
 #include "controls/vtree/NodeWalk.h"
 #include "platform/classes/ShiftState.h"
 #include "platform/classes/graphics/CustomImageList.h"
@@ -80,6 +82,8 @@ void TBaseLazyTree::RemoveFromSelection(PLazyNode Node)
   }
 }
 
+// Clearing without notice: a range started next begins at its own node, and
+// a pending clear of the press that led here has nothing left to clear.
 void TBaseLazyTree::InternalClearSelection()
 {
   TWorkerPause pause(this);
@@ -88,6 +92,8 @@ void TBaseLazyTree::InternalClearSelection()
       n->StateBits &= ~nfSelected;
   FSelection.clear();
   FSelectionCount = 0;
+  FSelectionAnchor = nullptr;
+  ChangeStates({}, {tsClearPending});
 }
 
 int TBaseLazyTree::CompactSelection(std::vector<PLazyNode>& Array, int Count)
@@ -128,6 +134,20 @@ void TBaseLazyTree::SetNodeSelected(PLazyNode Node, bool Value)
   }
   if (IsNodeFullyVisible(Node))
     RepaintNode(Node);
+}
+
+// A selection needs a focused cell that shows: a focused column of -1 or a
+// hidden one moves to the main column, or to the first visible column when
+// the main one is hidden.
+void TBaseLazyTree::FocusShownColumn()
+{
+  const TLazyTreeColumns& columns = FHeader->Columns();
+  TColumnIndex main = MainColumn();
+  if (!columns.IsValidColumn(main))
+    return;
+  if (FFocusedColumn >= 0 && columns.IsValidColumn(FFocusedColumn) && columns.Item(FFocusedColumn)->Visible())
+    return;
+  FFocusedColumn = columns.Item(main)->Visible() ? main : columns.FirstVisibleColumn();
 }
 
 void TBaseLazyTree::ClearSelection()
@@ -278,8 +298,24 @@ bool TBaseLazyTree::HandleBandSelection()
     return r;
   };
   TRect oldRect = normal(FLastSelRect), newRect = normal(FNewSelRect);
-  int right = HasWindow() ? ClientWidth() : Width();
-  bool changed = BandSelect(FBiDiMode != bdLeftToRight, oldRect, newRect, 0, right, FAlignment);
+  // The band meets the nodes in the main column: its edges bound the test and
+  // its reading order and alignment place the text (the tree's without columns).
+  TBandColumn band;
+  band.Column = NoColumn;
+  band.Left = 0;
+  band.Right = HasWindow() ? ClientWidth() : Width();
+  band.RightToLeft = FBiDiMode != bdLeftToRight;
+  band.Alignment = FAlignment;
+  TColumnIndex main = MainColumn();
+  if (UseColumns() && FHeader->Columns().IsValidColumn(main)) {
+    const TLazyTreeColumn* column = FHeader->Columns().Item(main);
+    band.Column = main;
+    band.Left = column->Left();
+    band.Right = column->Left() + column->Width();
+    band.RightToLeft = column->UseRightToLeftReading();
+    band.Alignment = column->Alignment();
+  }
+  bool changed = BandSelect(band, oldRect, newRect);
   if (changed) {
     CompactOwnSelection();
     Change(nullptr);
@@ -287,10 +323,30 @@ bool TBaseLazyTree::HandleBandSelection()
   return changed;
 }
 
+// The reading end of a node's text span in the main column: under
+// toAutoSpanColumns the text runs on over the empty cells that follow in
+// reading order (columns of the same reading order only).
+int TBaseLazyTree::BandSpanEnd(PLazyNode Node, const TBandColumn& Band)
+{
+  int edge = Band.RightToLeft ? Band.Left : Band.Right;
+  if (Band.Column == NoColumn || !HasAutoOption(toAutoSpanColumns))
+    return edge;
+  const TLazyTreeColumns& columns = FHeader->Columns();
+  for (TColumnIndex c = Band.RightToLeft ? columns.PreviousVisibleColumn(Band.Column)
+                                         : columns.NextVisibleColumn(Band.Column);
+       columns.IsValidColumn(c);
+       c = Band.RightToLeft ? columns.PreviousVisibleColumn(c) : columns.NextVisibleColumn(c)) {
+    const TLazyTreeColumn* column = columns.Item(c);
+    if (column->UseRightToLeftReading() != Band.RightToLeft || !DoGetCellIsEmpty(Node, c))
+      break;
+    edge = Band.RightToLeft ? column->Left() : column->Left() + column->Width();
+  }
+  return edge;
+}
+
 // One walk for both reading directions: positions are measured from the
-// column's reading start.
-bool TBaseLazyTree::BandSelect(bool RightToLeft, TRect OldRect, TRect NewRect, int ColumnLeft, int ColumnRight,
-                               TAlignment Alignment)
+// column's reading start (its left edge, or its right edge right to left).
+bool TBaseLazyTree::BandSelect(const TBandColumn& Band, TRect OldRect, TRect NewRect)
 {
   if (OldRect.IsEmpty() && NewRect.IsEmpty())
     return false;
@@ -300,41 +356,42 @@ bool TBaseLazyTree::BandSelect(bool RightToLeft, TRect OldRect, TRect NewRect, i
   PLazyNode node = NodeAtOffset(top, false, &nodeTop);
   if (!node)
     return false;
-  if (RightToLeft) {
-    if (Alignment == taLeftJustify)
-      Alignment = taRightJustify;
-    else if (Alignment == taRightJustify)
-      Alignment = taLeftJustify;
-  }
+  const bool rtl = Band.RightToLeft;
+  TAlignment alignment = Band.Alignment;
+  if (rtl && alignment != taCenter)
+    alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+  // The side where the text starts reading, after mirroring.
+  const TAlignment readingStart = rtl ? taRightJustify : taLeftJustify;
   bool changed = false;
   std::vector<PLazyNode> collect;
   while (node && nodeTop < bottom) {
     int height = int(NodeHeightOf(node));
     unsigned level = NodeLevel(node) + (HasPaintOption(toShowRoot) ? 1 : 0);
-    int offset = FMargin + int(level * FIndent) + ImagesWidth(node, true, NoColumn);
-    TRect row(ColumnLeft, nodeTop, ColumnRight, nodeTop + height);
+    int offset = FMargin + int(level * FIndent) + ImagesWidth(node, true, Band.Column);
+    TRect row(Band.Left, nodeTop, Band.Right, nodeTop + height);
     TRect extent = row;
     if (!HasSelectionOption(toSimpleDrawSelection)) {
-      int width = DoGetNodeWidth(node, NoColumn, Canvas());
-      int start, end;
-      if (!RightToLeft) {
-        start = ColumnLeft + offset;
-        end = ColumnRight;
+      int width = DoGetNodeWidth(node, Band.Column, Canvas());
+      int start = rtl ? Band.Right - offset : Band.Left + offset;
+      int spanEnd = BandSpanEnd(node, Band);
+      // Both rectangles begin before the text: only its own extent counts.
+      bool beforeText = rtl ? (start < OldRect.Right && start < NewRect.Right)
+                            : (start > OldRect.Left && start > NewRect.Left);
+      int spanLeft = rtl ? spanEnd : start, spanRight = rtl ? start : spanEnd;
+      if (beforeText && alignment == readingStart) {
+        extent.Left = rtl ? start - width : start;
+        extent.Right = rtl ? start : start + width;
+      } else if (width >= spanRight - spanLeft) {
+        extent.Left = spanLeft;
+        extent.Right = spanRight;
+      } else if (alignment == taLeftJustify) {
+        extent.Left = spanLeft;
+        extent.Right = spanLeft + width;
+      } else if (alignment == taRightJustify) {
+        extent.Left = spanRight - width;
+        extent.Right = spanRight;
       } else {
-        start = ColumnLeft;
-        end = ColumnRight - offset;
-      }
-      if (width >= end - start) {
-        extent.Left = start;
-        extent.Right = end;
-      } else if (Alignment == taLeftJustify) {
-        extent.Left = start;
-        extent.Right = start + width;
-      } else if (Alignment == taRightJustify) {
-        extent.Left = end - width;
-        extent.Right = end;
-      } else {
-        extent.Left = start + (end - start - width) / 2;
+        extent.Left = spanLeft + (spanRight - spanLeft - width) / 2;
         extent.Right = extent.Left + width;
       }
     }

@@ -4,6 +4,7 @@
 #include "controls/vtree/LazyTreeErrors.h"
 #include "controls/vtree/LazyTreeHeader.h"
 #include "platform/classes/Messages.h"
+#include "platform/classes/forms/Form.h"
 #include "platform/classes/menus/PopupMenu.h"
 #include "controls/vtree/SharedResources.h"
 #include "platform/classes/graphics/CustomImageList.h"
@@ -370,6 +371,16 @@ void TBaseLazyTree::ScrollBarSettingsChanged()
 {
   if (HasWindow() && !ComponentState().Contains(csLoading))
     UpdateScrollBars(true);
+}
+
+// A tree on a disabled or hidden form cannot take the focus, whatever its own state.
+bool TBaseLazyTree::CanFocus()
+{
+  bool result = TCustomControl::CanFocus();
+  if (result && !ComponentState().Contains(csDesigning))
+    if (TCustomForm* form = GetParentForm(this))
+      result = form->Enabled() && form->Visible();
+  return result;
 }
 
 void TBaseLazyTree::Assign(TPersistent* Source)

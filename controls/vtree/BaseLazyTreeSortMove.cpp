@@ -40,6 +40,11 @@ PLazyNode TBaseLazyTree::MergeSort(PLazyNode First, Cardinal Count, TColumnIndex
 void TBaseLazyTree::SortChildren(PLazyNode Node, TColumnIndex Column, TSortDirection Direction, bool DoInit)
 {
   HaltCacheValidation();
+  // A pending edit start is dropped; a running edit must end, or nothing moves under it.
+  StopTimer(kEditTimer);
+  ChangeStates({}, {tsEditPending});
+  if (FStates.Contains(tsEditing) && !DoEndEdit())
+    return;
   if (!Node)
     Node = FRoot;
   if (!Node->Has(nfHasChildren))

@@ -204,7 +204,7 @@ void TBaseLazyTree::EndUpdate()
       DoChange(node);
     }
     if (HasAutoOption(toAutoSort))
-      SortWholeTree(NoColumn, sdAscending, true);
+      SortWholeTree(FHeader->SortColumn(), FHeader->SortDirection(), true);
     if (HasWindow()) {
       SendMessage(Handle(), WM_SETREDRAW, TRUE, 0);
       Invalidate();

@@ -201,7 +201,15 @@ void TBaseLazyTree::PaintDropMark(TLtPaintInfo& Info, const TRect& R)
 
 void TBaseLazyTree::PaintBand(HDC DC, TRect Band, int ShiftX, TRect Target)
 {
-  // Blending is always available here: the band is tinted and framed.
+  // The dotted band inverts what lies under it (drawn as a focus rectangle);
+  // the blended one (also the look of visual styles) is tinted and framed.
+  if (FDrawSelectionMode != smBlendedRectangle && !FStates.Contains(tsUseThemes)) {
+    COLORREF oldText = SetTextColor(DC, 0xFFFFFF), oldBk = SetBkColor(DC, 0);
+    DrawFocusRect(DC, &Band);
+    SetTextColor(DC, oldText);
+    SetBkColor(DC, oldBk);
+    return;
+  }
   OffsetRect(&Target, ShiftX, 0);
   TRect overlap;
   if (IntersectRect(&overlap, &Band, &Target)) {

@@ -44,13 +44,35 @@ TSharedSets& Sets()
 
 std::once_flag gSetup;
 
+// The strips are drawn in the classic greys on white: those three take the
+// current window, face and shadow colours.
+void RemapStripColours(HBITMAP Bitmap, int Width, int Height)
+{
+  const std::pair<COLORREF, COLORREF> map[] = {{0xFFFFFF, GetSysColor(COLOR_WINDOW)},
+                                               {0xC0C0C0, GetSysColor(COLOR_BTNFACE)},
+                                               {0x808080, GetSysColor(COLOR_BTNSHADOW)}};
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Bitmap);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      COLORREF c = GetPixel(dc, x, y) & 0xFFFFFF;
+      for (const auto& [from, to] : map)
+        if (c == from) {
+          SetPixel(dc, x, y, to & 0xFFFFFF);
+          break;
+        }
+    }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+}
+
 }  // namespace
 
 void LoadImageStrip(TCustomImageList* ImageList, const std::string& ResourceName, bool RemapColours)
 {
   std::lock_guard<std::mutex> hold(ImageConversionLock());
-  HBITMAP handle = static_cast<HBITMAP>(LoadImage(HInstance(), ResourceName.c_str(), IMAGE_BITMAP, 0, 0,
-                                                  RemapColours ? LR_LOADMAP3DCOLORS : LR_DEFAULTCOLOR));
+  HBITMAP handle =
+      static_cast<HBITMAP>(LoadImage(HInstance(), ResourceName.c_str(), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
   BITMAP info{};
   if (handle)
     GetObject(handle, sizeof(info), &info);
@@ -61,6 +83,8 @@ void LoadImageStrip(TCustomImageList* ImageList, const std::string& ResourceName
     LT_ASSERT(false, message.c_str());
   }
   int size = info.bmHeight;
+  if (RemapColours)
+    RemapStripColours(handle, info.bmWidth, info.bmHeight);
   // The transparent colour is the strip's first pixel.
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, handle);
@@ -190,7 +214,7 @@ TCustomImageList* SharedUtilityImages()
 {
   std::call_once(Sets().UtilitiesFilled, [] {
     try {
-      LoadImageStrip(Sets().Utilities.get(), "LT_UTILITIES", false);
+      LoadImageStrip(Sets().Utilities.get(), "LT_UTILITIES", true);
     } catch (const Exception&) {
       // Without the strip the header shows no sort glyphs or drop marks.
     }
@@ -209,7 +233,7 @@ void ReloadSharedImagesInSystemColors()
     }
   }
   try {
-    LoadImageStrip(SharedUtilityImages(), "LT_UTILITIES", false);
+    LoadImageStrip(SharedUtilityImages(), "LT_UTILITIES", true);
   } catch (const Exception&) {
   }
 }

@@ -28,12 +28,6 @@ private:
 
 }  // namespace
 
-bool DrawThemedTreeGlyph(HWND Window, HDC DC, const TRect& R, bool Plus)
-{
-  TThemeData theme(Window, u"TREEVIEW");
-  return theme && theme.Draw(DC, TVP_GLYPH, Plus ? GLPS_CLOSED : GLPS_OPENED, R);
-}
-
 bool DrawThemedCheckImage(HWND Window, HDC DC, const TRect& R, int Index)
 {
   int part, state;

@@ -1,14 +1,10 @@
 // The parts of the tree drawn by the visual styles while the tree uses them
-// (tsUseThemes): the expand buttons, the check images and the border.
+// (tsUseThemes): the check images and the border.
 #pragma once
 
 #include "platform/base/Geometry.h"
 #include "platform/base/Types.h"
 #include "platform/win/gdi/GdiTypes.h"
-
-// Draws the theme's expand glyph (plus for a collapsed node, minus for an
-// expanded one) into R; false when the theme has no such glyph.
-bool DrawThemedTreeGlyph(HWND Window, HDC DC, const TRect& R, bool Plus);
 
 // Draws check image Index (1-8 radio buttons, 9-20 check boxes, 21-24 push
 // buttons: the states of the shared check image sets) into R; false when the

@@ -82,9 +82,11 @@ public:
     File->Add(quit);
     Hidden = add(new TTBItem(nullptr), "Hidden");
     Hidden->SetVisible(false);
-    Open = add(new TTBItem(nullptr), "&Open");
-    Open->SetShortCut(ShortCut('O', TShiftState{ssCtrl}));
+    // A name carries the shortcut text its caption shows after a TAB, not
+    // the key the item answers to.
+    Open = add(new TTBItem(nullptr), "&Open\tCtrl+O");
     Checked = add(new TTBItem(nullptr), "C&heck");
+    Checked->SetShortCut(ShortCut('H', TShiftState{ssCtrl}));
     Checked->SetChecked(true);
     Disabled = add(new TTBItem(nullptr), "&Disabled");
     Disabled->SetEnabled(false);
@@ -291,7 +293,7 @@ TEST_F(TBAccessibleTest, DefaultActionClicksTheItemOnceTheClientHasItsAnswer)
   EXPECT_TRUE(Log.Clicked.empty()) << "the action ran inside the client's call";
   for (int i = 0; i < 5 && Log.Clicked.empty(); ++i)
     THeadlessDisplay::PumpMessages();
-  EXPECT_EQ(Log.Clicked, (std::vector<std::string>{"&Open"}));
+  EXPECT_EQ(Log.Clicked, (std::vector<std::string>{"&Open\tCtrl+O"}));
   EXPECT_FALSE(view->Flags() & vfInMenuLoop);
   open->Release();
 }

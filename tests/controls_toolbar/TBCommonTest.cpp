@@ -73,3 +73,55 @@ TEST(TBCommon, ListHelpers)
   RemoveFromListAndFree(list, &b);
   EXPECT_EQ(list, nullptr);
 }
+
+namespace {
+
+// The face name, escapement and precision of the vertical font made from a
+// DC whose font has the given face.
+LOGFONTA VerticalFontOf(const char* Face)
+{
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, Face);
+  HGDIOBJ old = SelectObject(dc, font);
+  HFONT vertical = CreateVerticalFont(dc);
+  LOGFONTA log{};
+  if (vertical)
+    GetObject(vertical, sizeof(log), &log);
+  SelectObject(dc, old);
+  DeleteObject(vertical);
+  DeleteObject(font);
+  DeleteDC(dc);
+  return log;
+}
+
+}  // namespace
+
+TEST(TBCommon, TheVerticalFontRunsDownwardsInItsOwnFace)
+{
+  for (const char* face : {"Arial", "Courier New"}) {
+    LOGFONTA log = VerticalFontOf(face);
+    EXPECT_EQ(log.lfEscapement, 2700) << face;
+    EXPECT_EQ(log.lfOrientation, 2700) << face;
+    EXPECT_EQ(log.lfOutPrecision, OUT_TT_ONLY_PRECIS) << face;
+    // No "@" companion of these faces is installed: the face stays.
+    EXPECT_STREQ(log.lfFaceName, face);
+  }
+  // The raster faces that cannot turn become the turning face they stand for.
+  EXPECT_STREQ(VerticalFontOf("MS Sans Serif").lfFaceName, "Arial");
+  EXPECT_STREQ(VerticalFontOf("Microsoft Sans Serif").lfFaceName, "Arial");
+}
+
+TEST(TBCommon, RotatedCaptionsEllipsisedInTinyRectangles)
+{
+  HDC dc = CreateCompatibleDC(nullptr);
+  int accel = 0;
+  // Below 3 pixels only the first character is kept; at 3 the text loses
+  // characters until it fits or one is left (none fits here).
+  EXPECT_EQ(FitRotatedCaption(dc, "&Options", 2, DT_END_ELLIPSIS, accel), "O...");
+  EXPECT_EQ(accel, 0);
+  EXPECT_EQ(FitRotatedCaption(dc, "Opt&ions", 3, DT_END_ELLIPSIS, accel), "O...");
+  EXPECT_EQ(accel, -1) << "the cut accelerator is still marked";
+  EXPECT_EQ(FitRotatedCaption(dc, "Opt&ions", 1000, DT_END_ELLIPSIS, accel), "Options");
+  EXPECT_EQ(accel, 3);
+  DeleteDC(dc);
+}

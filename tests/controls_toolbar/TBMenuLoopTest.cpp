@@ -21,6 +21,7 @@
 #include "platform/classes/forms/Screen.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/win.h"
+#include "platform/win/window/InputMethod.h"
 
 namespace {
 
@@ -223,6 +224,68 @@ TEST_F(TBMenuLoopTest, KeyboardOpensSubmenuEscapeClosesOneLevelThenCancels)
   EXPECT_FALSE(RanOut);
   THeadlessDisplay::PumpMessages();
   EXPECT_TRUE(Log.Clicked.empty());
+}
+
+TEST_F(TBMenuLoopTest, KeysTheInputMethodTookMoveThroughTheMenuAsThemselves)
+{
+  Steps = {
+      [&] {
+        // Down twice while an input method composes, then Enter: Save runs.
+        InputKeyToInputMethod(VK_DOWN);
+        InputKey(VK_DOWN, false);
+        InputKeyToInputMethod(VK_DOWN);
+        InputKey(VK_DOWN, false);
+        Display->PressKey(VK_RETURN);
+      },
+  };
+  Run();
+  EXPECT_FALSE(RanOut);
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(Log.Clicked, std::vector<std::string>{"&Save"});
+}
+
+// WM_PRINTCLIENT (what the show animation captures a popup with) draws what
+// the popup shows on the screen, and leaves the DC as it found it.
+TEST_F(TBMenuLoopTest, APopupPrintsItsClientAsItPaintsIt)
+{
+  Steps = {
+      [&] {
+        TTBPopupWindow* popup = PopupUnder(TPoint(104, 104));
+        ASSERT_NE(popup, nullptr);
+        Display->PressKey(VK_DOWN);
+      },
+      [&] {
+        TTBPopupWindow* popup = PopupUnder(TPoint(104, 104));
+        ASSERT_NE(popup, nullptr);
+        THeadlessDisplay::PumpMessages();
+        int w = popup->ClientWidth(), h = popup->ClientHeight();
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        SetTextColor(dc, RGB(1, 2, 3));
+        SetBkMode(dc, OPAQUE);
+        SendMessage(popup->Handle(), WM_ERASEBKGND, WPARAM(dc), 0);
+        SendMessage(popup->Handle(), WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+        EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+        EXPECT_EQ(GetBkMode(dc), OPAQUE);
+        TPoint origin = popup->ClientToScreen(TPoint(0, 0));
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            uint32_t shown = Display->ScreenPixel(origin.x + x, origin.y + y);
+            differ += GetPixel(dc, x, y) != RGB((shown >> 16) & 0xFF, (shown >> 8) & 0xFF, shown & 0xFF);
+          }
+        EXPECT_EQ(differ, 0) << "the printed client differs from the popup on the screen";
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        Display->PressKey(VK_ESCAPE);
+      },
+  };
+  Run();
+  EXPECT_FALSE(RanOut);
 }
 
 TEST_F(TBMenuLoopTest, AcceleratorsOpenTheSubmenuAndClickItsItem)

@@ -20,35 +20,13 @@
 #include "tests/support/GoldenImage.h"
 #include "TBDockTestSupport.h"
 #include "TBPlacementStoreAccess.h"
-#include "TBScriptedUser.h"
-#include "TBToolbarHostForm.h"
+#include "TBHostFormTest.h"
 
 namespace {
 
-class TBToolbarTest : public ::testing::Test {
+class TBToolbarTest : public THostFormTest {
 public:
   enum { mFichier, mContacts, mAide };
-
-  void SetUp() override
-  {
-    Display = THeadlessDisplay::Use();
-    THeadlessDisplay::UseVirtualClock();
-    Application()->Initialize();
-    // The built-in font: the same pixels wherever the tests run.
-    SetBuiltinFontOnly(true);
-    Host = std::make_unique<THostLikeForm>(Log);
-    THeadlessDisplay::PumpMessages();
-    Script.Attach(Display);
-  }
-
-  void TearDown() override
-  {
-    EXPECT_TRUE(Steps.empty()) << "the menu ended before the script did";
-    Display->SetIdleScript(nullptr);
-    Host.reset();
-    THeadlessDisplay::PumpMessages();
-    SetBuiltinFontOnly(false);
-  }
 
   TTBView* Bar() { return Host->MenuBar->View(); }
 
@@ -59,13 +37,6 @@ public:
     Display->KeyUp(VK_MENU);
     Application()->ProcessMessages();
   }
-
-  THeadlessDisplay* Display = nullptr;
-  TItemClickLog Log;
-  std::unique_ptr<THostLikeForm> Host;
-  TScriptedUser Script;
-  std::deque<std::function<void()>>& Steps = Script.Steps;
-  bool& RanOut = Script.RanOut;
 };
 
 TEST_F(TBToolbarTest, MenuBarModeBringsItsCompanionsAndTurnsThemBack)

@@ -11,6 +11,7 @@
 #include "platform/classes/graphics/CustomImageList.h"
 #include "platform/classes/graphics/Font.h"
 #include "platform/win/gdi/gdi.h"
+#include "platform/classes/Messages.h"
 #include "platform/win/win.h"
 
 using OptionsTest = TreeFixture;
@@ -260,6 +261,41 @@ TEST(SharedRoutines, TheCheckStripsHoldTwentyFiveSixteenPixelImages)
   } catch (const EAssertionFailed& e) {
     EXPECT_NE(std::string(e.Message()).find("Internal image \"X\" is missing or corrupt."), std::string::npos);
   }
+}
+
+// The utility strip is drawn in the classic grey: it shows in the current
+// shadow colour, and again after the system colours change.
+TEST(SharedRoutines, TheUtilityImagesFollowTheSystemColours)
+{
+  TreeUnitSetup();
+  auto greyPixel = [] {
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = 16;
+    info.bmiHeader.biHeight = -16;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bm = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bm);
+    // Image 3 (the ascending sort glyph) is grey at (8, 10).
+    ImageList_Draw(SharedUtilityImages()->Handle(), 3, dc, 0, 0, ILD_NORMAL);
+    std::uint32_t px = static_cast<std::uint32_t*>(bits)[10 * 16 + 8] & 0xFFFFFF;
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    return px;
+  };
+  auto rgb = [](COLORREF c) { return std::uint32_t(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
+  EXPECT_EQ(greyPixel(), rgb(GetSysColor(COLOR_BTNSHADOW)));
+  const INT index = COLOR_BTNSHADOW;
+  const COLORREF saved = GetSysColor(COLOR_BTNSHADOW), changed = RGB(0x33, 0x66, 0x99);
+  SetSysColors(1, &index, &changed);
+  TBaseLazyTree tree(nullptr);
+  tree.Perform(CM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(greyPixel(), rgb(changed));
+  SetSysColors(1, &index, &saved);
+  tree.Perform(CM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(greyPixel(), rgb(saved));
 }
 
 TEST(SharedRoutines, TheWheelsPageSettingScrollsOnePage)

@@ -13,6 +13,7 @@
 #include "tests/support/GoldenImage.h"
 #include "platform/win/gdi/gdi.h"
 #include "platform/win/win.h"
+#include "platform/visualstyles/VisualStyles.h"
 
 namespace {
 
@@ -168,6 +169,7 @@ TEST_F(PaintTest, RightToLeftMirrorsTheRows)
 TEST_F(PaintTest, TheBandRectangleIsTintedAndFramed)
 {
   BuildContacts();
+  Host->SetDrawSelectionMode(smBlendedRectangle);
   Host->TreeOptions()->SetSelectionOptions({toMultiSelect});
   Host->ChangeStates({tsDrawSelecting}, {});
   Host->SetBand(TRect(30, 10, 30, 10), TRect(30, 10, 120, 140), false);
@@ -176,6 +178,73 @@ TEST_F(PaintTest, TheBandRectangleIsTintedAndFramed)
   ExpectGolden(p, "band");
   EXPECT_EQ(At(p, 30, 10), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
   EXPECT_EQ(At(p, 119, 139), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
+}
+
+// Without blending the band is an inverting dotted frame: every other pixel
+// of its edge differs from the tree without it, and nothing inside changes.
+TEST_F(PaintTest, TheDottedBandInvertsItsFrameOnly)
+{
+  BuildContacts();
+  Host->TreeOptions()->SetSelectionOptions({toMultiSelect});
+  ASSERT_EQ(Host->DrawSelectionMode(), smDottedRectangle);
+  TPixelImage plain = Paint();
+  Host->ChangeStates({tsDrawSelecting}, {});
+  Host->SetBand(TRect(30, 10, 30, 10), TRect(30, 10, 120, 140), false);
+  TPixelImage p = Paint();
+  Host->ChangeStates({}, {tsDrawSelecting});
+  int changedEdge = 0;
+  for (int x = 30; x < 120; ++x) {
+    std::uint32_t before = At(plain, x, 10), after = At(p, x, 10);
+    if (before != after) {
+      ++changedEdge;
+      EXPECT_EQ(after, ~before & 0xFFFFFFu) << x;
+    }
+  }
+  EXPECT_EQ(changedEdge, 45);
+  for (int y = 11; y < 139; ++y)
+    for (int x = 31; x < 119; ++x)
+      ASSERT_EQ(At(p, x, y), At(plain, x, y)) << x << "," << y;
+}
+
+// The shaded buttons are the library's pictures; with visual styles the
+// buttons are the theme's tree-view glyphs.
+TEST_F(PaintTest, ShadedAndThemedButtons)
+{
+  BuildContacts();
+  Host->SetButtonFillMode(fmShaded);
+  TPixelImage shaded = Paint();
+  // Row 0's minus button at (4, 5): the picture's blue-grey frame and black bar.
+  EXPECT_EQ(At(shaded, 4, 5), 0x7898B5u);
+  EXPECT_EQ(At(shaded, 6, 9), 0u);
+  EXPECT_EQ(At(shaded, 8, 7), 0xF3F3F3u) << "a minus has no vertical bar";
+
+  Host->ChangeStates({tsUseThemes}, {});
+  Host->PrepareButtonBitmaps(true, false);
+  TPixelImage themed = Paint();
+  Host->ChangeStates({}, {tsUseThemes});
+  // The glyph as the theme draws it on the tree colour.
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = 9;
+  info.bmiHeader.biHeight = -9;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bm = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bm);
+  TRect all(0, 0, 9, 9);
+  HBRUSH window = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+  FillRect(dc, &all, window);
+  DeleteObject(window);
+  HTHEME theme = OpenThemeData(nullptr, u"TREEVIEW");
+  ASSERT_TRUE(theme);
+  DrawThemeBackground(theme, dc, TVP_GLYPH, GLPS_OPENED, &all, nullptr);
+  CloseThemeData(theme);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x)
+      EXPECT_EQ(At(themed, 4 + x, 5 + y), static_cast<std::uint32_t*>(bits)[y * 9 + x] & 0xFFFFFFu) << x << "," << y;
+  SelectObject(dc, old);
+  DeleteObject(bm);
+  DeleteDC(dc);
 }
 
 TEST_F(PaintTest, EachPaintAsksTheOwnerPerRowNotPerNode)

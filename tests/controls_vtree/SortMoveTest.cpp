@@ -1,13 +1,21 @@
 #include "TreeTestSupport.h"
 
+#include <algorithm>
+
 #include "controls/vtree/LazyTreeErrors.h"
+#include "controls/vtree/LazyTreeHeader.h"
 
 namespace {
 
 // Compares nodes by a key kept per node; equal keys keep their order.
 struct TKeys {
   std::map<PLazyNode, int> Key;
-  void Compare(TBaseLazyTree*, PLazyNode A, PLazyNode B, TColumnIndex, int& Result) { Result = Key[A] - Key[B]; }
+  std::vector<TColumnIndex> Columns;  // the column of each comparison
+  void Compare(TBaseLazyTree*, PLazyNode A, PLazyNode B, TColumnIndex Column, int& Result)
+  {
+    Columns.push_back(Column);
+    Result = Key[A] - Key[B];
+  }
 };
 
 class SortMoveTest : public TreeFixture {
@@ -119,4 +127,30 @@ TEST_F(SortMoveTest, AMoveIntoAnotherTreeNeverReportsTheFreedSource)
   EXPECT_EQ(At("1")->ChildCount, 0u);
   EXPECT_EQ(At("0", other)->ChildCount, 1u);
   EXPECT_EQ(Owner.Journal.back(), "structure 1 6") << "the source's former parent is reported";
+}
+
+TEST_F(SortMoveTest, AutoSortAtTheEndOfAnUpdateFollowsTheHeadersSortColumnAndDirection)
+{
+  TKeys keys;
+  Tree->OnCompareNodes = TLTCompareEvent(&keys, &TKeys::Compare);
+  Tree->Header().Columns().Add();
+  Tree->Header().Columns().Add();
+  Tree->Header().SetSortColumn(1);
+  Tree->Header().SetSortDirection(sdDescending);
+  Tree->TreeOptions()->SetAutoOptions(Tree->TreeOptions()->AutoOptions() + toAutoSort);
+  Tree->BeginUpdate();
+  Tree->SetNodeChildCount(nullptr, 3);
+  for (int i = 0; i < 3; ++i) {
+    Label[At(std::to_string(i))] = std::to_string(i);
+    keys.Key[At(std::to_string(i))] = i;
+  }
+  EXPECT_TRUE(keys.Columns.empty()) << "nothing is sorted inside the update";
+  Tree->EndUpdate();
+  EXPECT_EQ(Labels(Tree->HiddenRoot()), (std::vector<std::string>{"2", "1", "0"}));
+  ASSERT_FALSE(keys.Columns.empty());
+  EXPECT_EQ(std::count(keys.Columns.begin(), keys.Columns.end(), 1), std::ptrdiff_t(keys.Columns.size()));
+  // New children outside an update are sorted the same way.
+  keys.Columns.clear();
+  Tree->SetNodeChildCount(At("0"), 2);
+  EXPECT_EQ(keys.Columns, std::vector<TColumnIndex>{1});
 }

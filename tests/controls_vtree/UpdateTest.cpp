@@ -1,5 +1,6 @@
 #include "TreeTestSupport.h"
 
+#include "controls/vtree/LazyTreeHeader.h"
 #include "platform/classes/classes.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/gdi/Screenshot.h"
@@ -94,6 +95,38 @@ TEST_F(UpdateTest, AssigningATreeCopiesItsSettingsAndRootCountButNoNodes)
   EXPECT_EQ(Tree->RootNodeCount(), 3u);
   EXPECT_EQ(At("0")->ChildCount, 0u);
   EXPECT_EQ(At("0")->NodeHeight, 22);
+}
+
+TEST_F(UpdateTest, AssigningATreeCopiesTheHeaderAndTheInputSettings)
+{
+  TBaseLazyTree* source = NewTree();
+  source->Header().Columns().Add()->SetWidth(70);
+  source->Header().Columns().Add()->SetWidth(90);
+  source->Header().SetOptions(source->Header().Options() + hoVisible);
+  source->SetDefaultPasteMode(amInsertAfter);
+  source->SetHotCursor(crHandPoint);
+  source->SetHintMode(hmTooltip);
+  source->SetHintAnimation(hatFade);
+  source->SetDragImageKind(diMainColumnOnly);
+  source->SetAutoScrollDelay(300);
+  source->SetAutoScrollInterval(7);
+  source->Font()->SetSize(14);
+  source->SetShowHint(true);
+  source->SetDragMode(dmAutomatic);
+  Tree->Assign(source);
+  ASSERT_EQ(Tree->Header().Columns().Count(), 2);
+  EXPECT_EQ(Tree->Header().Columns().Item(1)->Width(), 90);
+  EXPECT_TRUE(Tree->Header().Options().Contains(hoVisible));
+  EXPECT_EQ(Tree->DefaultPasteMode(), amInsertAfter);
+  EXPECT_EQ(Tree->HotCursor(), crHandPoint);
+  EXPECT_EQ(Tree->HintMode(), hmTooltip);
+  EXPECT_EQ(Tree->HintAnimation(), hatFade);
+  EXPECT_EQ(Tree->DragImageKind(), diMainColumnOnly);
+  EXPECT_EQ(Tree->AutoScrollDelay(), 300u);
+  EXPECT_EQ(Tree->AutoScrollInterval(), 7u);
+  EXPECT_EQ(Tree->Font()->Size(), 14);
+  EXPECT_TRUE(Tree->ShowHint());
+  EXPECT_EQ(Tree->DragMode(), dmAutomatic);
 }
 
 TEST_F(UpdateTest, APendingNoticeNeverNamesAFreedNode)
@@ -243,4 +276,18 @@ TEST_F(UpdateTest, AReadOnlyTreeNeverAsksForACheckChange)
   Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toReadOnly);
   EXPECT_FALSE(Tree->DoChecking(At("0"), state));
   EXPECT_EQ(checks.Asked, 1);
+}
+
+TEST(TreeFocus, ATreeOnAHiddenOrDisabledFormCannotTakeTheFocus)
+{
+  TBaseLazyTree tree(nullptr);
+  TInputStage stage;
+  stage.Open(TRect(0, 0, 200, 150), &tree, TRect(0, 0, 150, 100));
+  EXPECT_FALSE(tree.CanFocus()) << "the form is not shown yet";
+  stage.Form->Show();
+  EXPECT_TRUE(tree.CanFocus());
+  stage.Form->SetEnabled(false);
+  EXPECT_FALSE(tree.CanFocus());
+  stage.Form->SetEnabled(true);
+  stage.Close(&tree);
 }

@@ -148,6 +148,33 @@ bool X11Fixture::OverrideRedirect(XWin w)
   return w && XGetWindowAttributes(X, w, &attrs) && attrs.override_redirect;
 }
 
+bool X11Fixture::PointerGrabbedElsewhere()
+{
+  int status = XGrabPointer(X, DefaultRootWindow(X), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                            CurrentTime);
+  if (status == GrabSuccess)
+    XUngrabPointer(X, CurrentTime);
+  XSync(X, False);
+  return status == AlreadyGrabbed;
+}
+
+std::vector<TRect> X11Fixture::ShownPopupRects()
+{
+  std::vector<TRect> found;
+  Window root, parent, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(X, DefaultRootWindow(X), &root, &parent, &children, &n))
+    return found;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(X, children[i], &a) && a.map_state == IsViewable && a.override_redirect)
+      found.push_back(TRect(a.x, a.y, a.x + a.width, a.y + a.height));
+  }
+  if (children)
+    XFree(children);
+  return found;
+}
+
 std::vector<long> X11Fixture::Longs(XWin w, const char* property)
 {
   Atom type;

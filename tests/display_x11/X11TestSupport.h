@@ -65,6 +65,10 @@ protected:
   // TearDown.
   static XWin ShowForeignWindow(int x, int y, int width, int height, const char* title);
   static bool OverrideRedirect(XWin w);
+  // Whether another client holds the pointer (a menu loop's grab).
+  static bool PointerGrabbedElsewhere();
+  // The screen rectangles of the shown override-redirect windows (popups).
+  static std::vector<TRect> ShownPopupRects();
   static std::vector<long> Longs(XWin w, const char* property);
   static std::string Utf8Property(XWin w, const char* property);
   static unsigned long AtomOf(const char* name);

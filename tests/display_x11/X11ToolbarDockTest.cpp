@@ -1,36 +1,18 @@
 // The host-like form (menu bar and a toolbar with a chevron) in a real
 // window: the screen shows the headless golden picture; with XTest input the
 // toolbar is dragged off its dock to float and goes back by its caption.
-#include "X11TestSupport.h"
+#include "X11HostFormFixture.h"
 
 #include <chrono>
 #include <thread>
 
 #include "controls/toolbar/TBFloatingWindowParent.h"
-#include "tests/controls_toolbar/TBToolbarHostForm.h"
 #include "tests/support/GoldenImage.h"
 
 namespace {
 
-class X11ToolbarDockTest : public X11Fixture {
+class X11ToolbarDockTest : public X11HostFormFixture {
 protected:
-  void SetUp() override
-  {
-    X11Fixture::SetUp();
-    if (IsSkipped())
-      return;
-    Application()->Initialize();
-    SetBuiltinFontOnly(true);
-    Host = std::make_unique<THostLikeForm>(Log);
-    ASSERT_TRUE(PumpUntil([&] { return Viewable(XOf(Host->Form->Handle())); }));
-  }
-  void TearDown() override
-  {
-    Host.reset();
-    SetBuiltinFontOnly(false);
-    X11Fixture::TearDown();
-  }
-
   static TRect WindowRect(HWND Window)
   {
     TRect r;
@@ -52,8 +34,6 @@ protected:
     Button(1, false);
   }
 
-  TItemClickLog Log;
-  std::unique_ptr<THostLikeForm> Host;
 };
 
 TEST_F(X11ToolbarDockTest, HostLikeFormLooksLikeTheGoldenAndItsToolbarFloatsAndDocksBack)

@@ -104,14 +104,7 @@ TEST_F(X11ToolbarMenuTest, PopupMenuWithSubmenuDrivenByKeysAndMouseLooksLikeTheG
       menu = popups[0];
       return true;
     });
-    sawGrab = sawMenu && WaitUntil([&] {
-      int status = XGrabPointer(X, DefaultRootWindow(X), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
-                                None, CurrentTime);
-      if (status == GrabSuccess)
-        XUngrabPointer(X, CurrentTime);
-      XSync(X, False);
-      return status == AlreadyGrabbed;
-    });
+    sawGrab = sawMenu && WaitUntil(&PointerGrabbedElsewhere);
     // The menu paints once it is shown: wait for the finished picture.
     samePixels = sawMenu && menu.W == golden.Width && menu.H == golden.Height &&
                  WaitUntil([&] { return ServerPixels(menu.Id, menu.W, menu.H) == golden.Pixels; });

@@ -1,5 +1,7 @@
 #include "WindowTestSupport.h"
 
+#include "platform/win/window/InputMethod.h"
+
 namespace {
 
 class InputTest : public TWindowFixture {
@@ -174,6 +176,34 @@ TEST_F(InputTest, TypedKeysBecomeCharactersThroughTranslateMessage)
   EXPECT_EQ(log[9].W, WPARAM(0xE9));  // é, as a code point
   EXPECT_TRUE(log[2].L & KF_UP_BIT);
   EXPECT_FALSE(log[0].L & KF_UP_BIT);
+}
+
+TEST_F(InputTest, AKeyTheInputMethodTookNamesItselfOnlyThroughImmGetVirtualKey)
+{
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND other = Make(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
+  SetFocus(w);
+  Take();
+  std::vector<UINT> seen, seenByOther;
+  On(WM_KEYDOWN, [&](HWND, UINT, WPARAM, LPARAM, LRESULT&) {
+    seen.push_back(ImmGetVirtualKey(w));
+    seenByOther.push_back(ImmGetVirtualKey(other));
+    return false;
+  });
+  InputKeyToInputMethod(VK_DOWN);
+  InputKey(VK_DOWN, false);
+  Display->PressKey('A');
+  Pump();
+  auto log = Take({WM_KEYDOWN, WM_KEYUP, WM_CHAR});
+  ASSERT_EQ(Names(log), "WM_KEYDOWN WM_KEYUP WM_KEYDOWN WM_CHAR WM_KEYUP");
+  EXPECT_EQ(log[0].W, WPARAM(VK_PROCESSKEY));
+  EXPECT_EQ(log[1].W, WPARAM(VK_DOWN));
+  // While its message is handled the key is known, for its own window only;
+  // the next, ordinary key has nothing behind it.
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], UINT(VK_DOWN));
+  EXPECT_EQ(seenByOther[0], UINT(VK_PROCESSKEY));
+  EXPECT_EQ(seen[1], UINT(VK_PROCESSKEY));
 }
 
 TEST_F(InputTest, AltAndF10OpenTheKeyboardMenuThroughDefWindowProc)

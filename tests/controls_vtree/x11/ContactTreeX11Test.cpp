@@ -33,7 +33,8 @@ protected:
     Tree = new TLazyStringTree(Form);
     Tree->SetParent(Form);
     Tree->SetButtonFillMode(fmTransparent);
-    // The golden is drawn without a window, so in the tree's own look.
+    // The golden is painted without a window, so in the classic look: the
+    // window's tree leaves the theme's button glyphs out as well.
     Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() - toThemeAware);
     States = NewStatusImages();
     Tree->SetStateImages(States.get());

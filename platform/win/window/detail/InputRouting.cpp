@@ -14,6 +14,7 @@
 #include "platform/win/window/WindowPos.h"
 #include "platform/win/window/WindowTree.h"
 #include "platform/win/window/detail/Core.h"
+#include "platform/win/window/detail/InputMethodState.h"
 
 using namespace wincore;
 
@@ -276,6 +277,8 @@ void CookKey(const TRawInput& ev)
     noFocus = !ResolveLocal(core.Focus);
     target = noFocus ? (ResolveLocal(core.Active) ? core.Active : nullptr) : core.Focus;
   }
+  if (ev.Vk == VK_PROCESSKEY && ev.Down)
+    NoteProcessedKeyCooked(target, ev.Time);
   if (!target)
     return;
   bool alt = ev.Keys[VK_MENU] & 0x80;

@@ -12,6 +12,7 @@
 #include "platform/win/window/VirtualKeys.h"
 #include "platform/win/window/WindowTree.h"
 #include "platform/win/window/detail/Core.h"
+#include "platform/win/window/detail/InputMethodState.h"
 
 using namespace wincore;
 
@@ -202,8 +203,11 @@ bool Retrieve(TThread& t, MSG* out, HWND filter, UINT lo, UINT hi, UINT flags)
   if (remove) {
     t.LastTime = out->time;
     t.LastPos = out->pt;
-    if (input)
+    if (input) {
       std::copy(std::begin(keys), std::end(keys), t.Keys);
+      if (out->message >= WM_KEYFIRST && out->message <= WM_KEYLAST)
+        NoteKeyRetrieved(*out);
+    }
   }
   if (HasHooks(WH_GETMESSAGE))
     CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(out));

@@ -702,6 +702,7 @@ private:
   void AddToSelection(const std::vector<PLazyNode>& Nodes);
   void RemoveFromSelection(PLazyNode Node);
   void InternalClearSelection();
+  void ResetRangeAnchor();
   void FocusShownColumn();
   int FindInSelection(PLazyNode Node) const;
   void CompactOwnSelection();

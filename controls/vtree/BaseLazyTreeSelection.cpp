@@ -76,14 +76,12 @@ void TBaseLazyTree::RemoveFromSelection(PLazyNode Node)
       FSelection.erase(FSelection.begin() + index);
   }
   --FSelectionCount;
-  if (FSelectionCount == 0) {
-    FSelectionAnchor = FFocusedNode;
-    FLastSelectionLevel = -1;
-  }
+  if (FSelectionCount == 0)
+    ResetRangeAnchor();
 }
 
-// Clearing without notice: a range started next begins at its own node, and
-// a pending clear of the press that led here has nothing left to clear.
+// Clearing without notice: a range started next begins at the focused node,
+// and a pending clear of the press that led here has nothing left to clear.
 void TBaseLazyTree::InternalClearSelection()
 {
   TWorkerPause pause(this);
@@ -92,8 +90,15 @@ void TBaseLazyTree::InternalClearSelection()
       n->StateBits &= ~nfSelected;
   FSelection.clear();
   FSelectionCount = 0;
-  FSelectionAnchor = nullptr;
+  ResetRangeAnchor();
   ChangeStates({}, {tsClearPending});
+}
+
+// A range starts anew at the focused node, at no level yet.
+void TBaseLazyTree::ResetRangeAnchor()
+{
+  FSelectionAnchor = FFocusedNode;
+  FLastSelectionLevel = -1;
 }
 
 int TBaseLazyTree::CompactSelection(std::vector<PLazyNode>& Array, int Count)

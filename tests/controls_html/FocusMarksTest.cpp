@@ -8,6 +8,7 @@
 #include "ChatViewer.h"
 #include "RenderSupport.h"
 #include "TestFonts.h"
+#include "ViewerFixture.h"
 #include "controls/html/document/FontObj.h"
 #include "controls/html/document/ImageObj.h"
 #include "controls/html/document/LinkFocusControl.h"
@@ -25,21 +26,8 @@ namespace {
 
 std::uint32_t PlainColorOf(TColor C) { return std::uint32_t(ColorToRGB(C)) & 0xFFFFFF; }
 
-class FocusMarksTest : public ClassesFixture {
+class FocusMarksTest : public ViewerFixture {
 protected:
-  void SetUp() override
-  {
-    ClassesFixture::SetUp();
-    Viewer = MakeChatViewerOnForm(Form);
-    Form->Show();
-    Pump();
-  }
-  void TearDown() override
-  {
-    if (Form)
-      Form->Free();
-    ClassesFixture::TearDown();
-  }
   void Load(const std::string& Page)
   {
     Viewer->LoadFromString(Page);
@@ -55,8 +43,6 @@ protected:
         return true;
     return false;
   }
-  TCustomForm* Form = nullptr;
-  THtmlView* Viewer = nullptr;
 };
 
 }  // namespace

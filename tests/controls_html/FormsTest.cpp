@@ -172,7 +172,7 @@ TEST_F(FormsTest, SubmissionPairsOfEveryKind)
       {"<select name=l size=3><option>a<option>b<option>c</select>", {"l=a"}},
       {"<input type=radio name=r value=1 checked><input type=radio name=r value=2 checked>", {"r=2"}},
       {"<textarea name=t>x &amp; y\nz</textarea>", {"t=x & y\r\nz"}},
-      {"<input type=file name=f value=kept>", {"f=kept"}},
+      {"<input type=file name=f value=preset>", {"f="}},  // a page does not choose the file
       {"<input name=\"\" value=\"\"><input type=reset><input type=button value=B>", {"="}},
   };
   for (const TCase& C : Cases) {

@@ -18,6 +18,7 @@
 #include "LayoutDump.h"
 #include "RenderSupport.h"
 #include "TestFonts.h"
+#include "ViewerFixture.h"
 #include "controls/html/document/FontObj.h"
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
@@ -26,6 +27,7 @@
 #include "controls/html/document/ImageObj.h"
 #include "controls/html/forms/DocumentForms.h"
 #include "controls/html/forms/FormVariants.h"
+#include "controls/html/styles/Properties.h"
 #include "controls/html/parser/AppendOnlyText.h"
 #include "platform/base/Stream.h"
 #include "controls/html/viewer/HtmlView.h"
@@ -57,22 +59,13 @@ struct TRecorder {
   }
 };
 
-class HtmlViewTest : public ClassesFixture {
+class HtmlViewTest : public ViewerFixture {
 protected:
   void SetUp() override
   {
-    ClassesFixture::SetUp();
-    Viewer = MakeChatViewerOnForm(Form);
+    ViewerFixture::SetUp();
     Viewer->OpenWebLink = [this](const std::string& Url) { Rec.Opened.push_back(Url); };
     Rec.Viewer = Viewer;
-    Form->Show();
-    Pump();
-  }
-  void TearDown() override
-  {
-    if (Form)
-      Form->Free();
-    ClassesFixture::TearDown();
   }
 
   void LoadChat(int Messages)
@@ -132,8 +125,6 @@ protected:
     return Img;
   }
 
-  TCustomForm* Form = nullptr;
-  THtmlView* Viewer = nullptr;
   TRecorder Rec;
 };
 
@@ -237,10 +228,17 @@ TEST_F(HtmlViewTest, PropertySettersClamp)
   EXPECT_EQ(Viewer->VisitedMaxCount(), 0);
   Viewer->SetHistoryMaxCount(-1);
   EXPECT_EQ(Viewer->HistoryMaxCount(), 0);
+  // The preformatted face is kept whole; a document takes 32 bytes of it.
+  const std::string LongFace = "Courier New with a name of forty letters";
+  Viewer->SetDefPreFontName(LongFace);
+  EXPECT_EQ(Viewer->DefPreFontName(), LongFace);
   // The cache limit reaches the cache once it exists.
   LoadChat(1);
   Viewer->SetImageCacheCount(7);
   EXPECT_EQ(Viewer->SectionList().ImageCache()->CacheLimit(), 7);
+  const TProperties* Pre = Viewer->SectionList().Styles.RuleOf("pre");
+  ASSERT_NE(Pre, nullptr);
+  EXPECT_EQ(Pre->Props[piFontFamily].AsString(), LongFace.substr(0, 32));
 }
 
 TEST_F(HtmlViewTest, AMissingFileRaisesAndChangesNothing)
@@ -400,6 +398,8 @@ TEST_F(HtmlViewTest, KeysAndWheelScroll)
   LoadChat(60);
   Viewer->SetFocus();
   Pump();
+  // The arrows are the viewer's, not the dialog's.
+  EXPECT_EQ(SendMessage(Viewer->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
   struct {
     BYTE Key;
     int Expected;
@@ -650,6 +650,10 @@ TEST_F(HtmlViewTest, TheFocusBorderFollowsTheFocus)
   Viewer->SetFocus();
   Pump();
   EXPECT_EQ(Viewer->BorderPanel()->BorderStyle(), bsSingle);
+  // One dark pixel round the paint panel.
+  EXPECT_EQ(Display->Pixel(Viewer->Handle(), 0, 50) & 0xFFFFFF, 0u);
+  EXPECT_EQ(Display->Pixel(Viewer->Handle(), 50, 0) & 0xFFFFFF, 0u);
+  EXPECT_EQ(Display->Pixel(Viewer->Handle(), 1, 50) & 0xFFFFFF, 0xFFFFFFu);
   Other->SetFocus();
   Pump();
   EXPECT_EQ(Viewer->BorderPanel()->BorderStyle(), bsNone);
@@ -1056,6 +1060,22 @@ TEST_F(HtmlViewTest, ReferencesBecomeFileNames)
   };
   for (const auto& C : Cases)
     EXPECT_EQ(Viewer->HTMLExpandFilename(C.Reference), C.Expected) << C.Reference;
+  // A picture named relative to the document is read from its folder.
+  Viewer->SetServerRoot("");
+  Viewer->SectionList().RestrictFiles = false;
+  Viewer->SectionList().OnExpandName = nullptr;
+  Viewer->SectionList().AllowedFolders.clear();
+  std::filesystem::copy_file(SmileyDir + "/smiley01.gif", Dir + "/pic.gif");
+  WriteFile(Dir + "/pic.htm", "<BODY><IMG SRC=\"pic.gif\"></BODY>");
+  Viewer->LoadFromFile(Dir + "/pic.htm");
+  EXPECT_EQ(Viewer->SectionList().DecodeCount, 1);
+  // Relative to the document's base, or as written with the base "DosPath".
+  WriteFile(Dir + "/base.htm", "<HEAD><BASE HREF=\"/srv/base/index.htm\"></HEAD><BODY>x</BODY>");
+  Viewer->LoadFromFile(Dir + "/base.htm");
+  EXPECT_EQ(Viewer->HTMLExpandFilename("autre.htm"), "/srv/base/autre.htm");
+  WriteFile(Dir + "/dos.htm", "<HEAD><BASE HREF=\"DosPath\"></HEAD><BODY>x</BODY>");
+  Viewer->LoadFromFile(Dir + "/dos.htm");
+  EXPECT_EQ(Viewer->HTMLExpandFilename("autre.htm"), "autre.htm");
   std::filesystem::remove_all(Dir);
 }
 

@@ -13,25 +13,6 @@
 
 namespace {
 
-// A document whose body has no margins, built from Body.
-std::unique_ptr<TSectionList> LaidOutPage(const std::string& Body, const TPictureFolder* Pictures = nullptr)
-{
-  auto Doc = MakeDocument();
-  Doc->MarginWidth = Doc->MarginHeight = 0;
-  if (Pictures)
-    Pictures->AllowIn(*Doc);
-  ParseHtmlIntoSections("<BODY>" + Body, *Doc);
-  return Doc;
-}
-
-TSection* FirstText(TSectionList& Doc)
-{
-  for (TSection* S : AllOf<TSection>(Doc))
-    if (S->CharCount > 0)
-      return S;
-  return nullptr;
-}
-
 TEST(LayoutCasesTest, RightFloatTakesNoRoomAndTextFlowsBesideIt)
 {
   auto Doc = LaidOutPage("<DIV style=\"float:right; width:100px\">f</DIV>aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll "
@@ -254,13 +235,17 @@ TEST(LayoutCasesTest, LeftFloatingImageIndentsTheText)
   TSection* Text = FirstText(*Doc);
   const TImageObj& I = *Text->Images.Items.at(0);
   EXPECT_EQ(I.DrawX, 13);
-  // The picture's own character takes a line of no height; then the text.
-  ASSERT_GE(Text->Lines.size(), 4u);
-  EXPECT_EQ(Text->Lines[0].CharsInLine, 1);
-  EXPECT_EQ(Text->Lines[1].PaintY, Text->Lines[0].PaintY);
-  for (int L : {1, 2})
+  // The picture opens the first line, whose text starts beside it; that
+  // line reaches down to the picture's bottom.
+  ASSERT_GE(Text->Lines.size(), 3u);
+  EXPECT_EQ(Text->Lines[0].Start, 0);
+  EXPECT_GT(Text->Lines[0].CharsInLine, 1);
+  EXPECT_EQ(Text->Lines[0].BoxHeight(), 19);
+  EXPECT_EQ(Text->LineReach(Text->Lines[0], Text->TopY), Text->TopY + 30);
+  EXPECT_EQ(Text->LineReach(Text->Lines[1], Text->TopY + 19), Text->TopY + 38);
+  for (int L : {0, 1})
     EXPECT_EQ(Text->Lines[std::size_t(L)].PaintX, 66) << "line " << L;
-  EXPECT_EQ(Text->Lines[3].PaintX, 10) << "below the picture";
+  EXPECT_EQ(Text->Lines[2].PaintX, 10) << "below the picture";
 }
 
 // Text at 20 pixels: characters 10 wide.
@@ -290,6 +275,7 @@ TEST(LayoutCasesTest, LineBreaks)
       {40, "aa?bbbb", {3, 4}},         // after a question mark
       {60, "aa bb cc dd", {6, 5}},     // at spaces; the space stays on the first line
       {40, "aa&nbsp;bb cc", {6, 2}},   // never at a no-break space
+      {100, "<IMG SRC=none WIDTH=30 HEIGHT=10>abcdefghij", {1, 10}},  // after a picture at the line's start
   };
   for (const auto& C : Cases) {
     auto Doc = Column(C.Width, C.Text);

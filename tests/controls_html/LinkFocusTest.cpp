@@ -63,6 +63,8 @@ TEST_F(LinkFocusTest, ALinkOverSeveralRunsHasOneProxyAndLightsUpWhole)
   const auto P = Proxies();
   ASSERT_EQ(P.size(), 1u);
   EXPECT_EQ(P[0]->Run, Doc->LinkList[0]);
+  // The arrow keys reach the link rather than moving the focus on.
+  EXPECT_EQ(P[0]->Perform(WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
   EXPECT_EQ(Doc->LinkList[2]->FocusOwner(*Doc), Doc->LinkList[0]);
 
   std::string Followed;

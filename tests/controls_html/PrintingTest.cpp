@@ -17,6 +17,7 @@
 #include "ChatViewer.h"
 #include "RenderSupport.h"
 #include "TestFonts.h"
+#include "ViewerFixture.h"
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
 #include "controls/html/viewer/HtmlView.h"
@@ -86,14 +87,11 @@ struct TPrintJournal {
   }
 };
 
-class PrintingTest : public ClassesFixture {
+class PrintingTest : public ViewerFixture {
 protected:
   void SetUp() override
   {
-    ClassesFixture::SetUp();
-    Viewer = MakeChatViewerOnForm(Form);
-    Form->Show();
-    Pump();
+    ViewerFixture::SetUp();
     Dir = std::filesystem::temp_directory_path() / ("html-print-" + std::to_string(getpid()));
     std::filesystem::create_directories(Dir);
   }
@@ -101,9 +99,7 @@ protected:
   {
     if (!std::getenv("CORVANE_KEEP_PRINTS"))  // set it to look at the printed files
       std::filesystem::remove_all(Dir);
-    if (Form)
-      Form->Free();
-    ClassesFixture::TearDown();
+    ViewerFixture::TearDown();
   }
   // The line boxes of the document laid out as it was printed: [top, bottom).
   std::vector<std::pair<int, int>> PrintedLines()
@@ -117,8 +113,6 @@ protected:
     return Lines;
   }
 
-  TCustomForm* Form = nullptr;
-  THtmlView* Viewer = nullptr;
   std::filesystem::path Dir;
 };
 
@@ -236,4 +230,25 @@ TEST_F(PrintingTest, ATableRowLowOnAPageGoesWholeToTheNext)
   for (std::size_t P = 1; P < Tops.size(); ++P)
     for (const TRowSpan& R : Rows)
       EXPECT_FALSE(R.Top + R.Spacing < Tops[P] && Tops[P] < R.Bottom) << "page " << P + 1 << " cuts a row";
+}
+
+TEST_F(PrintingTest, RowsAndCellsThatAskForAPageBreakGetOne)
+{
+  std::string Page = "<BODY><TABLE border=1 cellspacing=4>";
+  for (int R = 0; R < 10; ++R) {
+    const std::string Row = R == 3 ? "<TR style=\"page-break-before:always\">" : "<TR>";
+    const std::string Cell = R == 6 ? "<TD style=\"page-break-after:always\">" : "<TD>";
+    Page += Row + Cell + "row " + std::to_string(R) + "</TD><TD>cell</TD></TR>";
+  }
+  Viewer->LoadFromString(Page + "</TABLE>");
+  Pump();
+  Viewer->Print(1, 0, (Dir / "breaks.pdf").string());
+  const std::vector<int> Tops = Viewer->PrintedPageTops();
+  Render(Viewer->SectionList(), Viewer->PrintedWidth());
+  const std::vector<TRowSpan> Rows = TableRows(Viewer->SectionList());
+  ASSERT_EQ(Rows.size(), 10u);
+  // Before the fourth row and after the seventh (its cell asks for it).
+  ASSERT_EQ(Tops.size(), 3u);
+  EXPECT_EQ(Tops[1], Rows[3].Top + 2);
+  EXPECT_EQ(Tops[2], Rows[6].Bottom + 2);
 }

@@ -9,6 +9,7 @@
 #include "ChatDocument.h"
 #include "ChatViewer.h"
 #include "TestFonts.h"
+#include "controls/html/builder/HtmlBuilder.h"
 #include "controls/html/document/Block.h"
 #include "controls/html/document/HorzLine.h"
 #include "controls/html/document/Section.h"
@@ -103,6 +104,24 @@ void TPictureFolder::AllowIn(TSectionList& Doc) const
 {
   Doc.AllowedFolders.push_back(Root.string());
   Doc.OnExpandName = [Root = Root](const std::string& S) { return (Root / S).string(); };
+}
+
+std::unique_ptr<TSectionList> LaidOutPage(const std::string& Body, const TPictureFolder* Pictures)
+{
+  auto Doc = MakeDocument();
+  Doc->MarginWidth = Doc->MarginHeight = 0;
+  if (Pictures)
+    Pictures->AllowIn(*Doc);
+  ParseHtmlIntoSections("<BODY>" + Body, *Doc);
+  return Doc;
+}
+
+TSection* FirstText(TSectionList& Doc)
+{
+  for (TSection* S : AllOf<TSection>(Doc))
+    if (S->CharCount > 0)
+      return S;
+  return nullptr;
 }
 
 namespace {

@@ -51,6 +51,13 @@ struct TPictureFolder {
   void AllowIn(TSectionList& Doc) const;
 };
 
+// A document whose body has no margins, built (not laid out) from Body,
+// reading pictures from Pictures when given.
+std::unique_ptr<TSectionList> LaidOutPage(const std::string& Body, const TPictureFolder* Pictures = nullptr);
+class TSection;
+// The first text section with characters, or null.
+TSection* FirstText(TSectionList& Doc);
+
 // The rows of the document's tables as laid out last: [top, bottom) in
 // document y, and the table's cell spacing.
 struct TRowSpan {

@@ -399,4 +399,16 @@ TEST(StylePropertiesTest, KeywordGetters)
   EXPECT_EQ(Image, "a b.gif");
   EXPECT_EQ(AlignmentFromString("AbsMiddle"), aMiddle);
   EXPECT_EQ(AlignmentFromString("bogus"), aNone);
+  // Colours count only where the element set them itself.
+  P.Props[piBackgroundColor] = TColor(0x00FF00);
+  P.Props[piColor] = TColor(0x0000FF);
+  EXPECT_EQ(P.GetBackgroundColor(), clNone) << "inherited";
+  EXPECT_EQ(P.GetExplicitForegroundColor(), clNone);
+  P.SetFontBG();
+  EXPECT_EQ(P.FontBG(), clNone);
+  P.ExplicitFlags[piBackgroundColor] = P.ExplicitFlags[piColor] = true;
+  EXPECT_EQ(P.GetBackgroundColor(), TColor(0x00FF00));
+  EXPECT_EQ(P.GetExplicitForegroundColor(), TColor(0x0000FF));
+  P.SetFontBG();
+  EXPECT_EQ(P.FontBG(), TColor(0x00FF00));
 }

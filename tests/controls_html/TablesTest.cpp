@@ -203,6 +203,55 @@ TEST(TablesTest, DegenerateGridsDoNotDivideByZero)
   EXPECT_GE(Doc->DoLogic(300, 400), 0);
 }
 
+TEST(TablesTest, PercentageColumnsTakeTheirShare)
+{
+  struct TCase {
+    const char* Name;
+    bool Natural;  // FitNatural, else FitToWidth (a specified width)
+    std::vector<int> Min, Max, Permille;
+    int Width;
+    std::vector<int> Expected;
+  } Cases[] = {
+      // A quarter column of at most 100 makes the table 400 wide; the other
+      // column takes the rest.
+      {"natural", true, {20, 30}, {100, 60}, {250, 0}, 500, {100, 300}},
+      // Narrower: the half column is fixed at its share, the other spreads.
+      {"narrow", true, {20, 30}, {300, 60}, {500, 0}, 200, {100, 100}},
+      // Room left: the plain column takes it.
+      {"room", false, {100, 50, 10}, {100, 50, 10}, {600, 300, 0}, 200, {120, 60, 20}},
+      // Too narrow: the percentage columns fall to their minimums, the first
+      // plain column gives up the rest.
+      {"tight", false, {100, 50, 40}, {100, 50, 40}, {600, 300, 0}, 180, {100, 50, 30}},
+  };
+  for (const TCase& C : Cases) {
+    TBareTable B(int(C.Min.size()));
+    B.Table.ColMin = C.Min;
+    B.Table.ColMax = C.Max;
+    B.Table.ColPermille = C.Permille;
+    int Min = 0, Max = 0;
+    for (std::size_t I = 0; I < C.Min.size(); ++I) {
+      Min += C.Min[I];
+      Max += C.Max[I];
+    }
+    if (C.Natural)
+      B.Table.FitNatural(Min, Max, C.Width);
+    else
+      B.Table.FitToWidth(C.Width);
+    EXPECT_EQ(B.Table.ColWidth, C.Expected) << C.Name;
+  }
+}
+
+TEST(TablesTest, FixedCellsThatFitTakeTheirWidths)
+{
+  auto Doc = NewTableDocument();
+  ParseHtmlIntoSections("<table cellspacing=0 cellpadding=0><tr><td width=50>a</td><td width=30>b</td></tr></table>",
+                        *Doc);
+  Doc->DoLogic(400, 400);
+  ThtmlTable& T = *Tables(*Doc).at(0)->Table;
+  EXPECT_TRUE(T.HasFixedCells);
+  EXPECT_EQ(T.ColWidth, (std::vector<int>{50, 30}));
+}
+
 TEST(TablesTest, MinimumWidthsWinOverTheRoom)
 {
   auto Doc = NewTableDocument();

@@ -12,6 +12,7 @@
 #include "ChatViewer.h"
 #include "RenderSupport.h"
 #include "TestFonts.h"
+#include "ViewerFixture.h"
 #include "controls/html/document/ImageObj.h"
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
@@ -86,21 +87,12 @@ struct TProgram {
   }
 };
 
-class ViewerRequestsTest : public ClassesFixture {
+class ViewerRequestsTest : public ViewerFixture {
 protected:
   void SetUp() override
   {
-    ClassesFixture::SetUp();
-    Viewer = MakeChatViewerOnForm(Form);
+    ViewerFixture::SetUp();
     Program.Viewer = Viewer;
-    Form->Show();
-    Pump();
-  }
-  void TearDown() override
-  {
-    if (Form)
-      Form->Free();
-    ClassesFixture::TearDown();
   }
   std::vector<TImageObj*> Images() { return AllImages(Viewer->SectionList()); }
   static std::vector<TImageObj*> AllImages(TSectionList& Doc)
@@ -112,8 +104,6 @@ protected:
     return Out;
   }
 
-  TCustomForm* Form = nullptr;
-  THtmlView* Viewer = nullptr;
   TProgram Program;
 };
 

@@ -190,6 +190,9 @@ public:
   void StartInlineBox(TProperties* Props, int Position) override { Doc.InlineRecord(*Props, Position, true); }
   void EndInlineBox(TProperties* Props, int Position) override { Doc.InlineRecord(*Props, Position, false); }
   void SetManyLinks(bool Value) override { Doc.ManyLinks = Value; }
+  // Parsing is the first ProgressBase percent of a load.
+  int ParseShare() override { return Doc.ProgressBase; }
+  void Progress(int Percent) override { Doc.Progress(Percent); }
   void Title(const std::u16string& T) override { Doc.Title = T; }
   void Base(const std::string& Href, const std::string& Target) override
   {
@@ -1347,8 +1350,14 @@ TFormControlObj* THtmlBuilder::AddControl(std::unique_ptr<TFormControlObj> Contr
   Control->SetSizeFromCanvas();
   TFormControlObj* Obj = Control->Form->AddControl(std::move(Control));
   Doc.Forms->ControlList.push_back(Obj);
-  if (auto Box = Obj->MakeBox())
-    Section()->AppendObject(std::move(Box), Position);
+  if (auto Box = Obj->MakeBox()) {
+    // A style border round the control is an inline box of its one marker.
+    if (P.HasBorderStyle()) {
+      Doc.InlineRecord(P, Position, true);
+      Doc.InlineRecord(P, Position, false);
+    }
+    Section()->AppendFormControl(std::move(Box), Position);
+  }
   return Obj;
 }
 
@@ -1362,6 +1371,9 @@ void THtmlBuilder::OpenInput(TAttributeList& A, TProperties& P, int Position)
     auto* Edit = AddControl(std::make_unique<TEditFormControlObj>(&Doc, F, A, P, Position, Type == "password"), P,
                             Position);
     if (Type == "file") {
+      // A page never chooses the file that is sent: the edit starts empty.
+      Edit->Value.clear();
+      Edit->ResetControl();
       auto* Browse = static_cast<TButtonFormControlObj*>(AddControl(
           std::make_unique<TButtonFormControlObj>(&Doc, F, A, P, Position, TKind::File), P, Position));
       Browse->Linked = Edit;

@@ -360,18 +360,20 @@ void TImageObj::Measure(int AvailHeight, int AvailWidth, const TFontObj* Font)
   ClientHeight = ImageHeight + (Bordered ? 2 : 0);
 }
 
-void TImageObj::Draw(HDC DC, int X, int Baseline, int LineTop, const TFontObj* Font)
+int TImageObj::TopOnLine(const TLineSpot& Line, const TFontObj* Font) const
 {
-  int Y;
   switch (Align) {
-  case AlignTop: Y = LineTop + VSpaceT; break;
-  case AlignMiddle:
-    Y = Baseline + (Font ? Font->Descent() - Font->FontHeight() / 2 : 0) - (ClientHeight + VSpaceB - VSpaceT) / 2;
-    break;
+  case AlignTop:
   case AlignLeft:
-  case AlignRight: Y = LineTop + VSpaceT; break;
-  default: Y = Baseline - ClientHeight - VSpaceB; break;
+  case AlignRight: return Line.TextTop + VSpaceT;
+  case AlignMiddle:
+    return Line.Baseline + (Font ? Font->Descent() - Font->FontHeight() / 2 : 0) - (ClientHeight + VSpaceB - VSpaceT) / 2;
+  default: return Line.Baseline - ClientHeight - VSpaceB;
   }
+}
+
+void TImageObj::DrawAt(HDC DC, int X, int Y, const TFontObj* Font)
+{
   DrawX = X;
   DrawY = Y;
   const int SY = Y - Document->YOff;
@@ -390,16 +392,8 @@ void TImageObj::Draw(HDC DC, int X, int Baseline, int LineTop, const TFontObj* F
       DrawPicture(DC, PX, PY, ImageWidth, ImageHeight);
   } catch (const std::exception&) {
   }
-  if (HasFocus(Font)) {
-    const TRect R{X, SY, X + ClientWidth, SY + ClientHeight};
-    HBRUSH White = CreateSolidBrush(RGB(255, 255, 255));
-    HGDIOBJ OldBrush = SelectObject(DC, White);
-    const COLORREF OldText = SetTextColor(DC, RGB(0, 0, 0));
-    DrawFocusRect(DC, &R);
-    SetTextColor(DC, OldText);
-    SelectObject(DC, OldBrush);
-    DeleteObject(White);
-  }
+  if (HasFocus(Font))
+    WhiteFocusRect(DC, {X, SY, X + ClientWidth, SY + ClientHeight});
 }
 
 bool TImageObj::HasFocus(const TFontObj* Font) const

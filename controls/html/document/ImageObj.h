@@ -113,8 +113,23 @@ public:
   // width and height; Font is the run the image sits in. Form controls and
   // panels stand in the text as boxes that measure and place themselves.
   virtual void Measure(int AvailHeight, int AvailWidth, const TFontObj* Font);
+  // Where a painted line stands (document y): the top of its text, its
+  // baseline and the bottom of its text.
+  struct TLineSpot {
+    int TextTop, Baseline, TextBottom;
+  };
+  // The top of the object on such a line as its alignment places it (Font:
+  // the run it sits in); a float's top is the line's top and its space.
+  virtual int TopOnLine(const TLineSpot& Line, const TFontObj* Font) const;
+  // The line's y reaches the object when the line is laid out.
+  virtual void LaidOutAt(int Y) { DrawY = Y; }
+  // Paints with the object's top at Y, at X (both document).
+  virtual void DrawAt(HDC DC, int X, int Y, const TFontObj* Font);
   // Paints at X (document), aligned on the line by Baseline and LineTop (document).
-  virtual void Draw(HDC DC, int X, int Baseline, int LineTop, const TFontObj* Font);
+  void Draw(HDC DC, int X, int Baseline, int LineTop, const TFontObj* Font)
+  {
+    DrawAt(DC, X, TopOnLine({LineTop, Baseline, Baseline}, Font), Font);
+  }
   // Paints only the picture at the given screen rectangle (the current frame
   // of a GIF; a masked bitmap through its mask); nothing when it is missing.
   void DrawPicture(HDC DC, int X, int Y, int W, int H);

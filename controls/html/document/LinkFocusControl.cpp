@@ -1,6 +1,7 @@
 #include "controls/html/document/LinkFocusControl.h"
 
 #include "controls/html/document/FontObj.h"
+#include "platform/win/win.h"
 
 ThtTabcontrol::ThtTabcontrol(TWinControl* PaintPanel, TFontObj* ARun) : TWinControl(nullptr), Run(ARun)
 {
@@ -13,6 +14,15 @@ ThtTabcontrol::~ThtTabcontrol()
 {
   if (Run)
     Run->ForgetTabControl();
+}
+
+void ThtTabcontrol::Dispatch(TMessage& Message)
+{
+  if (Message.Msg == WM_GETDLGCODE) {
+    Message.Result = DLGC_WANTARROWS;
+    return;
+  }
+  TWinControl::Dispatch(Message);
 }
 
 void ThtTabcontrol::DoEnter()

@@ -13,6 +13,9 @@ public:
   ThtTabcontrol(TWinControl* PaintPanel, TFontObj* ARun);
   ~ThtTabcontrol() override;
   TFontObj* Run;
+  // The arrow keys come to the link (and on to the viewer, which scrolls)
+  // instead of moving the focus to the next control.
+  void Dispatch(TMessage& Message) override;
 
 protected:
   void DoEnter() override;

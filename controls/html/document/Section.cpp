@@ -8,6 +8,7 @@
 #include "controls/html/parser/Attributes.h"
 #include "controls/html/styles/PropStack.h"
 #include "controls/html/text/TokenObj.h"
+#include "platform/base/CaseMap.h"
 #include "platform/base/StringRoutines.h"
 
 // A conversation keeps every section it ever showed: a section stays within
@@ -41,9 +42,9 @@ TSection::TSection(TSectionList* ADocument, bool FirstInParagraph, const TUrlTar
   }
   if (Attributes) {
     if (const TAttribute* Clear = Attributes->Find(ClearSy)) {
-      // "none" and unknown values clear nothing; only the named sides clear.
+      // Any value but a side clears both sides; "none" clears nothing.
       const std::string S = LowerCase(Clear->Name);
-      ClearMode = S == "left" ? 1 : S == "right" ? 2 : S == "all" || S == "both" ? 3 : 0;
+      ClearMode = S == "left" ? 1 : S == "right" ? 2 : S == "none" ? 0 : 3;
     }
   }
   TClearAttrType Clear;
@@ -72,6 +73,8 @@ TSection::~TSection()
     // Another section may be made where this one was.
     if (Document->MarkerSearch.Section == this)
       Document->MarkerSearch = {};
+    if (ProgressPoint)
+      Document->ProgressPoints.erase(this);
     // One dropped before it was finished (an empty paragraph) lends its
     // building part on.
     if (FBuilding)
@@ -139,30 +142,37 @@ void TSection::AppendToken(const TokenObj& Token, bool NoBreak, TPropStack* Stac
   // Read in place: the variant getter returns a copy of the string.
   const TPropValue* Variant = Top ? &Top->Props[piFontVariant] : nullptr;
   const bool SmallCaps = Variant && Variant->IsString() && Variant->AsString() == "small-caps";
+  // Upper or lower case by the platform's Unicode mapping, in place.
+  auto Transform = [T](char16_t* Chars, std::size_t Count) {
+    if (Count == 0)
+      return;
+    if (T == txUpper)
+      CharUpperBuffW(reinterpret_cast<LPWSTR>(Chars), DWORD(Count));
+    else if (T == txLower)
+      CharLowerBuffW(reinterpret_cast<LPWSTR>(Chars), DWORD(Count));
+  };
   if (!SmallCaps) {
     // Transform the characters in place, past the end of the text built so far.
     std::u16string& Built = Build().Text;
     const std::size_t Start = Built.size();
     AppendText(Source, Token.Positions().data(), Token.Positions().size(), Flag);
-    if (T == txUpper || T == txLower)
-      for (std::size_t I = Start; I < Built.size(); ++I)
-        if (Built[I] < 128)
-          Built[I] = T == txUpper ? char16_t(std::toupper(Built[I])) : char16_t(std::tolower(Built[I]));
+    Transform(Built.data() + Start, Built.size() - Start);
     return;
   }
   std::u16string S = Source;
-  if (T == txUpper || T == txLower)
-    for (char16_t& C : S)
-      if (C < 128)
-        C = T == txUpper ? char16_t(std::toupper(C)) : char16_t(std::tolower(C));
-  // Small capitals: lower-case letters are shown upper-cased in the smaller
-  // font of a pushed "small" level.
+  Transform(S.data(), S.size());
+  std::u16string Shown = S;
+  if (!Shown.empty())
+    CharUpperBuffW(reinterpret_cast<LPWSTR>(Shown.data()), DWORD(Shown.size()));
+  // Small capitals: lower-case letters (those the upper-case form changes)
+  // are shown upper-cased in the smaller font of a pushed "small" level;
+  // spaces and digits leave the size as it is.
   bool InSmall = false;
   for (std::size_t I = 0; I < S.size(); ++I) {
     const char16_t C = S[I];
-    const bool Lower = C < 128 && std::islower(C);
-    const bool Upper = C < 128 && std::isupper(C);
-    if ((Lower && !InSmall) || (Upper && InSmall)) {
+    const bool Lower = Shown[I] != C;
+    const bool Neutral = C == u' ' || (C >= u'0' && C <= u'9');
+    if (!Neutral && Lower != InSmall) {
       if (Lower)
         Stack->Push("small", "", "", "", "", nullptr);
       else
@@ -170,8 +180,7 @@ void TSection::AppendToken(const TokenObj& Token, bool NoBreak, TPropStack* Stac
       InSmall = Lower;
       ChangeFont(*Stack->Last());
     }
-    const char16_t Shown = Lower ? char16_t(std::toupper(C)) : C;
-    AppendText(std::u16string_view(&Shown, 1), &Token.Positions()[I], 1, Flag);
+    AppendText(std::u16string_view(&Shown[I], 1), &Token.Positions()[I], 1, Flag);
   }
   if (InSmall) {
     Stack->Pop();
@@ -192,6 +201,9 @@ void TSection::ChangeFont(TProperties& Props)
   if (Last && Last->Pos == Length) {
     Last->ReplaceFont(*Document, Document->FontPool.Intern(Props.Font()));
     F = Last;
+    // A link's run takes the hover and visited looks of its new font too.
+    if (F->IsLink())
+      F->SetFIArray(*Document, Document->LinkFonts(Props));
   } else {
     Fonts.Items.push_back(std::make_unique<TFontObj>(*Document, Length, Document->FontPool.Intern(Props.Font())));
     F = Fonts.Last();
@@ -236,10 +248,20 @@ TImageObj* TSection::AppendImage(TAttributeList& Attributes, TProperties& Props,
 
 TImageObj* TSection::AppendObject(std::unique_ptr<TImageObj> Object, int SourcePos)
 {
+  return AppendMarkedObject(std::move(Object), SourcePos, ImgPanMark);
+}
+
+TImageObj* TSection::AppendFormControl(std::unique_ptr<TImageObj> Box, int SourcePos)
+{
+  return AppendMarkedObject(std::move(Box), SourcePos, FmCtlMark);
+}
+
+TImageObj* TSection::AppendMarkedObject(std::unique_ptr<TImageObj> Object, int SourcePos, char16_t Marker)
+{
   Object->Pos = int(TextLength());
   TImageObj* Result = Object.get();
   Images.Add(std::move(Object));
-  AppendChar(ImgPanMark, SourcePos);
+  AppendChar(Marker, SourcePos);
   return Result;
 }
 
@@ -372,8 +394,13 @@ void TSection::FinishText()
     Document->MarkerSearch = {};
   KeepExactText();
   Fonts.Items.shrink_to_fit();
-  if (CharCount > 0)
-    ++Document->TextSectionCount;
+  if (CharCount > 0) {
+    const int Ordinal = ++Document->TextSectionCount;
+    if (Ordinal % TSectionList::ProgressStep == 0) {
+      ProgressPoint = true;
+      Document->ProgressPoints[this] = {Ordinal, 0};
+    }
+  }
 }
 
 void TSection::KeepExactText()

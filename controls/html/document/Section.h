@@ -30,6 +30,10 @@ inline constexpr char16_t FmCtlMark = 2;    // a form control
 inline constexpr char16_t ImgPanMark = 4;   // an image or a panel
 inline constexpr char16_t BrkMark = 8;      // a forced line break
 
+// Set, text runs are painted each inside its own rectangle (its width, the
+// line's text) instead of plainly; off unless a program turns it on.
+inline bool ClippedTextRuns = false;
+
 // What a section being built needs, and only until it is finished: its
 // text as it grows, a break flag ('y' a line may break after (at a space: at)
 // the character, 'n' it may not) and the source position of each character.
@@ -72,6 +76,10 @@ public:
   std::uint8_t Alignment : 3 = 1;        // 1 left, 2 centre, 3 right, 4 justify
   std::uint8_t ClearMode : 2 = 0;        // 0 none, 1 left, 2 right, 3 both
   bool Preformatted : 1 = false;         // TPreFormated: never wraps, keeps its white space
+  // Every fiftieth non-empty text section reports the layout's progress:
+  // its number and layout stamp are kept by the document
+  // (TSectionList::ProgressPoints), as a section has no byte to spare.
+  bool ProgressPoint : 1 = false;
 
   // --- building
   // NoBreak: inside NOBR; Stack: the parser's property stack, for the text
@@ -82,8 +90,10 @@ public:
   // Starts (Target with a URL) or ends (Target null) a link at the end of the text.
   void ChangeLink(const TUrlTarget* Target, TProperties& Props);
   TImageObj* AppendImage(TAttributeList& Attributes, TProperties& Props, int SourcePos);
-  // A box that stands in the text like an image (a form control, a panel).
+  // A box that stands in the text like an image (a panel).
   TImageObj* AppendObject(std::unique_ptr<TImageObj> Object, int SourcePos);
+  // A form control's box: it stands in the text as one control marker.
+  TImageObj* AppendFormControl(std::unique_ptr<TImageObj> Box, int SourcePos);
   void FinishText() override;
   // How many characters the section holds, while it is built as after.
   std::size_t TextLength() const { return FBuilding ? Build().Text.size() : Text.size(); }
@@ -103,6 +113,8 @@ public:
   int CharIndexAt(int X, int Y, bool& InText, int& CaretX, int& CaretY, int& CaretHeight) override;
   bool CaretPoint(int Pos, int& X, int& Y) const override;
   bool CharAt(int Pos, char16_t& Ch) const override;
+  int SearchForward(int From, const std::u16string& What, bool MatchCase) const override;
+  int SearchBackward(int From, const std::u16string& What, bool MatchCase) const override;
   int DocToSource(int Pos) const override;
   int SourceToDoc(int Source, bool TowardsPrevious) const override;
   void CopySelection() override;
@@ -118,6 +130,8 @@ public:
   // The backgrounds and borders of the inline boxes that cross the line, up
   // to its painted end; drawn before its text.
   void PaintInlineBoxes(HDC DC, const LineRec& Line, int End);
+  // Where the line's text stood at its last paint.
+  static TImageObj::TLineSpot LineSpot(const LineRec& Line);
 
 private:
   template <class TOnImage, class TOnText>
@@ -146,6 +160,7 @@ private:
     return FBuilding ? Build().BreakFlags[std::size_t(I)] == 'y' : Index.MayBreak(std::size_t(I));
   }
   void AllowBreak(int I);
+  TImageObj* AppendMarkedObject(std::unique_ptr<TImageObj> Object, int SourcePos, char16_t Marker);
   // FinishText's removal of spaces next to spaces, floating pictures and breaks.
   bool HasSpaceToCollapse() const;
   void CollapseSpaces();
@@ -163,7 +178,6 @@ private:
   // FirstIndent in pixels for a layout Width wide.
   int FirstIndentFor(int Width) const;
   // Lays out one line; Indent: the first line's indent (0 for later lines).
-  int CompleteLine(LineRec& Line, int X, int Y, IndentManager& IMgr, int Indent, bool LastLine,
-                   std::vector<TImageObj*>& Floats);
+  int CompleteLine(LineRec& Line, int X, int Y, IndentManager& IMgr, int Indent, bool LastLine);
   bool FBuilding : 1 = true;  // until finished
 };

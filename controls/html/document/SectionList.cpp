@@ -60,6 +60,7 @@ void TSectionList::Clear()
   HoverLink = nullptr;
   PendingImages.clear();  // nothing waits once the images go
   Sections.clear();
+  ProgressPoints.clear();
   FBackgroundPicture.reset();
   FImageKeys.clear();
   FBackgroundLoaded = false;
@@ -153,6 +154,8 @@ std::string TSectionList::ExpandName(const std::string& Source) const
 {
   if (OnExpandName)
     return OnExpandName(Source);
+  if (ViewerExpandName)
+    return ViewerExpandName(Source);
   std::string S = Source;
   std::replace(S.begin(), S.end(), '\\', '/');
   return S;
@@ -404,6 +407,17 @@ void TSectionList::MouseLeave()
     PaintPanel->Invalidate();
   HoverLink = nullptr;
   HoverImage = nullptr;
+}
+
+void TSectionList::SectionLaidOut(const TSectionBase* Section)
+{
+  if (Printing || TextSectionCount <= 0)
+    return;
+  const auto It = ProgressPoints.find(Section);
+  if (It == ProgressPoints.end() || It->second.LayoutStamp == LayoutCycle)
+    return;
+  It->second.LayoutStamp = LayoutCycle;
+  Progress(int((long long)It->second.Ordinal * (100 - ProgressBase) / TextSectionCount + ProgressBase));
 }
 
 void TSectionList::MouseButton(bool Pressed)

@@ -99,9 +99,11 @@ public:
   std::vector<std::string> AllowedFolders;
   std::size_t MaxFileBytes = 8u << 20;
   bool LoadLinkedSheets = true;
-  // Turns a source as written into a file name; by default back slashes
-  // become slashes.
+  // Turns a source as written into a file name: the program's rule when
+  // OnExpandName is set, else the viewer's (its HTMLExpandFilename, relative
+  // to the document's file or base), else back slashes become slashes.
   std::function<std::string(const std::string&)> OnExpandName;
+  std::function<std::string(const std::string&)> ViewerExpandName;
   std::string ExpandName(const std::string& Source) const;
   // True when FileName may be read: inside the allowed folders, a regular
   // file, not above MaxFileBytes.
@@ -172,6 +174,28 @@ public:
   bool ManyLinks = false;
   int TextSectionCount = 0;
   int LayoutCycle = 0;
+  // Progress of a load or layout, in percent: parsing reports up to
+  // ProgressBase (its share of a load), layout from ProgressBase to 100
+  // (0 for a layout of its own). OnProgress takes the running percentage.
+  int ProgressBase = 0;
+  std::function<void(int Percent)> OnProgress;
+  void Progress(int Percent)
+  {
+    if (OnProgress)
+      OnProgress(Percent);
+  }
+  // The text sections that report the layout's progress (every
+  // ProgressStep-th non-empty one): their number among the document's
+  // non-empty text sections and the layout cycle they last reported in.
+  static constexpr int ProgressStep = 50;
+  struct TProgressPoint {
+    int Ordinal = 0;
+    int LayoutStamp = 0;
+  };
+  std::unordered_map<const TSectionBase*, TProgressPoint> ProgressPoints;
+  // A text section laid out in this cycle reports how far the layout has
+  // come, when it is a progress point that has not reported in this cycle.
+  void SectionLaidOut(const TSectionBase* Section);
   // The measured character extents of the font runs (TFontObj::ExtentsAt
   // says where a run's are): one store for the whole document instead of a
   // vector per run. It serves one layout (all its passes) and the paints

@@ -206,17 +206,29 @@ void TControlBox::Measure(int AvailHeight, int AvailWidth, const TFontObj* Font)
   ClientHeight = ImageHeight = Control->Height;
 }
 
-void TControlBox::Draw(HDC DC, int X, int Baseline, int LineTop, const TFontObj* Font)
+int TControlBox::TopOnLine(const TLineSpot& Line, const TFontObj* Font) const
 {
-  int Y;
+  (void)Font;
   switch (Align) {
-  case AlignTop: Y = LineTop; break;
-  case AlignMiddle:
-    Y = Baseline + (Font ? Font->Descent() - Font->FontHeight() / 2 : 0) - ClientHeight / 2;
-    break;
-  case AlignBottom: Y = Baseline + (Font ? Font->Descent() : 0) - ClientHeight; break;  // on the text's bottom
-  default: Y = Baseline - ClientHeight; break;  // on the baseline
+  case AlignTop: return Line.TextTop;
+  case AlignMiddle: return Line.TextBottom - (Line.TextBottom - Line.TextTop + ClientHeight) / 2;
+  case AlignBottom: return Line.TextBottom - ClientHeight;
+  default: return Line.Baseline - ClientHeight;
   }
+}
+
+void TControlBox::LaidOutAt(int Y)
+{
+  TImageObj::LaidOutAt(Y);
+  // A printed page lays the document out again; the control stays where the
+  // screen has it.
+  if (!Document->Printing)
+    Control->YValue = Y;
+}
+
+void TControlBox::DrawAt(HDC DC, int X, int Y, const TFontObj* Font)
+{
+  (void)Font;
   DrawX = X;
   DrawY = Y;
   Control->YValue = Y;

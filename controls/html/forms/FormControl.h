@@ -117,7 +117,11 @@ public:
   ~TControlBox() override;
   TFormControlObj* Control;
   void Measure(int AvailHeight, int AvailWidth, const TFontObj* Font) override;
-  void Draw(HDC DC, int X, int Baseline, int LineTop, const TFontObj* Font) override;
+  // A control stands on the line's text: its top, its middle, its bottom,
+  // or with its bottom on the baseline.
+  int TopOnLine(const TLineSpot& Line, const TFontObj* Font) const override;
+  void LaidOutAt(int Y) override;
+  void DrawAt(HDC DC, int X, int Y, const TFontObj* Font) override;
 };
 
 // The controls of one FORM element (controls outside any FORM share one).

@@ -435,12 +435,7 @@ namespace FormVariantsDetail {
 // A focus rectangle drawn with a white brush, relative to (X, Y).
 void FocusMark(HDC DC, int X, int Y, const TRect& Offsets)
 {
-  const TRect R{X + Offsets.Left, Y + Offsets.Top, X + Offsets.Right, Y + Offsets.Bottom};
-  HBRUSH White = CreateSolidBrush(RGB(255, 255, 255));
-  HGDIOBJ Old = SelectObject(DC, White);
-  DrawFocusRect(DC, &R);
-  SelectObject(DC, Old);
-  DeleteObject(White);
+  WhiteFocusRect(DC, {X + Offsets.Left, Y + Offsets.Top, X + Offsets.Right, Y + Offsets.Bottom});
 }
 
 }  // namespace FormVariantsDetail

@@ -149,17 +149,18 @@ void TPanelObj::Measure(int AvailHeight, int AvailWidth, const TFontObj* Font)
     Panel->SetBounds(Panel->Left(), Panel->Top(), ClientWidth, ClientHeight);
 }
 
-void TPanelObj::Draw(HDC DC, int X, int Baseline, int LineTop, const TFontObj* Font)
+int TPanelObj::TopOnLine(const TLineSpot& Line, const TFontObj* Font) const
+{
+  // Top, middle and the floats stand as a picture does; a panel's bottom
+  // alignment rests on the text's bottom, not on the baseline.
+  if (Align == AlignTop || Align == AlignMiddle || Floating())
+    return TImageObj::TopOnLine(Line, Font);
+  return Line.TextBottom - ClientHeight - VSpaceB;
+}
+
+void TPanelObj::DrawAt(HDC DC, int X, int Y, const TFontObj* Font)
 {
   (void)Font;
-  int Y;
-  switch (Align) {
-  case AlignTop:
-  case AlignLeft:
-  case AlignRight: Y = LineTop + VSpaceT; break;
-  case AlignMiddle: Y = Baseline - (ClientHeight + VSpaceB - VSpaceT) / 2; break;
-  default: Y = Baseline - ClientHeight - VSpaceB; break;
-  }
   DrawX = X;
   DrawY = Y;
   Shown = true;

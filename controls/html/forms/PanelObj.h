@@ -29,7 +29,10 @@ public:
   std::string Name, Type, Src;
 
   void Measure(int AvailHeight, int AvailWidth, const TFontObj* Font) override;
-  void Draw(HDC DC, int X, int Baseline, int LineTop, const TFontObj* Font) override;
+  // An inline panel stands on the top of the line's text, centred on its
+  // font, or (the default) on the bottom of its text.
+  int TopOnLine(const TLineSpot& Line, const TFontObj* Font) const override;
+  void DrawAt(HDC DC, int X, int Y, const TFontObj* Font) override;
   void Park();
   // A paint that did not place it hides it (the next that does shows it).
   void Hide();

@@ -15,8 +15,9 @@
 
 // One line of the last layout. Every field is a full int: a line's height
 // takes an image's, and document coordinates pass 32767 in a long
-// conversation. How far down a line reaches is its box: every line is laid
-// out with it, so it is computed, not kept.
+// conversation. How far down a line reaches (its box, or the bottom of a
+// float placed on it) is computed from the floats where painting needs it
+// (TSection::LineReach), not kept: few lines carry a float.
 struct LineRec {
   int Start = 0;  // index of the first character in the section's text
   int LeadAbove = 0;

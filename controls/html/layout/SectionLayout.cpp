@@ -16,9 +16,9 @@ bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
 
 }  // namespace
 
-// Walks [Start, End) piece by piece: an inline image (OnImage gets it, or
-// nullptr for a floating or missing one, and answers false to stop before
-// it), the break and form-control markers (skipped), and runs of text in one
+// Walks [Start, End) piece by piece: an inline image, panel or control
+// (OnImage gets it, or nullptr for a floating or missing one, and answers
+// false to stop before it), the break markers (skipped), and runs of text in one
 // font up to the next marker (OnText gets the run's font, the piece and where
 // the font's run ends, and answers how many of the piece's characters it
 // took; taking fewer stops the walk). Answers where the walk stopped.
@@ -28,14 +28,14 @@ int TSection::WalkPieces(int Start, int End, TOnImage OnImage, TOnText OnText) c
   int I = Start;
   while (I < End) {
     const char16_t C = Text[std::size_t(I)];
-    if (C == ImgPanMark) {
+    if (C == ImgPanMark || C == FmCtlMark) {
       const TImageObj* Image = Images.FindImage(I);
       if (!OnImage(Image && !Image->Floating() ? Image : nullptr))
         break;
       ++I;
       continue;
     }
-    if (C == BrkMark || C == FmCtlMark) {
+    if (C == BrkMark) {
       ++I;
       continue;
     }
@@ -234,8 +234,8 @@ void TSection::MeasureWidths(int& Min, int& Max)
       Min = std::max(Min, Image->TotalWidth());
     }
   }
-  auto StretchWidth = [&](int Start, int Count) {
-    const int W = RunWidth(Start, Count);
+  auto StretchWidth = [&](int Start, int Count, bool IgnoreTrailing) {
+    const int W = RunWidth(Start, Count, IgnoreTrailing);
     if (Start != 0)
       return W;
     if (FirstIndentPercent > 0)
@@ -247,7 +247,7 @@ void TSection::MeasureWidths(int& Min, int& Max)
     int E = S;
     while (E < CharCount && Text[std::size_t(E)] != BrkMark)
       ++E;
-    Widest = std::max(Widest, StretchWidth(S, E - S));
+    Widest = std::max(Widest, StretchWidth(S, E - S, false));
     S = E + 1;
   }
   Max = FloatTotal + Widest;
@@ -271,7 +271,7 @@ void TSection::MeasureWidths(int& Min, int& Max)
       if (J < CharCount && (Text[std::size_t(J)] == u'-' || Text[std::size_t(J)] == u'?'))
         ++J;
     }
-    Min = std::max(Min, StretchWidth(I, J - I) - (I == 0 ? 0 : 0));
+    Min = std::max(Min, StretchWidth(I, J - I, true));
     I = std::max(J, I + 1);
   }
   Min = std::max(Min, FloatTotal);
@@ -352,108 +352,150 @@ int TSection::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Av
     MaxWidth = std::max(MaxWidth, Image->TotalWidth());
   }
   // 3. Clear space first.
-  const int Clear = ClearSpace(IMgr, ClearMode, Y);
-  if (Clear > 0) {
+  auto AddEmptyLine = [&](int From, int Height) {
     LineRec Empty;
-    Empty.TextHeight = Clear;
+    Empty.Start = From;
+    Empty.TextHeight = Height;
     Lines.push_back(Empty);
-    ContentHeight += Clear;
-    Y += Clear;
-  }
+    ContentHeight += Height;
+    Y += Height;
+  };
+  if (const int Clear = ClearSpace(IMgr, ClearMode, Y); Clear > 0)
+    AddEmptyLine(0, Clear);
+  auto FloatAt = [&](int I) -> TImageObj* {
+    if (Text[std::size_t(I)] != ImgPanMark)
+      return nullptr;
+    TImageObj* Image = Images.FindImage(I);
+    return Image && Image->Floating() ? Image : nullptr;
+  };
   int LowestFloat = 0;
+  auto Place = [&](TImageObj& Image) {
+    PlaceFloat(Image, IMgr, Y);
+    LowestFloat = std::max(LowestFloat, Y + Image.TotalHeight());
+  };
   // 4. The lines.
   int Start = 0;
   bool First = true;
+  std::vector<TImageObj*> Floats;
+  // Completes the line [Start, Start + Length) at Y and moves below it; the
+  // floats met on it after other content go below it.
+  auto AddLine = [&](int Length) {
+    LineRec Line;
+    Line.Start = Start;
+    Line.CharsInLine = Length;
+    const bool Last = Start + Length >= CharCount;
+    const int H = CompleteLine(Line, X, Y, IMgr, First ? FirstLineIndent : 0, Last);
+    Lines.push_back(Line);
+    ContentHeight += H;
+    Y += H;
+    for (TImageObj* Image : Floats)
+      Place(*Image);
+    Floats.clear();
+    Start += Length;
+  };
+  // Below the floats there is more room only when they narrow this line; a
+  // line as wide as the cell lays its first character out overflowing.
+  auto WiderBelow = [&](int Left, int Right) {
+    const int Wider = IMgr.NextWiderY(Y);
+    return Wider > Y && Right - Left < Width ? Wider : Y;
+  };
   int Guard = 0;
   int NextBreak = -1;
   while (Start < CharCount && ++Guard < 10000000) {
-    const int N = CharCount - Start;
-    // Floats at the start of the line are placed before it is fitted.
-    while (Start < CharCount && Text[std::size_t(Start)] == ImgPanMark) {
-      TImageObj* Image = Images.FindImage(Start);
-      if (!Image || !Image->Floating())
-        break;
-      PlaceFloat(*Image, IMgr, Y);
-      LowestFloat = std::max(LowestFloat, Y + Image->TotalHeight());
-      LineRec Zero;
-      Zero.Start = Start;
-      Zero.CharsInLine = 1;
-      Zero.PaintX = X;
-      Lines.push_back(Zero);
-      ++Start;
+    const int Indent = First ? FirstLineIndent : 0;
+    // a. Floats that open the line are placed at once, at its top; one that
+    // does not fit beside those before it opens the next line, and the
+    // first goes down to where it fits, or stays when it never will.
+    int TextStart = Start;
+    int MoveTo = Y;
+    for (TImageObj* Image; TextStart < CharCount && (Image = FloatAt(TextStart)) != nullptr; ++TextStart) {
+      const int Left = IMgr.LeftIndent(Y) + Indent, Right = IMgr.RightSide(Y);
+      if (Image->TotalWidth() > Right - Left) {
+        if (TextStart > Start)
+          break;
+        if ((MoveTo = WiderBelow(Left, Right)) > Y)
+          break;
+      }
+      Place(*Image);
     }
-    if (Start >= CharCount)
-      break;
-    const int Left = IMgr.LeftIndent(Y) + (First ? FirstLineIndent : 0);
+    if (MoveTo > Y) {
+      AddEmptyLine(Start, MoveTo - Y);
+      continue;
+    }
+    // A line of floats only: they take no room, and the line (floats placed
+    // on it reach below it) is as high as its leading.
+    if (TextStart == CharCount || (TextStart > Start && FloatAt(TextStart))) {
+      AddLine(TextStart - Start);
+      continue;
+    }
+    const int Left = IMgr.LeftIndent(Y) + Indent;
     const int Right = IMgr.RightSide(Y);
-    int Count = CharCount - Start;
-    (void)N;
-    // A forced break ends the line (the next one is looked for once, not
+    // b. A forced break ends the line (the next one is looked for once, not
     // again for every line before it).
-    if (NextBreak < Start) {
-      NextBreak = Start;
+    if (NextBreak < TextStart) {
+      NextBreak = TextStart;
       while (NextBreak < CharCount && Text[std::size_t(NextBreak)] != BrkMark)
         ++NextBreak;
     }
-    const int BreakAt = NextBreak < CharCount ? NextBreak : -1;
-    int Limit = BreakAt >= 0 ? BreakAt - Start + 1 : Count;
+    const int Limit = NextBreak < CharCount ? NextBreak - TextStart + 1 : CharCount - TextStart;
+    // Text that fits nowhere beside the floats goes below them: the floats
+    // placed first keep this line for themselves. Preformatted text never
+    // runs beside a float: it goes below every float it meets.
+    auto GoBelowFloats = [&] {
+      const int Wider = Preformatted ? IMgr.NextWiderY(Y) : WiderBelow(Left, Right);
+      if (Wider <= Y)
+        return false;
+      if (TextStart > Start)
+        AddLine(TextStart - Start);
+      else
+        AddEmptyLine(Start, Wider - Y);
+      return true;
+    };
     int Used = 0;
-    int Fit = Preformatted ? Limit : FitCount(Start, Limit, Right - Left, Used);
+    int Fit = Preformatted ? 0 : FitCount(TextStart, Limit, Right - Left, Used);
     if (Fit == 0) {
-      // Below the floats there is more room only when they narrow this line;
-      // a line as wide as the cell lays its first character out overflowing.
-      const int Wider = IMgr.NextWiderY(Y);
-      if (Wider > Y && Right - Left < Width) {
-        LineRec Empty;
-        Empty.Start = Start;
-        Empty.TextHeight = Wider - Y;
-        Lines.push_back(Empty);
-        ContentHeight += Wider - Y;
-        Y = Wider;
+      if (GoBelowFloats())
         continue;
-      }
-      Fit = 1;
+      Fit = Preformatted ? Limit : 1;
     }
+    // c. Where the line ends.
     int LineLen;
     if (Fit >= Limit) {
       LineLen = Limit;
     } else {
-      const int C = Start + Fit - 1;  // the last character that fits
+      const int C = TextStart + Fit - 1;  // the last character that fits
       const int Nx = C + 1;
       const char16_t Cc = Text[std::size_t(C)];
       const char16_t Nc = Text[std::size_t(Nx)];
       LineLen = -1;
-      if (((Cc == FmCtlMark || Cc == ImgPanMark || Cc == u' ') && MayBreak(C)) ||
-          Cc == BrkMark || IsCJK(Cc)) {
+      if (((Cc == FmCtlMark || Cc == ImgPanMark || Cc == u' ') && MayBreak(C)) || Cc == BrkMark || IsCJK(Cc)) {
         LineLen = Fit;
       } else if (Nc == u' ' && MayBreak(C)) {
         LineLen = Fit;
-      } else if ((Nc == FmCtlMark || Nc == ImgPanMark || IsCJK(Nc)) && MayBreak(Nx)) {
+      } else if ((Nc == FmCtlMark || Nc == ImgPanMark) && MayBreak(Nx)) {
         LineLen = Fit;
       } else {
-        for (int I = C; I > Start; --I) {
+        // Back to the last place the line may end: at the line's start only
+        // after a control or a picture.
+        for (int I = C; I >= TextStart; --I) {
           const char16_t B = Text[std::size_t(I)];
+          if (I == TextStart && B != FmCtlMark && B != ImgPanMark)
+            break;
           const bool Opp = (B == FmCtlMark || B == ImgPanMark || B == u' ' || B == u'-' || B == u'?' || IsCJK(B) ||
                             (I + 1 < CharCount && IsCJK(Text[std::size_t(I) + 1]))) &&
                            MayBreak(I);
           if (Opp) {
-            LineLen = I - Start + 1;
+            LineLen = I - TextStart + 1;
             break;
           }
         }
       }
+      bool Overlong = false;
       if (LineLen < 0) {
-        // A word longer than the line: it overflows to its end.
-        const int Wider = IMgr.NextWiderY(Y);
-        if (Wider > Y && Right - Left < Width) {
-          LineRec Empty;
-          Empty.Start = Start;
-          Empty.TextHeight = Wider - Y;
-          Lines.push_back(Empty);
-          ContentHeight += Wider - Y;
-          Y = Wider;
+        // A word longer than the line: below the floats, or overflowing to
+        // its end (after a hyphen or question mark, before what may break).
+        if (GoBelowFloats())
           continue;
-        }
         int I = C + 1;
         while (I < CharCount) {
           const char16_t B = Text[std::size_t(I)];
@@ -461,39 +503,27 @@ int TSection::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Av
             ++I;
             break;
           }
-          if ((B == FmCtlMark || B == ImgPanMark || B == BrkMark || B == u' ' || IsCJK(B)) &&
-              MayBreak(I))
+          if (B == BrkMark ||
+              ((B == FmCtlMark || B == ImgPanMark || B == u' ' || IsCJK(B)) && MayBreak(I)))
             break;
           ++I;
         }
-        LineLen = I - Start;
-        MaxWidth = std::max(MaxWidth, RunWidth(Start, LineLen, true) + (First ? FirstLineIndent : 0));
+        LineLen = I - TextStart;
+        MaxWidth = std::max(MaxWidth, RunWidth(TextStart, LineLen, true) + Indent);
+        Overlong = true;
       }
-      // Spaces after the break, and a break right after them, stay on the line.
-      while (Start + LineLen < CharCount && Text[std::size_t(Start + LineLen)] == u' ')
+      // The spaces after the end stay on the line (unpainted), and after an
+      // overflowing word the break that ends it.
+      while (TextStart + LineLen < CharCount && Text[std::size_t(TextStart + LineLen)] == u' ')
         ++LineLen;
-      if (Start + LineLen < CharCount && Text[std::size_t(Start + LineLen)] == BrkMark &&
-          Text[std::size_t(Start + LineLen - 1)] == u' ')
+      if (Overlong && TextStart + LineLen < CharCount && Text[std::size_t(TextStart + LineLen)] == BrkMark)
         ++LineLen;
     }
-    LineRec Line;
-    Line.Start = Start;
-    Line.CharsInLine = LineLen;
-    std::vector<TImageObj*> Floats;
-    for (int I = Start; I < Start + LineLen; ++I)
-      if (Text[std::size_t(I)] == ImgPanMark)
-        if (TImageObj* Image = Images.FindImage(I); Image && Image->Floating())
-          Floats.push_back(Image);
-    const bool Last = Start + LineLen >= CharCount;
-    const int H = CompleteLine(Line, X, Y, IMgr, First ? FirstLineIndent : 0, Last, Floats);
-    Lines.push_back(Line);
-    ContentHeight += H;
-    Y += H;
-    for (TImageObj* Image : Floats) {
-      PlaceFloat(*Image, IMgr, Y);
-      LowestFloat = std::max(LowestFloat, Y + Image->TotalHeight());
-    }
-    Start += LineLen;
+    // d. Floats met after other content go below the line.
+    for (int I = TextStart; I < TextStart + LineLen; ++I)
+      if (TImageObj* Image = FloatAt(I))
+        Floats.push_back(Image);
+    AddLine(TextStart - Start + LineLen);
     First = false;
   }
   if (Preformatted) {
@@ -507,31 +537,42 @@ int TSection::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Av
   Lines.Fit();
   Pos += CharCount;
   if (Document->FirstLineY && *Document->FirstLineY == 0) {
-    for (const LineRec& L : Lines)
+    int LineTop = Top;
+    for (const LineRec& L : Lines) {
       if (L.CharsInLine > 0 && L.TextHeight > 0) {
-        int Yl = Top;
-        for (const LineRec& P : Lines) {
-          if (&P == &L)
-            break;
-          Yl += P.BoxHeight();
-        }
-        *Document->FirstLineY = Yl + L.LeadAbove + L.TextHeight - L.MaxDescent;
+        *Document->FirstLineY = LineTop + L.LeadAbove + L.TextHeight - L.MaxDescent;
         break;
       }
+      LineTop += L.BoxHeight();
+    }
   }
   PaintBottom = Top + std::max(LowestFloat - Top, ContentHeight);
+  // 6. Every fiftieth section reports how far the layout has come, once a cycle.
+  if (ProgressPoint)
+    Document->SectionLaidOut(this);
   return ContentHeight;
 }
 
-int TSection::CompleteLine(LineRec& Line, int X, int Y, IndentManager& IMgr, int Indent, bool LastLine,
-                           std::vector<TImageObj*>& Floats)
+int TSection::CompleteLine(LineRec& Line, int X, int Y, IndentManager& IMgr, int Indent, bool LastLine)
 {
-  (void)Floats;
   const int S = Line.Start, K = Line.CharsInLine;
+  // 1. The text's height: none on a line of markers only (pictures,
+  // controls, breaks), but a break alone beside floats is an empty line of text.
   bool OnlyMarkers = true;
-  for (int I = S; I < S + K; ++I)
-    if (!(Text[std::size_t(I)] == FmCtlMark || Text[std::size_t(I)] == ImgPanMark))
+  int Breaks = 0, Inline = 0;
+  for (int I = S; I < S + K; ++I) {
+    const char16_t C = Text[std::size_t(I)];
+    if (!IsMarker(C)) {
       OnlyMarkers = false;
+      break;
+    }
+    if (C == BrkMark)
+      ++Breaks;
+    else if (const TImageObj* Image = Images.FindImage(I); !Image || !Image->Floating())
+      ++Inline;
+  }
+  if (OnlyMarkers && Breaks == 1 && Inline == 0)
+    OnlyMarkers = false;
   Line.TextHeight = 0;
   Line.MaxDescent = 0;
   if (!OnlyMarkers) {
@@ -543,23 +584,28 @@ int TSection::CompleteLine(LineRec& Line, int X, int Y, IndentManager& IMgr, int
       I += std::max(1, Fonts.GetFontCountAt(I, CharCount));
     }
   }
+  // 2. Leading from the style's line height (odd pixels below).
   if (LineBoxHeight >= 0) {
     const int D = LineBoxHeight - Line.TextHeight;
     Line.LeadAbove = D / 2;
     Line.LeadBelow = D - Line.LeadAbove;
   }
+  // 3. Inline pictures, panels and controls make room round the text.
   for (int I = S; I < S + K; ++I) {
-    if (Text[std::size_t(I)] != ImgPanMark)
+    const char16_t C = Text[std::size_t(I)];
+    if (C != ImgPanMark && C != FmCtlMark)
       continue;
     TImageObj* Image = Images.FindImage(I);
     if (!Image || Image->Floating())
       continue;
-    if (OnlyMarkers && Line.TextHeight == 0) {
+    Image->LaidOutAt(Y);
+    const int H = Image->TotalHeight();
+    if (Image->Align == TImageObj::AlignMiddle && OnlyMarkers && Line.TextHeight == 0) {
+      // Centred on the font of a line that has no text.
       const TFontObj* F = Fonts.GetFontObjAt(S);
       Line.TextHeight = F->FontHeight();
       Line.MaxDescent = F->Descent();
     }
-    const int H = Image->TotalHeight();
     switch (Image->Align) {
     case TImageObj::AlignTop:
       Line.LeadBelow = std::max(Line.LeadBelow, H - Line.TextHeight);
@@ -570,6 +616,10 @@ int TSection::CompleteLine(LineRec& Line, int X, int Y, IndentManager& IMgr, int
       Line.LeadAbove = std::max(Line.LeadAbove, (H - Line.TextHeight) - Half);
       break;
     }
+    case TImageObj::AlignBottom:
+      // A control's bottom rests on the text's bottom; a picture's on the baseline.
+      Line.LeadAbove = std::max(Line.LeadAbove, H - Line.TextHeight + (C == FmCtlMark ? 0 : Line.MaxDescent));
+      break;
     default:
       Line.LeadAbove = std::max(Line.LeadAbove, H + Line.MaxDescent - Line.TextHeight);
       break;
@@ -581,6 +631,8 @@ int TSection::CompleteLine(LineRec& Line, int X, int Y, IndentManager& IMgr, int
       Fonts.RecordLinkY(Index, Y, *Document);
     I += std::max(1, Fonts.GetFontCountAt(I, CharCount));
   }
+  // 4. Where the line starts: its alignment; a justified line (but the
+  // section's last) spreads its spare room over its spaces.
   const int Left = IMgr.LeftIndent(Y) + Indent;
   const int Right = IMgr.RightSide(Y);
   const int TextWidth = RunWidth(S, K, true);
@@ -589,13 +641,15 @@ int TSection::CompleteLine(LineRec& Line, int X, int Y, IndentManager& IMgr, int
   case 3: Line.OffsetX = Right - X - TextWidth; break;
   default: Line.OffsetX = Left - X; break;
   }
+  // A preformatted line is laid out 32000 pixels wide: it is never centred
+  // or set right in that.
   if (Preformatted)
     Line.OffsetX = Left - X;
   Line.SpaceCount = 0;
   Line.SpareWidth = 0;
-  if (Alignment == 4 && !LastLine && Text[std::size_t(S + K - 1)] != BrkMark) {
+  if (Alignment == 4 && !LastLine) {
     int End = S + K;
-    while (End > S && Text[std::size_t(End) - 1] == u' ')
+    while (End > S && (Text[std::size_t(End) - 1] == u' ' || Text[std::size_t(End) - 1] == BrkMark))
       --End;
     for (int I = S; I < End - 1; ++I)
       if (Text[std::size_t(I)] == u' ' || Text[std::size_t(I)] == 0xA0)

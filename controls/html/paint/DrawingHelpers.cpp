@@ -59,6 +59,17 @@ void SolidLine(HDC DC, int X1, int Y1, int X2, int Y2, TColor Color)
   DeleteObject(Pen);
 }
 
+void WhiteFocusRect(HDC DC, const TRect& R)
+{
+  HBRUSH White = CreateSolidBrush(RGB(255, 255, 255));
+  HGDIOBJ OldBrush = SelectObject(DC, White);
+  const COLORREF OldText = SetTextColor(DC, RGB(0, 0, 0));
+  DrawFocusRect(DC, &R);
+  SetTextColor(DC, OldText);
+  SelectObject(DC, OldBrush);
+  DeleteObject(White);
+}
+
 namespace {
 
 enum { BorderNone, BorderSolid, BorderInset, BorderOutset, BorderGroove, BorderRidge, BorderDashed, BorderDotted, BorderDouble };

@@ -24,6 +24,9 @@ TColor Darker(TColor Color);
 void FillSolid(HDC DC, const TRect& R, TColor Color);
 void FillPolygon(HDC DC, const TPoint* Points, int Count, TColor Color);
 void SolidLine(HDC DC, int X1, int Y1, int X2, int Y2, TColor Color);
+// The dotted focus ring round R (screen coordinates), drawn with a white
+// brush and black text colour, as links, pictures and check marks show it.
+void WhiteFocusRect(HDC DC, const TRect& R);
 
 // Border styles 0 none, 1 solid, 2 inset, 3 outset, 4 groove, 5 ridge,
 // 6 dashed, 7 dotted, 8 double; sides 0 left, 1 top, 2 right, 3 bottom.

@@ -138,7 +138,7 @@ bool TSection::HitLink(int X, int Y, THitLink& Hit)
     return Hit.Flags != 0;
   }
   for (const LineRec& Line : Lines) {
-    if (Line.CharsInLine == 0 || !(Y > Line.PaintY - 1 && Y <= Line.PaintY + Line.TextHeight))
+    if (Line.CharsInLine == 0 || !(Y > Line.PaintY && Y <= Line.PaintY + Line.TextHeight))
       continue;
     if (X < Line.PaintX)
       return false;

@@ -5,6 +5,7 @@
 
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
+#include "controls/html/forms/PanelObj.h"
 #include "controls/html/paint/DrawingHelpers.h"
 #include "platform/win/gdi/gdi.h"
 
@@ -20,6 +21,13 @@ int SpaceExtra(const LineRec& L, int Index)
   return L.SpareWidth / L.SpaceCount + (Index < L.SpareWidth % L.SpaceCount ? 1 : 0);
 }
 
+// An inline picture ends the justification of its line: the spaces after it
+// keep their width (a panel or a control leaves it on).
+bool EndsJustification(const TImageObj* Image)
+{
+  return Image && !Image->Floating() && !dynamic_cast<const TPanelObj*>(Image);
+}
+
 }  // namespace
 
 int TSection::LineTextWidth(const LineRec& Line, int Count) const
@@ -27,9 +35,13 @@ int TSection::LineTextWidth(const LineRec& Line, int Count) const
   int W = RunWidth(Line.Start, Count);
   if (Line.SpaceCount > 0) {
     int Spaces = 0;
-    for (int I = Line.Start; I < Line.Start + Count; ++I)
-      if (IsSpace(Text[std::size_t(I)]))
+    for (int I = Line.Start; I < Line.Start + Count; ++I) {
+      const char16_t C = Text[std::size_t(I)];
+      if (C == ImgPanMark && EndsJustification(Images.FindImage(I)))
+        break;
+      if (IsSpace(C))
         W += SpaceExtra(Line, Spaces++);
+    }
   }
   return W;
 }
@@ -39,13 +51,25 @@ void TSection::PaintInlineBoxes(HDC DC, const LineRec& Line, int End)
   Document->ConvertInlineList();
   const int LineFirst = StartPos + Line.Start, LineEnd = StartPos + End;
   const int YOff = Document->YOff;
+  const TImageObj::TLineSpot Spot = LineSpot(Line);
   for (const TInlineRec& R : Document->InlineList) {
     if (R.StartB >= LineEnd || R.EndB <= LineFirst)
       continue;
     const bool OpenStart = R.StartB < LineFirst, OpenEnd = R.EndB > LineEnd;
     const int From = std::max(R.StartB, LineFirst) - StartPos, To = std::min(R.EndB, LineEnd) - StartPos;
-    const TRect Content{Line.PaintX + LineTextWidth(Line, From - Line.Start), Line.PaintY - YOff,
-                        Line.PaintX + LineTextWidth(Line, To - Line.Start), Line.PaintY + Line.TextHeight - YOff};
+    TRect Content{Line.PaintX + LineTextWidth(Line, From - Line.Start), Line.PaintY - YOff,
+                  Line.PaintX + LineTextWidth(Line, To - Line.Start), Line.PaintY + Line.TextHeight - YOff};
+    // A box grows to cover the pictures and controls it holds on the line.
+    for (int I = From; I < To; ++I) {
+      const char16_t C = Text[std::size_t(I)];
+      if (C != ImgPanMark && C != FmCtlMark)
+        continue;
+      if (const TImageObj* Image = Images.FindImage(I); Image && !Image->Floating()) {
+        const int Top = Image->TopOnLine(Spot, Fonts.GetFontObjAt(I)) - YOff;
+        Content.Top = std::min(Content.Top, Top);
+        Content.Bottom = std::max(Content.Bottom, Top + Image->ClientHeight);
+      }
+    }
     // A box that goes on past this line has no side there.
     const int Left = OpenStart ? 0 : R.Border[0], Right = OpenEnd ? 0 : R.Border[2];
     FillSolid(DC, Content, R.Background);
@@ -59,6 +83,12 @@ void TSection::PaintInlineBoxes(HDC DC, const LineRec& Line, int End)
     }
     ::DrawBorder(DC, Border, Content, Colors, Styles, clNone);
   }
+}
+
+TImageObj::TLineSpot TSection::LineSpot(const LineRec& Line)
+{
+  const int TextBottom = Line.PaintY + Line.TextHeight;
+  return {Line.PaintY, TextBottom - Line.MaxDescent, TextBottom};
 }
 
 int TSection::LineReach(const LineRec& Line, int LineTop) const
@@ -96,9 +126,11 @@ int TSection::Paint(HDC DC, const TRect& Clip, int X)
       continue;
     Line.PaintY = LineTop + Line.LeadAbove;
     Line.PaintX = X + Line.OffsetX;
-    const int Baseline = Line.PaintY + Line.TextHeight - Line.MaxDescent;
+    const TImageObj::TLineSpot Spot = LineSpot(Line);
+    const int Baseline = Spot.Baseline;
     int PX = Line.PaintX;
     int Spaces = 0;
+    bool Justified = Line.SpaceCount > 0;
     int End = Line.Start + Line.CharsInLine;
     // Trailing spaces and a line break are not painted.
     if (!Preformatted)
@@ -109,19 +141,21 @@ int TSection::Paint(HDC DC, const TRect& Clip, int X)
     for (int I = Line.Start; I < End;) {
       const char16_t C = Text[std::size_t(I)];
       TFontObj* F = Fonts.GetFontObjAt(I);
-      if (C == ImgPanMark) {
+      if (C == ImgPanMark || C == FmCtlMark) {
         if (TImageObj* Image = Images.FindImage(I)) {
           if (Image->Floating()) {
             Document->DrawList.push_back({Image, F, Image->IndentX, Image->DrawY});
           } else {
-            Image->Draw(DC, PX + Image->HSpaceL, Baseline, Line.PaintY, F);
+            Image->DrawAt(DC, PX + Image->HSpaceL, Image->TopOnLine(Spot, F), F);
             PX += Image->TotalWidth();
+            if (EndsJustification(Image))
+              Justified = false;
           }
         }
         ++I;
         continue;
       }
-      if (C == BrkMark || C == FmCtlMark) {
+      if (C == BrkMark) {
         ++I;
         continue;
       }
@@ -136,7 +170,7 @@ int TSection::Paint(HDC DC, const TRect& Clip, int X)
         if (K > 0 && (I + K == SelS || I + K == SelE))
           break;
         ++K;
-        if (Line.SpaceCount > 0 && IsSpace(D))
+        if (Justified && IsSpace(D))
           break;
       }
       const bool Selected = I >= SelS && I < SelE;
@@ -152,19 +186,26 @@ int TSection::Paint(HDC DC, const TRect& Clip, int X)
       if (F->VertAlign == 9) Shift = -F->FontHeight() / 3;
       else if (F->VertAlign == 8) Shift = F->Descent() / 2 + 1;
       const int TopOfCell = Baseline - F->Ascent() + Shift - YOff;
+      // Preformatted runs stay within their line's text; with clipped runs
+      // each stays within its own width too.
       const TRect LineClip{Clip.Left, std::max(Clip.Top, Line.PaintY - YOff), Clip.Right,
                            std::min(Clip.Bottom, Line.PaintY + Line.TextHeight - YOff)};
-      FS.DrawText(DC, PX, TopOfCell, Desc, Color, Back, WideText(I, K), K, Preformatted ? &LineClip : nullptr);
-      if (Document->ShowCaret && Document->CaretPos == StartPos + I && SelS == SelE)
-        SolidLine(DC, PX, TopOfCell, PX, TopOfCell + F->FontHeight(), Color);
-      PX += RunWidth(I, K);
-      if (Line.SpaceCount > 0 && IsSpace(Text[std::size_t(I + K - 1)]))
-        PX += SpaceExtra(Line, Spaces++);
-      if (F->Focused) {
-        const TRect R{PX - RunWidth(I, K) - 1, Baseline + F->Descent() - F->FontHeight() - YOff, PX + 1,
-                      Baseline + F->Descent() - YOff};
-        DrawFocusRect(DC, &R);
+      TRect RunClip = LineClip;
+      if (ClippedTextRuns) {
+        RunClip.Left = std::max(Clip.Left, PX);
+        RunClip.Right = std::min(Clip.Right, PX + RunWidth(I, K));
       }
+      FS.DrawText(DC, PX, TopOfCell, Desc, Color, Back, WideText(I, K), K,
+                  ClippedTextRuns ? &RunClip : Preformatted ? &LineClip : nullptr);
+      if (Document->ShowCaret && Document->CaretPos == StartPos + I && !Selected)
+        SolidLine(DC, PX, TopOfCell, PX, TopOfCell + F->FontHeight(), Color);
+      const int RunX = PX;
+      PX += RunWidth(I, K);
+      if (Justified && IsSpace(Text[std::size_t(I + K - 1)]))
+        PX += SpaceExtra(Line, Spaces++);
+      if (F->Focused)
+        WhiteFocusRect(DC, {RunX, Baseline + F->Descent() - F->FontHeight() - YOff, PX + 1,
+                                Baseline + F->Descent() - YOff});
       I += std::max(K, 1);
     }
     if (Document->ShowCaret && Document->CaretPos == StartPos + CharCount && &Line == &Lines.back() &&
@@ -175,4 +216,3 @@ int TSection::Paint(HDC DC, const TRect& Clip, int X)
   }
   return PaintTop + ContentHeight;
 }
-

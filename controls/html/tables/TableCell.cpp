@@ -160,6 +160,7 @@ TCellObj::TCellObj(TSectionList* ADocument, TAttributeList& Attributes, TPropert
       const int St = M[std::size_t(piBorderTopStyle + S)];
       BorderStyle[std::size_t(S)] = St >= 0 && St <= 8 ? St : 0;
     }
+  Props.GetPageBreaks(PageBreakBefore, PageBreakAfter, AvoidBreakInside);
   TAlignmentStyle A;
   if (Props.GetVertAlign(A)) {
     if (A == aTop)
@@ -328,6 +329,10 @@ void TCellList::AddCell(std::unique_ptr<TCellObj> Cell)
   if (Cell) {
     Slot.ColSpan = Cell->ColSpan;
     Slot.RowSpan = Cell->RowSpan;
+    // A cell's page breaks are its row's.
+    PageBreakBefore = PageBreakBefore || Cell->PageBreakBefore;
+    PageBreakAfter = PageBreakAfter || Cell->PageBreakAfter;
+    AvoidBreakInside = AvoidBreakInside || Cell->AvoidBreakInside;
     if (HeightSpec > 0)
       Cell->SpecHt = std::max(HeightSpec, Cell->SpecHt);
     else if (HeightPercent > 0)

@@ -43,6 +43,7 @@ public:
   int SpecHtPercent = 0;    // 0..100
   TCellAlign VAlign = caMiddle;
   bool NoWrap = false;
+  bool PageBreakBefore = false, PageBreakAfter = false, AvoidBreakInside = false;  // its style's, for its row
   std::array<int, 4> Padding{-1, -1, -1, -1};  // top, right, bottom, left; -1 not given
   std::array<int, 4> Border{0, 0, 0, 0};       // top, right, bottom, left
   std::array<TColor, 4> BorderColor{};

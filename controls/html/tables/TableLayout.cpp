@@ -634,11 +634,25 @@ int ThtmlTable::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int 
   (void)AvailHeight;
   StartPos = Pos;
   PaintTop = TopY = Y;
+  // A list item waiting for its first baseline gets the table's bottom, not
+  // the first line of one of its cells.
+  struct TBaselineSlot {
+    TSectionList& D;
+    int* Slot;
+    ~TBaselineSlot()
+    {
+      if (Slot)
+        D.FirstLineY = Slot;
+    }
+  } Baseline{Doc, Doc.FirstLineY && *Doc.FirstLineY == 0 ? Doc.FirstLineY : nullptr};
+  if (Baseline.Slot)
+    Doc.FirstLineY = nullptr;
   Prepare();
   // Between the floats at this height.
   const int Left = std::max(X, IMgr.LeftIndent(Y));
   const int Right = std::min(X + Width, IMgr.RightSide(Y));
-  PaintLeftX = Left + OffsetLeft;
+  PaintLeftX = GridLeft = Left + OffsetLeft;
+  LaidOutX = X;
   const int GridWidth = (FixedWidth > 0 ? FixedWidth : std::max(0, Right - Left)) - Spacing;
   if (FixedWidth == 0 && HasFixedCells) {
     SpreadFixed(GridWidth, false);
@@ -695,12 +709,15 @@ int ThtmlTable::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int 
   MaxWidth = TotalWidth;
   BottomY = Y + ContentHeight;
   PaintBottom = BottomY;
+  if (Baseline.Slot)
+    *Baseline.Slot = PaintTop + ContentHeight;
   return ContentHeight;
 }
 
 int ThtmlTable::Paint(HDC DC, const TRect& Clip, int X)
 {
-  (void)X;
+  // The grid moves with the x it is painted at (a block's relative position).
+  PaintLeftX = GridLeft + X - LaidOutX;
   const int YOff = Document->YOff;
   const int Top = PaintTop - YOff;
   if (Top + ContentHeight <= Clip.Top || Top >= Clip.Bottom || PaintLeftX + TotalWidth <= Clip.Left ||
@@ -754,11 +771,17 @@ TCellObj* ThtmlTable::CellAt(int X, int Y) const
 {
   if (Y < TopY || Y >= BottomY || X < PaintLeftX || X > PaintLeftX + TotalWidth)
     return nullptr;
-  for (auto& Row : Rows)
-    for (auto& Slot : Row->Slots)
-      if (TCellObj* C = Slot.Cell.get(); C && Slot.ColSpan > 0 && X >= C->DrawX && X < C->DrawX + C->Wd &&
-                                         Y >= C->DrawY && Y < C->DrawY + C->Ht)
+  // Columns from where the grid was painted, rows from where they were laid out.
+  for (auto& Row : Rows) {
+    int Left = PaintLeftX;
+    for (std::size_t c = 0; c < Row->Slots.size(); ++c) {
+      const TCellSlot& Slot = Row->Slots[c];
+      if (TCellObj* C = Slot.Cell.get();
+          C && Slot.ColSpan > 0 && X >= Left && X < Left + C->Wd && Y >= C->DrawY && Y < C->DrawY + C->Ht)
         return C;
+      Left += c < ColWidth.size() ? ColWidth[c] : 0;
+    }
+  }
   return nullptr;
 }
 
@@ -801,6 +824,26 @@ bool ThtmlTable::CharAt(int Pos, char16_t& Ch) const
       if (Slot.Cell && Slot.Cell->Cell->CharAt(Pos, Ch))
         return true;
   return false;
+}
+
+int ThtmlTable::SearchForward(int From, const std::u16string& What, bool MatchCase) const
+{
+  for (auto& Row : Rows)
+    for (auto& Slot : Row->Slots)
+      if (Slot.Cell)
+        if (const int At = Slot.Cell->Cell->SearchForward(From, What, MatchCase); At >= 0)
+          return At;
+  return -1;
+}
+
+int ThtmlTable::SearchBackward(int From, const std::u16string& What, bool MatchCase) const
+{
+  for (auto R = Rows.rbegin(); R != Rows.rend(); ++R)
+    for (auto S = (*R)->Slots.rbegin(); S != (*R)->Slots.rend(); ++S)
+      if (S->Cell)
+        if (const int At = S->Cell->Cell->SearchBackward(From, What, MatchCase); At >= 0)
+          return At;
+  return -1;
 }
 
 int ThtmlTable::DocToSource(int Pos) const

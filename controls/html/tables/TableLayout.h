@@ -80,6 +80,9 @@ public:
   int CharIndexAt(int X, int Y, bool& InText, int& CaretX, int& CaretY, int& CaretHeight) override;
   bool CaretPoint(int Pos, int& X, int& Y) const override;
   bool CharAt(int Pos, char16_t& Ch) const override;
+  // Cells in row order; backwards from the last row's last cell.
+  int SearchForward(int From, const std::u16string& What, bool MatchCase) const override;
+  int SearchBackward(int From, const std::u16string& What, bool MatchCase) const override;
   int DocToSource(int Pos) const override;
   int SourceToDoc(int Source, bool TowardsPrevious) const override;
   void CopySelection() override;
@@ -96,6 +99,9 @@ private:
   int LayOutRowCells(int R, int Span, int PercentBase, int& Pos, int& Specified, bool& HasSpec);
   TCellObj* CellAt(int X, int Y) const;
   int ContentY = 0;  // the y the rows start at (document)
+  // The x the last layout was given and the grid's left there (between the
+  // floats beside it): painting at another x moves the grid as much.
+  int LaidOutX = 0, GridLeft = 0;
   int NestLevel = 0;
 };
 

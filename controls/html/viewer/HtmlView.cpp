@@ -20,6 +20,7 @@
 #include "platform/base/MemoryStream.h"
 #include "platform/base/Stream.h"
 #include "platform/base/StringRoutines.h"
+#include "platform/base/Utf.h"
 #include "platform/classes/forms/Screen.h"
 #include "platform/classes/forms/Timer.h"
 #include "platform/classes/graphics/Bitmap.h"
@@ -68,6 +69,7 @@ THtmlView::THtmlView(TComponent* AOwner, const THtmlFontService& Fonts) : TWinCo
   FBorderPanel = new TPanel(this);
   FBorderPanel->SetBevelInner(bvNone);
   FBorderPanel->SetBevelOuter(bvNone);
+  FBorderPanel->SetCtl3D(false);  // a single border is then one dark pixel
   FBorderPanel->SetParent(this);
   FBorderPanel->SetAlign(alClient);
 
@@ -94,6 +96,8 @@ THtmlView::THtmlView(TComponent* AOwner, const THtmlFontService& Fonts) : TWinCo
   TSectionList& Doc = *FSectionList;
   Doc.ShowImages = true;
   Doc.PaintPanel = FPaintPanel;
+  Doc.OnProgress = [this](int Percent) { Progress(psRunning, Percent); };
+  Doc.ViewerExpandName = [this](const std::string& Name) { return HTMLExpandFilename(Name); };
   Doc.OnLinkFocus = [this](TFontObj* Link) { ControlEnter(Link); };
   Doc.OnFollowLink = [this](const TUrlTarget& Target) {
     SetHotSpot(Target.URL, Target.Target);
@@ -164,6 +168,11 @@ void THtmlView::SetViewImages(bool Value)
   try {
     FSectionList->ShowImages = Value;
     if (!FSectionList->Sections.empty()) {
+      // The background picture, not fetched while images were off.
+      if (!FBackgroundImage)
+        FBackgroundFetched = false;
+      TBitmap *Image = nullptr, *Mask = nullptr;
+      BackgroundBitmap(Image, Mask);
       const int P = GetPosition();
       FormatDocument();
       SetPosition(P);
@@ -199,7 +208,7 @@ void THtmlView::SetBorderStyle(THTMLBorderStyle Value)
 void THtmlView::SetDefPreFontName(const std::string& Value)
 {
   if (CompareText(Value, FPreFontName) != 0)
-    FPreFontName = Value.substr(0, 32);
+    FPreFontName = Value;
 }
 
 void THtmlView::SetImageCacheCount(int Value)
@@ -258,7 +267,20 @@ void THtmlView::SetPrintScale(double Value)
 void THtmlView::Sethtoptions(THtmlViewOptions Value)
 {
   FOptions = Value;
-  FSectionList->Styles.SetLinksActive(Value.Contains(htOverLinksActive));
+  TSectionList& Doc = *FSectionList;
+  Doc.Styles.SetLinksActive(Value.Contains(htOverLinksActive));
+  Doc.PrintBackground = Value.Contains(htPrintTableBackground) || Value.Contains(htPrintBackground);
+  Doc.PrintMonoBlack = Value.Contains(htPrintMonochromeBlack);
+  if (Doc.ShowCaret != Value.Contains(htShowDummyCaret)) {
+    Doc.ShowCaret = Value.Contains(htShowDummyCaret);
+    FPaintPanel->Invalidate();
+  }
+}
+
+void THtmlView::SetCaret(int Pos)
+{
+  FCaretPos = Pos;
+  FSectionList->CaretPos = Pos;
 }
 
 // --- processing and progress
@@ -356,10 +378,9 @@ void THtmlView::ShowReadOn()
 {
   TSectionList& Doc = *FSectionList;
   // A load starts with no selection, caret or hovered link.
-  FCaretPos = 0;
+  SetCaret(0);
   FSelAnchor = -1;
   Doc.SelStart = Doc.SelEnd = -1;
-  Doc.CaretPos = -1;
   Doc.MouseLeave();
   DoneLoading(true);
   FBuildFaults = Doc.LayoutFaults;
@@ -502,10 +523,11 @@ void THtmlView::LoadSource(std::string Source, const std::string& Reference, boo
     const std::string OldFile = FCurrentFile;
     FCurrentFile = Name.empty() ? std::string() : HTMLExpandFilename(Name);
     FFileType = AsText ? 1 : 0;
+    FSectionList->ProgressBase = 75;
     Progress(psStarting, 0);
     ForgetSource();
     InitLoad();
-    FCaretPos = 0;
+    SetCaret(0);
     FSelAnchor = -1;
     if (OnSoundRequest)
       OnSoundRequest(this, "", 0, true);
@@ -565,10 +587,11 @@ void THtmlView::LoadFromFile(const std::string& FileName, int AFileType)
         Data = All.str();
       }
       TFlagScope Busy(FBusy);
+      FSectionList->ProgressBase = 75;
       Progress(psStarting, 0);
       ForgetSource();
       InitLoad();
-      FCaretPos = 0;
+      SetCaret(0);
       FSelAnchor = -1;
       const std::string OldFile = FCurrentFile;
       FCurrentFile = Expanded;
@@ -635,7 +658,9 @@ void THtmlView::InitLoad()
   FImageCache->AgeCache();
   Doc.MarginWidth = FMarginWidth;
   Doc.MarginHeight = FMarginHeight;
-  Doc.Styles.StyleDefaultSheet(FFontName, FPreFontName, FMarginWidth, FMarginHeight, FCharSet,
+  // The document keeps the preformatted face as a short string of 32 bytes.
+  const std::string PreFontName(CutAtCharBoundary(FPreFontName, 32));
+  Doc.Styles.StyleDefaultSheet(FFontName, PreFontName, FMarginWidth, FMarginHeight, FCharSet,
                                !FOptions.Contains(htNoLinkUnderline), FOverColor, FVisitedColor, FHotSpotColor,
                                FFontColor, FFontSize);
   Doc.Styles.SetLinksActive(FOptions.Contains(htOverLinksActive));
@@ -774,7 +799,7 @@ void THtmlView::Clear()
   FVScrollBar->SetVisible(false);
   FVScrollBar->SetHeight(FPaintPanel->Height());
   FHScrollBar->SetVisible(false);
-  FCaretPos = 0;
+  SetCaret(0);
   FSelAnchor = -1;
   if (OnSoundRequest)
     OnSoundRequest(this, "", 0, true);

@@ -330,6 +330,8 @@ private:
   // After a read on: the view as a whole load leaves it.
   void ShowReadOn();
   void SetProcessing(bool Value);
+  // Moves the caret (the dummy caret is painted there when shown).
+  void SetCaret(int Pos);
   // Runs Body with the processing flag on; at its end, also on an
   // exception, progress reports the end and the flag goes off.
   void RunProcessing(const std::function<void()>& Body);

@@ -74,9 +74,10 @@ void THtmlView::HTMLMouseDown(TObject*, TMouseButton Button, TShiftState Shift, 
         Doc.SelEnd = std::max(FCaretPos, FSelAnchor);
       } else {
         Doc.SelStart = Doc.SelEnd = FSelAnchor;
-        FCaretPos = P;
+        SetCaret(P);
+        if (Doc.ShowCaret)
+          FPaintPanel->Invalidate();  // the caret line moves
       }
-      Doc.CaretPos = FCaretPos;
     }
     // A state image under the mouse shows its pressed look.
     Doc.MouseButton(true);
@@ -124,7 +125,8 @@ void THtmlView::HTMLMouseMove(TObject*, TShiftState Shift, int X, int Y)
       Candidate = Cursor();
   }
   FPaintPanel->SetCursor(Candidate);
-  FHoverTimer->SetEnabled(Candidate == HandCursor || Doc.HoverImage != nullptr);
+  // The timer takes the hover state back when the mouse leaves the panel.
+  FHoverTimer->SetEnabled(Candidate == HandCursor || (Doc.HoverImage && Doc.HoverImage->Active));
   if (URL != FURL || Target != FTarget) {
     FURL = URL;
     FTarget = Target;
@@ -132,7 +134,7 @@ void THtmlView::HTMLMouseMove(TObject*, TShiftState Shift, int X, int Y)
       OnHotSpotCovered(this, URL);
   }
   if (Shift.Contains(ssLeft)) {
-    if (!FScrollLoopPosted && FClickPending && (Y <= 0 || Y >= PanelHeight())) {
+    if (!FScrollLoopPosted && (Y <= 0 || Y >= Height())) {
       FScrollLoopPosted = true;
       PostMessage(Handle(), WM_HTML_MOUSESCROLL, 0, 0);
     }
@@ -146,7 +148,7 @@ void THtmlView::ExtendSelection(int X, int Y)
   if (!FSelecting || FSelAnchor < 0)
     return;
   TSectionList& Doc = *FSectionList;
-  Y = std::max(0, std::min(Y, PanelHeight()));
+  Y = std::max(0, std::min(Y, Height()));
   bool InText = false;
   const int P = FindCursor(X, Y + Doc.YOff, InText);
   if (P >= 0 && !FNoSelect) {
@@ -155,8 +157,9 @@ void THtmlView::ExtendSelection(int X, int Y)
     FPaintPanel->Invalidate();
   }
   if (P >= 0) {
-    FCaretPos = P;
-    Doc.CaretPos = P;
+    SetCaret(P);
+    if (Doc.ShowCaret)
+      FPaintPanel->Invalidate();
   }
 }
 
@@ -199,8 +202,10 @@ void THtmlView::HTMLMouseUp(TObject*, TMouseButton Button, TShiftState Shift, in
     FHoverTimer->SetEnabled(true);
     return;
   }
+  // A state image goes back to its hovered look also after a click with
+  // Shift held: it would otherwise stay pressed until the mouse left it.
   if (Button == mbLeft && Shift.Contains(ssShift))
-    Doc.LeftButtonDown = false;
+    Doc.MouseButton(false);
   if (Button != mbLeft || Shift.Contains(ssShift))
     return;
   FScrollLoopPosted = false;
@@ -249,8 +254,7 @@ void THtmlView::HTMLDblClick(int X, int Y, TShiftState Shift)
       TSectionList& Doc = *FSectionList;
       Doc.SelStart = Before + 1;
       Doc.SelEnd = After;
-      FCaretPos = Before + 1;
-      Doc.CaretPos = FCaretPos;
+      SetCaret(Before + 1);
       FPaintPanel->Invalidate();
     }
   }
@@ -264,10 +268,8 @@ bool THtmlView::GetWordAt(int X, int Y, std::u16string& Word, int& After, int& B
   TSectionList& Doc = *FSectionList;
   bool InText = false;
   const int P = FindCursor(X, Y + Doc.YOff, InText);
-  if (P >= 0) {
-    FCaretPos = P;
-    Doc.CaretPos = P;
-  }
+  if (P >= 0)
+    SetCaret(P);
   if (!InText || P < 0)
     return false;
   After = FCaretPos;
@@ -386,7 +388,7 @@ void THtmlView::ScrollTimerTick(TObject*)
   GetCursorPos(&P);
   P = FPaintPanel->ScreenToClient(P);
   const int Y = P.y;
-  const bool Selecting = FScrollLoopPosted && FClickPending && (Y <= 0 || Y > PanelHeight());
+  const bool Selecting = FScrollLoopPosted && FClickPending && (Y <= 0 || Y > Height());
   const bool Panning = FPanning && std::abs(Y - FPanStartY) > 20;
   if (!Selecting && !Panning) {
     FScrollLoopPosted = false;
@@ -413,7 +415,7 @@ void THtmlView::ScrollTimerTick(TObject*)
     Step = -8 * Small;
   } else if (Y <= 0) {
     Step = -Small;
-  } else if (Y > PanelHeight() + 15) {
+  } else if (Y > Height() + 15) {
     Step = 8 * Small;
   } else {
     Step = Small;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "controls/html/document/SectionList.h"
+#include "controls/html/forms/DocumentForms.h"
+#include "controls/html/forms/FormControl.h"
 #include "controls/html/viewer/DocumentWalk.h"
 #include "controls/html/viewer/HtmlView.h"
 #include "controls/html/viewer/PaintPanel.h"
@@ -140,6 +142,7 @@ void THtmlView::Reformat()
     return;
   RunProcessing([&] {
     const int P = GetPosition();
+    FSectionList->ProgressBase = 0;
     Progress(psStarting, 0);
     FormatDocument();
     SetPosition(P);
@@ -221,16 +224,25 @@ void THtmlView::UpdateBorder()
     FBorderPanel->SetBorderStyle(Wanted);
 }
 
-void THtmlView::DrawDocument(HDC DC, const TRect& Clip)
+void THtmlView::DrawDocument(HDC DC, const TRect&)
 {
   if (FBusy)
     return;
-  FSectionList->Draw(DC, Clip, -HScrollPos());
+  // The whole panel, whatever part of it is repainted: a form control or
+  // panel is placed only where its line is drawn, and one that no paint
+  // placed after a scroll leaves the page. The raster keeps to the clip.
+  // From row 0: what reaches only into the top row is drawn there too, as it
+  // was before a scroll brought it up.
+  FSectionList->Draw(DC, TRect(0, 0, PanelWidth(), PanelHeight()), -HScrollPos());
   UpdateAnimationTimer();
 }
 
 void THtmlView::Repaint()
 {
+  // The form controls leave the page; the paint that follows places those
+  // it shows.
+  for (TFormControlObj* Control : FSectionList->Forms->ControlList)
+    Control->Park();
   FBorderPanel->SetBorderStyle(bsNone);
   TWinControl::Repaint();
 }
@@ -240,7 +252,14 @@ void THtmlView::Repaint()
 // paint may make).
 HPALETTE THtmlView::GetPalette() { return nullptr; }
 
-void THtmlView::PaintWindow(HDC DC) { TWinControl::PaintWindow(DC); }
+// The viewer has nothing of its own to paint: its children are what shows.
+void THtmlView::PaintWindow(HDC)
+{
+  FPaintPanel->Invalidate();
+  FBorderPanel->Invalidate();
+  FVScrollBar->Invalidate();
+  FHScrollBar->Invalidate();
+}
 
 void THtmlView::DoEnter()
 {

@@ -151,7 +151,10 @@ std::string THtmlView::HTMLExpandFilename(const std::string& Name)
     return ExpandFileName(S);
   if (S.size() >= 2 && S[1] == ':')
     return S;  // a drive letter names no place here
-  if (!FBase.empty() && CompareText(FBase, "DosPath") != 0) {
+  // A document whose base is "DosPath" names its files as they are.
+  if (CompareText(FBase, "DosPath") == 0)
+    return S;
+  if (!FBase.empty()) {
     std::string Base = ReferenceToFileName(FBase);
     std::replace(Base.begin(), Base.end(), '\\', '/');
     return ExpandFileName(ExtractFilePath(Base) + S);

@@ -65,8 +65,7 @@ void THtmlView::SetSelection(int Start, int Length)
   TSectionList& Doc = *FSectionList;
   Doc.SelStart = std::max(0, Start);
   Doc.SelEnd = Doc.SelStart + std::max(0, Length);
-  FCaretPos = Doc.SelEnd;
-  Doc.CaretPos = FCaretPos;
+  SetCaret(Doc.SelEnd);
   FPaintPanel->Invalidate();
 }
 

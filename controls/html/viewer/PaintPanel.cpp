@@ -13,6 +13,7 @@ TPaintPanel::TPaintPanel(TComponent* AOwner, THtmlView* AViewer) : TCustomPanel(
   SetBevelInner(bvNone);
   SetBevelOuter(bvNone);
   SetParentFont(false);
+  SetCtl3D(false);
 }
 
 TPaintPanel::~TPaintPanel() = default;
@@ -106,6 +107,8 @@ void TPaintPanel::DrawBackground(HDC DC, const TRect& R)
   TBitmap* Image = nullptr;
   TBitmap* Mask = nullptr;
   TSectionList& Doc = FViewer->SectionList();
+  if (Doc.Printing)
+    return;  // the pages are being painted: the screen waits
   if (Doc.ShowImages)
     FViewer->BackgroundBitmap(Image, Mask);
   if (!Image) {

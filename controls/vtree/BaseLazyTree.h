@@ -643,6 +643,9 @@ public:
   void ResetFontChanged() { FFontChanged = false; }
 
 protected:
+  // The control's own font-change handler stays reachable beside the query.
+  using TCustomControl::FontChanged;
+
   // The painters of a cell's parts; a descendant may draw any of them its own way.
   virtual void PaintCheckImage(TLtPaintInfo& Info);
   virtual void PaintImage(TLtPaintInfo& Info, TLtImageInfo& Image, TCustomImageList* List, bool DoOverlay);

@@ -233,8 +233,8 @@ TEST_F(DragDropTest, RestingOnACollapsedNodeWithChildrenExpandsItAfterTheDelay)
   Pump();
   bool expandedWhileOver = false;
   Steps.push_back([=, this] { Display->MoveMouse(over.x, over.y); });
-  Steps.push_back([=, this] { THeadlessDisplay::Advance(1100); });
-  Steps.push_back([&, this] { expandedWhileOver = group->Has(nfExpanded); });
+  Steps.push_back([] { THeadlessDisplay::Advance(1100); });
+  Steps.push_back([&] { expandedWhileOver = group->Has(nfExpanded); });
   Steps.push_back([=, this] { Display->PressKey(VK_ESCAPE); });  // cancelled
   Display->MoveMouse(start.x + 10, start.y + 10);
   Pump();

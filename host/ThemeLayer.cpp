@@ -26,5 +26,5 @@ TThemeLayerScope::~TThemeLayerScope()
   FreeThemeNexus();
   ClearThemeRegistry();
   FreeThemeManager();
-  FreeStockObjects();
+  StopThemeDrawing();
 }

@@ -153,6 +153,40 @@ void Giflib(benchmark::State& State, std::vector<std::string> Names)
     }
 }
 
+// The process's resident memory.
+double ResidentBytes()
+{
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+      resident = 0;
+    std::fclose(f);
+  }
+  return double(resident) * 4096.0;
+}
+
+// The picture the viewer keeps of a GIF file (decoding, composing, the
+// strips as bitmaps), as a page's image request makes it; a file refused by
+// the caps costs what refusing it takes.
+void GifPicture(benchmark::State& State, const std::string& Name)
+{
+  const TBytes data = Read(Corpus(Name));
+  int frames = 0;
+  double kept = 0;
+  for (auto _ : State) {
+    const double before = ResidentBytes();
+    TByteViewStream stream(data.data(), data.size());
+    bool still = false;
+    std::unique_ptr<TGIFImage> image(GifStreamToImage(still, &stream));
+    frames = image ? image->NumFrames() : 0;
+    kept = ResidentBytes() - before;
+    benchmark::DoNotOptimize(image.get());
+  }
+  State.counters["frames"] = frames;
+  // What the picture holds while a page shows it.
+  State.counters["kept_bytes"] = kept;
+}
+
 std::vector<std::string> Smileys(const char* Extension)
 {
   std::vector<std::string> names;
@@ -346,6 +380,12 @@ void RegisterAll()
   const std::vector<std::string> anim = {"gif/anim-200x200x50.gif"};
   benchmark::RegisterBenchmark("Gif/own/anim-200x200x50", OwnGif, anim)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Gif/giflib/anim-200x200x50", Giflib, anim)->Unit(benchmark::kMillisecond);
+  std::vector<std::string> pictures;
+  for (const auto& e : std::filesystem::directory_iterator(Corpus("gif")))
+    pictures.push_back("gif/" + e.path().filename().string());
+  std::sort(pictures.begin(), pictures.end());
+  for (const std::string& name : pictures)
+    benchmark::RegisterBenchmark(("Gif/picture/" + name).c_str(), GifPicture, name)->Unit(benchmark::kMillisecond);
 
   for (const char* name : {"jpeg/large-4000x3000.jpg", "jpeg/photo-640x480.jpg", "jpeg/photo-640x480-progressive.jpg"}) {
     benchmark::RegisterBenchmark((std::string("Jpeg/own/") + name).c_str(), OwnJpeg, std::string(name))

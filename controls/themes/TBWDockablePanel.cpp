@@ -4,6 +4,7 @@
 #include "controls/themes/TBWDockablePanel.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "controls/themes/TBWConsts.h"
 #include "controls/themes/TBWFloating.h"
@@ -22,7 +23,7 @@ namespace {
 // hold anything.
 constexpr int LargestStoredSize = 32767;
 
-int StoredSize(int Value) { return std::clamp(Value, -LargestStoredSize, LargestStoredSize); }
+int StoredSize(int Value) { return std::clamp(Value, 0, LargestStoredSize); }
 
 }  // namespace
 
@@ -204,11 +205,12 @@ bool TTBWDockablePanel::IsSplitEdge(int Side) const
     return false;
   if (nearSide)
     return ArrangedPos() > 0;
-  // Not the last shown window along the dock.
+  // Not the last of the shown windows in the order they are arranged.
+  std::vector<TTBCustomDockableWindow*> shown;
   for (int i = 0; i < dock->VisibleWindowCount(); ++i)
-    if (dock->VisibleWindows(i)->ArrangedPos() > ArrangedPos())
-      return true;
-  return false;
+    shown.push_back(dock->VisibleWindows(i));
+  std::stable_sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->ArrangedPos() < b->ArrangedPos(); });
+  return !shown.empty() && shown.back() != this;
 }
 
 // Properties
@@ -340,22 +342,16 @@ constexpr const char* PlacementNames[6] = {"DPDockedWidth",    "DPDockedHeight",
 
 }  // namespace
 
-// Stored values go through the setters: a store edited by hand or damaged
-// cannot give the panel a size below its minimum or a negative one.
+// Stored values go straight into the fields, as the panel saved them; only a
+// number no window could have (a store edited by hand or damaged) is brought
+// back within 0..32767.
 void TTBWDockablePanel::LoadPlacementValues(const TTBPlacementValueAccess& Access)
 {
   if (!Access.Integer)
     return;
-  const int current[6] = {FDockedWidth, FDockedHeight, FFloatingWidth, FFloatingHeight, FSplitWidth, FSplitHeight};
-  int stored[6];
+  int* const fields[6] = {&FDockedWidth, &FDockedHeight, &FFloatingWidth, &FFloatingHeight, &FSplitWidth, &FSplitHeight};
   for (int i = 0; i < 6; ++i)
-    stored[i] = StoredSize(Access.Integer(Name(), PlacementNames[i], current[i]));
-  SetDockedWidth(stored[0]);
-  SetDockedHeight(stored[1]);
-  SetFloatingWidth(stored[2]);
-  SetFloatingHeight(stored[3]);
-  SetSplitWidth(stored[4]);
-  SetSplitHeight(stored[5]);
+    *fields[i] = StoredSize(Access.Integer(Name(), PlacementNames[i], *fields[i]));
 }
 
 void TTBWDockablePanel::SavePlacementValues(const TTBPlacementValueAccess& Access)

@@ -99,7 +99,9 @@ void TTBWFloatingWindowParent::Dispatch(TMessage& Message)
     return;
   }
   case WM_NCMOUSELEAVE:
-    if (GetCapture() != Handle())
+    // While a window holds the mouse (a press on the close box, a drag) the
+    // hover stays as it is.
+    if (!GetCapture())
       SetCloseButtonHover(false);
     TTBFloatingWindowParent::Dispatch(Message);
     return;

@@ -203,10 +203,11 @@ bool TTBWMultiDock::ArrangeOnce()
   // 11. Place the panels.
   for (std::size_t i = 0; i < panels.size(); ++i) {
     const TSplitLength& r = records[i];
-    if (vertical)
-      PlaceWindow(panels[i], 0, r.Position, T, r.Length);
-    else
-      PlaceWindow(panels[i], r.Position, 0, r.Length, T);
+    const TRect bounds = vertical ? TRect(0, r.Position, T, r.Position + r.Length)
+                                  : TRect(r.Position, 0, r.Position + r.Length, T);
+    PlaceWindow(panels[i], bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    if (designing)
+      MoveToBounds(panels[i], bounds);
   }
 
   // 12. The dock's own thickness.
@@ -221,21 +222,35 @@ void TTBWMultiDock::ApplySplitSizes(const std::vector<TTBWDockablePanel*>& Panel
                                     const std::vector<int>& Lengths, const std::vector<int>& Thicknesses)
 {
   const bool vertical = IsVertical();
+  const bool designing = ComponentState().Contains(csDesigning);
   BeginUpdate();
-  ScopeExit arrange([this] { EndUpdate(); });
+  for (TTBWDockablePanel* p : Panels)
+    p->FSelfSizing = true;
+  ScopeExit arrange([&] {
+    for (TTBWDockablePanel* p : Panels)
+      p->FSelfSizing = false;
+    SetArrangePending();
+    EndUpdate();
+  });
   for (std::size_t i = 0; i < Panels.size(); ++i) {
     TTBWDockablePanel* p = Panels[i];
-    p->FSelfSizing = true;
-    ScopeExit done([p] { p->FSelfSizing = false; });
-    if (vertical) {
-      p->SetBounds(0, Positions[i], Thicknesses[i], Lengths[i]);
+    const TRect bounds = vertical ? TRect(0, Positions[i], Thicknesses[i], Positions[i] + Lengths[i])
+                                  : TRect(Positions[i], 0, Positions[i] + Lengths[i], Thicknesses[i]);
+    p->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    if (vertical)
       p->SetSplitHeight(Lengths[i]);
-    } else {
-      p->SetBounds(Positions[i], 0, Lengths[i], Thicknesses[i]);
+    else
       p->SetSplitWidth(Lengths[i]);
-    }
+    if (designing)
+      MoveToBounds(p, bounds);
   }
-  SetArrangePending();
+}
+
+// At design time the window is moved at once as well (and repainted).
+void TTBWMultiDock::MoveToBounds(TTBWDockablePanel* Panel, const TRect& Bounds)
+{
+  if (Panel->HandleAllocated())
+    MoveWindow(Panel->Handle(), Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height(), TRUE);
 }
 
 void TTBWMultiDock::Paint()
@@ -275,9 +290,8 @@ void TXTBMultiDock::SetPosition(TXTBDockPosition Value)
 
 void TXTBMultiDock::ArrangeWindows()
 {
-  if (FPosition == dpxClient && ArrangeLock() == 0 && !ComponentState().Contains(csLoading))
+  if (FPosition == dpxClient)
     for (TTBCustomDockableWindow* w : std::vector(MemberListRef()))
-      if (ShownInDock(w))
-        w->SetWidth(Width());
+      w->SetWidth(Width());
   TTBWMultiDock::ArrangeWindows();
 }

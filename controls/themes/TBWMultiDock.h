@@ -36,6 +36,7 @@ protected:
 private:
   // One arrangement; false when it was only noted as pending.
   bool ArrangeOnce();
+  static void MoveToBounds(TTBWDockablePanel* Panel, const TRect& Bounds);
 
   int FPanelThickness = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/themes/TBWColorNames.h"
 #include "controls/themes/TBWConsts.h"
 #include "controls/themes/TBWTheme.h"
 #include "controls/themes/TBWThemeManager.h"
@@ -61,10 +62,13 @@ void CreateThemeNexus(const std::string& ThemeName)
 {
   FreeThemeNexus();
   ThemeNexus = new TTBWNexus(ThemeName);
+  AddThemeColorName(&ThemeSystemState().HotLightColor, "clHotLight");
 }
 
 void FreeThemeNexus()
 {
+  if (ThemeNexus)
+    ClearThemeColorNames();
   delete ThemeNexus;
   ThemeNexus = nullptr;
 }

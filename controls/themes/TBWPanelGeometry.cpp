@@ -11,13 +11,13 @@ TRect PanelCloseBox(bool InVerticalDock, bool CaptionVertical, int ClientWidth, 
   return TRect(2, top, 2 + side, top + side);
 }
 
-int PanelHitTest(const TPanelHitInput& In)
+int PanelEdgeHitTest(const TPanelHitInput& In, bool AnyEdge)
 {
   const TRect& W = In.Window;
   const TPoint& P = In.Point;
   const int g = PanelResizeGrip;
   // 1. The edge facing the inside of the form resizes.
-  if (In.Resizable || In.Designing) {
+  if (In.Resizable || AnyEdge) {
     switch (In.Dock) {
     case dpTop:
       if (P.y >= W.Bottom - g)
@@ -46,28 +46,38 @@ int PanelHitTest(const TPanelHitInput& In)
     return HT_SPLIT_LEFT;
   if (P.y <= W.Top + g && In.Splits[psTop])
     return HT_SPLIT_TOP;
+  return 0;
+}
+
+int PanelHitTest(const TPanelHitInput& In)
+{
+  if (const int edge = PanelEdgeHitTest(In, false))
+    return edge;
   if (In.InClient)
     return HTCLIENT;
-  // 3. Inside the two-pixel ring: the caption bar and its close box.
-  TRect inner = W;
-  InflateRect(&inner, -2, -2);
-  if (!PtInRect(&inner, P) || !In.CaptionShown || In.Designing)
+  // 3. Inside the two-pixel ring: the caption bar and its close button.
+  TRect W = In.Window;
+  InflateRect(&W, -2, -2);
+  const TPoint& P = In.Point;
+  if (!PtInRect(&W, P) || !In.CaptionShown)
     return 0;
-  const TPoint local(P.x - W.Left, P.y - W.Top);
-  if (!IsRectEmpty(&In.CloseBox) && PtInRect(&In.CloseBox, local))
-    return HT_TB_CLOSE;
-  return HT_TB_BORDER;
+  int band = 0;
+  if (In.CloseButton)
+    band = In.CaptionVertical ? In.CaptionHeight - 4 : In.CaptionHeight + 4;
+  const bool onClose = In.CaptionVertical ? P.y >= W.Bottom - band && P.x < W.Left + band
+                                          : P.x >= W.Right - band && P.y < W.Top + band;
+  return onClose ? HT_TB_CLOSE : HT_TB_BORDER;
 }
 
 int DockedResizeLength(int Edge, const TRect& Initial, const TPoint& Start, const TPoint& Cursor)
 {
   switch (Edge) {
   case HTLEFT:
-    return Initial.Width() + (Start.x - Cursor.x);
+    return Initial.Width() + (Start.x - Cursor.x) + 1;
   case HTRIGHT:
     return Initial.Width() + (Cursor.x - Start.x);
   case HTTOP:
-    return Initial.Height() + (Start.y - Cursor.y);
+    return Initial.Height() + (Start.y - Cursor.y) + 1;
   default:
     return Initial.Height() + (Cursor.y - Start.y);
   }
@@ -93,10 +103,10 @@ TRect PlaceMovingEdge(int Edge, const TRect& Initial, int Length)
   return r;
 }
 
-int ClampDockedLength(int Size, int ParentExtent, int NonClient, int MinClient, int MaxClient)
+int ClampDockedLength(int Size, int Room, int NonClient, int MinClient, int MaxClient)
 {
-  if (Size > ParentExtent - 32)
-    Size = ParentExtent - 32;
+  if (Size > Room - 32)
+    Size = Room - 32;
   int client = Size - NonClient;
   if (client < MinClient)
     client = MinClient;

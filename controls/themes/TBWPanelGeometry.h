@@ -29,20 +29,27 @@ struct TPanelHitInput {
   bool Splits[4] = {};   // by TPanelSide: the edge is a split edge
   bool InClient = false; // the point lies in the client area
   bool CaptionShown = true;
-  bool Designing = false;
-  TRect CloseBox;        // window coordinates; empty without a close box
+  bool CaptionVertical = false;
+  bool CloseButton = true;  // CloseButtonWhenDocked
+  int CaptionHeight = 0;
 };
-// WM_NCHITTEST of a docked panel: a resize edge (HTTOP...), a split edge
-// (86-89), HTCLIENT, the close box (2001), the caption (2000) or 0.
+// The resize edge (HTTOP...) or split edge (86-89) under the point, or 0.
+// AnyEdge tries the resize edge whether or not the panel is resizable.
+int PanelEdgeHitTest(const TPanelHitInput& In, bool AnyEdge);
+// WM_NCHITTEST of a docked panel at run time: a resize edge (HTTOP...), a
+// split edge (86-89), HTCLIENT, the close button's band (2001), the caption
+// (2000) or 0. The close button answers across a band of the caption bar at
+// its end (caption height + 4 along a horizontal caption, - 4 along a
+// vertical one), inside the frame's two-pixel ring.
 int PanelHitTest(const TPanelHitInput& In);
 
 // The length of the window along the moved edge: the start length plus how
-// far the pointer went outwards. A pointer back at the start gives the start
-// length, whatever the edge.
+// far the pointer went outwards; a left or top edge counts the pixel the
+// pointer is on as well.
 int DockedResizeLength(int Edge, const TRect& Initial, const TPoint& Start, const TPoint& Cursor);
 // Initial with its moving edge placed for Length.
 TRect PlaceMovingEdge(int Edge, const TRect& Initial, int Length);
-// The length a docked resize may reach: at most the parent's client extent
-// less 32 pixels for the rest of the form, then within the client limits
-// (a maximum counts only above the minimum).
-int ClampDockedLength(int Size, int ParentExtent, int NonClient, int MinClient, int MaxClient);
+// The length a docked resize may reach: at most Room (the parent's free
+// client extent plus the panel's own length) less 32 pixels, then within the
+// client limits (a maximum counts only above the minimum).
+int ClampDockedLength(int Size, int Room, int NonClient, int MinClient, int MaxClient);

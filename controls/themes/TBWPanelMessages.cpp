@@ -53,10 +53,10 @@ void TTBWDockablePanel::FillCaptionState(PanelCaptionState& State)
   State.ShowCaptionWhenDocked = FShowCaptionWhenDocked;
   if (FShowCaptionWhenDocked && CloseButtonWhenDocked()) {
     State.CloseButtonState = CDBS_VISIBLE;
+    if (CloseBoxHot())
+      State.CloseButtonState |= CDBS_HOT;
     if (CloseBoxPressed())
       State.CloseButtonState |= CDBS_PRESSED;
-    else if (CloseBoxHot())
-      State.CloseButtonState |= CDBS_HOT;
   }
   State.EffectiveColor = FResolvedColor;
 }
@@ -144,14 +144,23 @@ void TTBWDockablePanel::WMNCHitTest(TMessage& Message)
   in.Resizable = Resizable();
   for (int side = 0; side < 4; ++side)
     in.Splits[side] = IsSplitEdge(side);
+  // At design time the edges are the designer's (the default answer), the
+  // rest the docked frame's.
+  if (ComponentState().Contains(csDesigning)) {
+    if (PanelEdgeHitTest(in, true))
+      DefaultHandler(Message);
+    else
+      TTBCustomDockableWindow::Dispatch(Message);
+    return;
+  }
   TRect client = ClientRect();
   const TPoint origin = ClientOrigin();
   OffsetRect(&client, origin.x, origin.y);
   in.InClient = PtInRect(&client, in.Point) != 0;
   in.CaptionShown = FShowCaptionWhenDocked;
-  in.Designing = ComponentState().Contains(csDesigning);
-  if (CloseButtonWhenDocked())
-    DockedCloseBox(CurrentDock()->IsVertical(), in.CloseBox);
+  in.CaptionVertical = IsCaptionVertical();
+  in.CloseButton = CloseButtonWhenDocked();
+  in.CaptionHeight = CaptionHeight();
   Message.Result = PanelHitTest(in);
 }
 

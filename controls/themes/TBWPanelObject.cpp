@@ -25,7 +25,14 @@ TTBWPanelObject* TTBWPanelObject::HoveredObject() { return HoveredOne; }
 
 TTBWPanelObject::TTBWPanelObject(TComponent* AOwner) : TCustomControl(AOwner)
 {
-  SetControlStyle(TControlStyle{csAcceptsControls, csClickEvents, csDoubleClicks});
+  // The control's own style stays (a press still captures the mouse, so a
+  // drag off the object is seen leaving it at once).
+  TControlStyle style = ControlStyle();
+  style.Exclude(csOpaque);
+  style.Include(csAcceptsControls);
+  style.Include(csClickEvents);
+  style.Include(csDoubleClicks);
+  SetControlStyle(style);
   if (!SharedHoverTimer) {
     SharedHoverTimer = new TTimer(nullptr);
     SharedHoverTimer->SetEnabled(false);

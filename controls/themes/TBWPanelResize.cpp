@@ -4,6 +4,7 @@
 // the size at the start, at every step and at the end.
 #include "controls/themes/TBWDockablePanel.h"
 #include "controls/themes/TBWPanelGeometry.h"
+#include "controls/themes/TBWThemedControls.h"
 #include "controls/themes/detail/TBWPanelDrag.h"
 #include "controls/toolbar/TBDock.h"
 #include "platform/base/Exception.h"
@@ -35,8 +36,11 @@ bool TTBWDockablePanel::DockedResizeTracking(bool Vertical, int& NewSize)
     throw EAssertionFailed("TBWDkPanels: a docked panel's dock has no parent");
   TPoint frame(0, 0);
   DockedFrameSize(frame);
-  NewSize = Vertical ? ClampDockedLength(NewSize, parent->ClientHeight(), frame.y, FMinClientHeight, FMaxClientHeight)
-                     : ClampDockedLength(NewSize, parent->ClientWidth(), frame.x, FMinClientWidth, FMaxClientWidth);
+  // The room: the parent's client extent (an MDI form's client window) plus
+  // the panel's own length.
+  const TPoint room = ClientSizeOf(parent);
+  NewSize = Vertical ? ClampDockedLength(NewSize, room.y + Height(), frame.y, FMinClientHeight, FMaxClientHeight)
+                     : ClampDockedLength(NewSize, room.x + Width(), frame.x, FMinClientWidth, FMaxClientWidth);
   return AskResize(Vertical, NewSize, rsResizing);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/themes/TBWDwords.h"
+
 TScratchBitmap::TScratchBitmap(int Width, int Height) : FWidth(std::max(Width, 1)), FHeight(std::max(Height, 1))
 {
   BITMAPINFO info{};
@@ -27,5 +29,5 @@ TScratchBitmap::~TScratchBitmap()
 void TScratchBitmap::Fill(uint32_t Value) const
 {
   GdiFlush();
-  std::fill(FBits, FBits + size_t(FWidth) * size_t(FHeight), Value);
+  FillDwords(FBits, std::ptrdiff_t(FWidth) * FHeight, Value);
 }

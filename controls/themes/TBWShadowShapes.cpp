@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "controls/themes/TBWDwords.h"
+
 namespace {
 
 bool Empty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
@@ -124,8 +126,7 @@ void FillShadowAlpha(uint32_t* Pixels, int Width, int Height, bool Vertical, BYT
     const auto [c1, c2] = CornerLengths(Width, Height, Edges);
     FillCorner(Pixels, Width, 0, 0, c1, Height, TCorner::HorzLeft);
     for (int y = 0; y < Height; ++y)
-      for (int x = c1; x < Width - c2; ++x)
-        Pixels[size_t(y) * size_t(Width) + size_t(x)] = AlphaPixel(255 - y * 256 / Height);
+      FillDwords(Pixels + size_t(y) * size_t(Width) + size_t(c1), Width - c1 - c2, AlphaPixel(255 - y * 256 / Height));
     FillCorner(Pixels, Width, Width - c2, 0, c2, Height, TCorner::HorzRightOrVertBottom);
   } else {
     const auto [c1, c2] = CornerLengths(Height, Width, Edges);

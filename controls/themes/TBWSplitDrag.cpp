@@ -54,6 +54,11 @@ void TTBWDockablePanel::RunSplitDrag(int HitCode)
   }
   if (K < 0 || total < sumMin || sumMax < total)
     return;
+  int position = 0;
+  for (TSplitTrack& r : records) {
+    r.NewPosition = position;
+    position += r.NewLength;
+  }
   // 3. A left or top edge is the far edge of the panel before.
   if (HitCode == HT_SPLIT_LEFT || HitCode == HT_SPLIT_TOP) {
     if (--K < 0)
@@ -83,14 +88,15 @@ void TTBWDockablePanel::RunSplitDrag(int HitCode)
     }
     dock->ApplySplitSizes(panels, positions, lengths, thicknesses);
   };
-  bool tracked = false;
   {
     TPanelDrag drag(Handle(), !smooth, line);
-    // 5, 6. Every step starts again from the lengths at the start, so that a
-    // pointer brought back to where it started gives them back.
+    // 5, 6. Every step starts again from the lengths at the start; a pointer
+    // level with the start along the dock changes nothing.
     drag.Run([&](const TPoint& P) {
-      TrackSplit(records, K, vertical ? P.y - drag.Start().y : P.x - drag.Start().x);
-      tracked = true;
+      const int delta = vertical ? P.y - drag.Start().y : P.x - drag.Start().x;
+      if (delta == 0)
+        return;
+      TrackSplit(records, K, delta);
       if (smooth) {
         apply();
         return;
@@ -101,6 +107,6 @@ void TTBWDockablePanel::RunSplitDrag(int HitCode)
     });
   }
   // 7. The sizes reached stay, whatever ended the drag.
-  if (!smooth && tracked)
+  if (!smooth)
     apply();
 }

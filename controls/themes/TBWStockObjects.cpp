@@ -1,5 +1,6 @@
 #include "controls/themes/TBWStockObjects.h"
 
+#include "controls/themes/TBWGradients.h"
 #include "platform/base/ModuleLoader.h"
 
 namespace {
@@ -104,4 +105,12 @@ void ClearDrawingCaches()
       object = nullptr;
     }
   }
+}
+
+void StopThemeDrawing()
+{
+  ClearDrawingCaches();
+  FreeStockObjects();
+  UnbindOptionalFunctions();
+  ClearRampCache();
 }

@@ -45,3 +45,8 @@ constexpr int DrawingCacheCount = 16;
 TDrawingCacheRecord& DrawingCache(int Index);
 // Both keys become -1, every object is deleted and zeroed.
 void ClearDrawingCaches();
+
+// The end of the theme layer: the drawing caches are cleared, the stock
+// objects freed, the optional functions' libraries freed and the ramp cache
+// emptied. Each comes back on its next use.
+void StopThemeDrawing();

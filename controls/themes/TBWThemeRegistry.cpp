@@ -3,6 +3,7 @@
 #include "controls/themes/TBWConsts.h"
 #include "controls/themes/TBWTheme.h"
 #include "platform/base/Exception.h"
+#include "platform/base/ShortString.h"
 #include "platform/base/StringRoutines.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/base/Strings.h"
@@ -25,21 +26,26 @@ bool ApplicationActive()
 
 }  // namespace
 
+std::string ThemeNameOf(const std::string& Name) { return ShortString(Name).str(); }
+
 void RegisterTheme(const std::string& Name, TTBWThemeClass ThemeClass)
 {
-  // A longer name would be cut after the uniqueness check and could collide
-  // with another: it is refused instead.
-  if (Name.empty() || Name.size() > MaxThemeNameLength || !ThemeClass)
+  if (Name.empty() || !ThemeClass)
     throw Exception("Cannot register theme");
-  if (FindThemeIndex(Name) >= 0)
+  // The name is kept to 255 characters; uniqueness is checked on what is
+  // kept, so two long names sharing their first 255 characters cannot both
+  // be registered.
+  const std::string kept = ThemeNameOf(Name);
+  if (FindThemeIndex(kept) >= 0)
     throw Exception("Theme " + Name + " is already registered");
-  Entries.push_back({Name, ThemeClass, nullptr, 0});
+  Entries.push_back({kept, ThemeClass, nullptr, 0});
 }
 
 int FindThemeIndex(const std::string& Name)
 {
+  const std::string kept = ThemeNameOf(Name);
   for (std::size_t i = 0; i < Entries.size(); ++i)
-    if (CompareText(Entries[i].Name, Name) == 0)
+    if (CompareText(Entries[i].Name, kept) == 0)
       return int(i);
   return -1;
 }

@@ -18,11 +18,12 @@ TTBWTheme* ThemeClassOf(const std::string& Name)
   return new T(Name);
 }
 
-constexpr std::size_t MaxThemeNameLength = 255;
+// A theme is known by its name's first 255 characters (cut at a whole
+// UTF-8 character), when registered and when looked up.
+std::string ThemeNameOf(const std::string& Name);
 
-// "Cannot register theme" for an empty name, a name longer than 255
-// characters or no class; "Theme %s is already registered" for a name
-// present in any case.
+// "Cannot register theme" for an empty name or no class; "Theme %s is
+// already registered" for a name present in any case.
 void RegisterTheme(const std::string& Name, TTBWThemeClass ThemeClass);
 int FindThemeIndex(const std::string& Name);
 bool ThemeExists(const std::string& Name);

@@ -1,5 +1,6 @@
 #include "controls/themes/TBWThemedControls.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "controls/themes/TBWConsts.h"
@@ -61,6 +62,39 @@ std::uint32_t ViewKindOf(TTBView* View)
 std::uint32_t ViewKindOfComponent(TComponent* Component)
 {
   return Component ? std::uint32_t(Ask(Component, TBWM_GETVIEWKIND).Result) : 0;
+}
+
+namespace {
+
+// The MDI client window fills what the form's aligned controls (docks,
+// status bars) leave of its client area.
+TRect MDIClientRect(TCustomForm* Form)
+{
+  TRect r = Form->ClientRect();
+  for (int i = 0; i < Form->ControlCount(); ++i) {
+    TControl* c = Form->Controls(i);
+    if (!c->Visible())
+      continue;
+    switch (c->Align()) {
+    case alTop: r.Top = std::max(r.Top, c->Top() + c->Height()); break;
+    case alBottom: r.Bottom = std::min(r.Bottom, c->Top()); break;
+    case alLeft: r.Left = std::max(r.Left, c->Left() + c->Width()); break;
+    case alRight: r.Right = std::min(r.Right, c->Left()); break;
+    default: break;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+TPoint ClientSizeOf(TControl* Control)
+{
+  TRect r = Control->ClientRect();
+  if (auto* form = dynamic_cast<TCustomForm*>(Control);
+      form && form->FormStyle() == fsMDIForm && !form->ComponentState().Contains(csDesigning))
+    r = MDIClientRect(form);
+  return TPoint(std::max(0, r.Right - r.Left), std::max(0, r.Bottom - r.Top));
 }
 
 void UpdateWindowFrame(TWinControl* Control)

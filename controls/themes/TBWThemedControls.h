@@ -24,6 +24,9 @@ TColor GetEffectiveColor(TControl* Control);
 // for a window that does not answer.
 std::uint32_t ViewKindOf(TTBView* View);
 std::uint32_t ViewKindOfComponent(TComponent* Component);
+// The client size of Control; for an MDI parent form at run time the size
+// of its MDI client window, the area its aligned controls leave free.
+TPoint ClientSizeOf(TControl* Control);
 // Recomputes the non-client area (the theme's frame sizes may have changed)
 // and repaints.
 void UpdateWindowFrame(TWinControl* Control);

@@ -88,12 +88,11 @@ TTBWToolbar::~TTBWToolbar() { RemoveThemeClient(this); }
 std::uint32_t TTBWToolbar::ViewKind()
 {
   std::uint32_t kind = MenuBar() ? VT_MENUBAR : VT_TOOLBAR;
-  if (Floating()) {
+  if (Floating())
     kind |= VT_FLOATING;
-    // Only a floating toolbar can be resized by its frame.
-    if (Resizable())
-      kind |= VT_RESIZABLE;
-  }
+  // Docked or floating alike: the theme decides what the bit means where.
+  if (Resizable())
+    kind |= VT_RESIZABLE;
   if (FItemTransparency == itDisable || (FItemTransparency == itAuto && StandsOnForm()))
     kind |= VT_ITEMSOPAQUE;
   return kind;

@@ -641,6 +641,21 @@ TEST_F(HtmlViewTest, FindSelectsAndShowsTheText)
   EXPECT_TRUE(Viewer->Find(u"Deuxi\u00E8me", true, true)) << "backwards";
 }
 
+TEST_F(HtmlViewTest, FindLooksIntoCellsAndNeverAcrossTwoParagraphs)
+{
+  Viewer->LoadFromString("<BODY><P>avant</P><TABLE><TR><TD>une cible</TD><TD>autre cible</TD></TR></TABLE>"
+                         "<P>fin a</P><P>b</P></BODY>");
+  Pump();
+  ASSERT_TRUE(Viewer->Find(u"CIBLE", false));
+  const int First = Viewer->SelStart();
+  ASSERT_TRUE(Viewer->Find(u"cible", true));
+  EXPECT_GT(Viewer->SelStart(), First) << "the second cell";
+  EXPECT_FALSE(Viewer->Find(u"cible", true)) << "nothing after the last cell";
+  ASSERT_TRUE(Viewer->Find(u"cible", true, true));
+  EXPECT_EQ(Viewer->SelStart(), First) << "backwards into the first cell";
+  EXPECT_FALSE(Viewer->Find(u"ab", false)) << "a match stays inside its paragraph";
+}
+
 TEST_F(HtmlViewTest, TheFocusBorderFollowsTheFocus)
 {
   auto* Other = new TButton(Form);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdio>
 #include <memory>
 
@@ -159,7 +161,7 @@ TEST(ImagesDitherTest, WriterColourTableComesFromThePalette)
   EXPECT_THROW(bad.RowPointer(0), GIFException);
 }
 
-TEST(ImagesDitherTest, WriterReportsAFailedWriteBackAndDropsAnUnfinishedCopy)
+TEST(ImagesDitherTest, WriterReportsAFailedWriteBackAndWritesBackWhenFreed)
 {
   TBitmap bitmap;
   bitmap.SetPixelFormat(pf8bit);
@@ -174,14 +176,15 @@ TEST(ImagesDitherTest, WriterReportsAFailedWriteBackAndDropsAnUnfinishedCopy)
     EXPECT_THROW(writer.Finish(), EInvalidGraphic);
     bitmap.OnChange = nullptr;
   }
-  const std::vector<std::uint32_t> before = Pixels(&bitmap);
+  // Freed without Finish, the writer still puts its rows back.
+  TBitmap plain;
+  plain.SetPixelFormat(pf24bit);
+  plain.SetSize(2, 1);
   {
-    // Left without Finish: freeing it neither throws nor touches the bitmap.
-    TDIBWriter writer(&bitmap, pf8bit);
-    static_cast<BYTE*>(writer.RowPointer(0))[0] = 0;
-    static_cast<BYTE*>(writer.RowPointer(0))[1] = 0;
+    TDIBWriter writer(&plain, pf24bit);
+    std::memset(writer.RowPointer(0), 0xFF, 3);
   }
-  EXPECT_EQ(Pixels(&bitmap), before);
+  EXPECT_EQ(Pixels(&plain)[0], 0xFFFFFFu);
 }
 
 // The address sanitizer reserves far more address space than a limit leaves.

@@ -206,9 +206,15 @@ TEST(ImagesGifTest, LzwData)
     std::string Error;
     std::vector<std::uint8_t> Pixels;
   } cases[] = {
-      // No clear code first: decoded as if there were one.
-      {"no clear", WithData(2, {{1, 3}, {1, 3}, {6, 3}, {5, 3}}, 4, 1), "", {1, 1, 1, 1}},
-      {"past next free", WithData(2, {{4, 3}, {1, 3}, {7, 3}}, 2, 1), "TGif: Invalid LZW Data Format", {}},
+      // No clear code first: the next free code starts at 0, so a first code
+      // other than 0 is past it; after a 0 each code may be at most the
+      // next free one, which moves on by one code at a time.
+      {"no clear", WithData(2, {{1, 3}, {1, 3}, {6, 3}, {5, 3}}, 4, 1), "TGif: Invalid LZW Data Format", {}},
+      {"no clear, first 0", WithData(2, {{0, 3}, {1, 3}, {0, 3}, {5, 3}}, 3, 1), "", {0, 1, 0}},
+      {"no clear, then past", WithData(2, {{0, 3}, {2, 3}}, 2, 1), "TGif: Invalid LZW Data Format", {}},
+      // Codes are read to the end code, also after the last pixel.
+      {"past next free", WithData(2, {{4, 3}, {1, 3}, {7, 3}}, 1, 1), "TGif: Invalid LZW Data Format", {}},
+      {"longer than the picture", WithData(2, {{4, 3}, {1, 3}, {2, 3}, {3, 3}, {5, 4}}, 2, 1), "", {1, 2}},
       {"end after clear", WithData(2, {{4, 3}, {5, 3}}, 2, 1), "TGif: Invalid LZW Data Format", {}},
       {"code size", WithData(12, {{4096, 13}}, 1, 1), "TGif: Invalid LZW Code Size", {}},
       {"data ends early", WithData(2, {{4, 3}, {2, 3}}, 3, 1), "", {2, 0, 0}},
@@ -257,6 +263,34 @@ TEST(ImagesGifTest, StripComposesFramesAndDisposals)
                                                               0x0000FF}));
 }
 
+// A screen 12000 pixels wide holds two frames per strip: the third frame
+// starts from the second one's cell in the first strip, with its disposal.
+TEST(ImagesGifTest, CompositionCarriesOverIntoTheNextStrip)
+{
+  TGif gif;
+  ASSERT_EQ(LoadGif(gif, Join({Header(12000, 1), Image(0, 0, 2, 1, {1, 2}), Control(3, -1), Image(0, 0, 1, 1, {3}),
+                               Control(2, -1), Image(1, 0, 1, 1, {3}), Image(5, 0, 1, 1, {2}), {0x3B}})),
+            "");
+  ASSERT_EQ(gif.FramesPerStrip(), 2);
+  std::vector<TGif::TStrip> strips = gif.BuildStrips();
+  ASSERT_EQ(strips.size(), 2u);
+  struct Expected {
+    std::size_t Strip, Cell;
+    std::uint32_t At0, At1, At5;
+  } cells[] = {{0, 0, 0xFF0000, 0x00FF00, 0}, {0, 1, 0x0000FF, 0x00FF00, 0},
+               {1, 0, 0xFF0000, 0x0000FF, 0}, {1, 1, 0xFF0000, 0x000000, 0x00FF00}};
+  for (const Expected& e : cells) {
+    SCOPED_TRACE(testing::Message() << "strip " << e.Strip << ", cell " << e.Cell);
+    ASSERT_EQ(strips[e.Strip].Mask, nullptr);
+    const std::vector<std::uint32_t> pixels = Pixels(strips[e.Strip].Bitmap.get());
+    ASSERT_EQ(pixels.size(), 24000u);
+    const std::size_t at = e.Cell * 12000;
+    EXPECT_EQ(pixels[at], e.At0);
+    EXPECT_EQ(pixels[at + 1], e.At1);
+    EXPECT_EQ(pixels[at + 5], e.At5);
+  }
+}
+
 TEST(ImagesGifTest, ScreenGrowsToItsFramesAndSizesAreCapped)
 {
   TGif small;
@@ -283,6 +317,17 @@ TEST(ImagesGifTest, ScreenGrowsToItsFramesAndSizesAreCapped)
   }
   many.push_back(0x3B);
   ASSERT_EQ(LoadGif(gif, many), "");
-  EXPECT_EQ(gif.ImageCount(), 16);  // 16 screens of 4000 x 4000 fit 256 megapixels; 17 would not
-  EXPECT_EQ(gif.FramesPerStrip(), 4);  // 4 of them fit one bitmap of 64 megapixels
+  EXPECT_EQ(gif.ImageCount(), 2);  // 2 screens of 4000 x 4000 fit 32 megapixels; 3 would not
+  EXPECT_EQ(gif.FramesPerStrip(), 4);  // 4 of them would fit one bitmap of 64 megapixels
+}
+
+// A smiley of 8192 x 8192 in four frames (half a megabyte of file) would be
+// gigabytes of strips: it is refused before anything is decoded.
+TEST(ImagesGifTest, HugeSmileyIsRefusedBeforeDecoding)
+{
+  const TBytes data = ReadFile(CorpusFile("gif/huge-smiley-8192x8192x4.gif"));
+  ASSERT_FALSE(data.empty());
+  TGif gif;
+  EXPECT_EQ(LoadGif(gif, data), "TGif: Value Out Of Range");
+  EXPECT_EQ(gif.ImageCount(), 0);
 }

@@ -97,7 +97,7 @@ TEST(ImagesZStreamTest, Seeks)
   EXPECT_EQ(z.Seek(Int64(10), soCurrent), 110);  // forward: read and discarded
   ASSERT_EQ(z.Read(buffer, 1), 1);
   EXPECT_EQ(buffer[0], data[110]);
-  EXPECT_EQ(z.Seek(Int64(111), soBeginning), 111);  // to where it is: nothing moves
+  EXPECT_THROW(z.Seek(Int64(111), soBeginning), EZDecompressionError);  // to where it is: refused
   EXPECT_THROW(z.Seek(Int64(-1), soCurrent), EZDecompressionError);
   EXPECT_THROW(z.Seek(Int64(0), soEnd), EZDecompressionError);
   EXPECT_THROW(z.Seek(Int64(3), soBeginning), EZDecompressionError);

@@ -127,7 +127,7 @@ TEST_F(DefaultThemeTest, FrameSizesAndViewMargins)
   } frames[] = {
       {VT_POPUPMENU, {3, 3}},        {VT_TOOLBOXPOPUP, {3, 3}},
       {VT_CHEVRONPOPUP, {3, 3}},     {VT_LISTBOX, {1, 1}},
-      {VT_TOOLBAR, {2, 2}},          {VT_MENUBAR | VT_ITEMSOPAQUE, {2, 2}},
+      {VT_TOOLBAR | VT_RESIZABLE, {2, 2}}, {VT_MENUBAR | VT_ITEMSOPAQUE, {2, 2}},
       {VT_DOCKPANEL, {2, 2}},        {VT_TOOLBAR | VT_FLOATING, fixed},
       {VT_TOOLBAR | VT_FLOATING | VT_RESIZABLE, sizing}, {VT_DOCKPANEL | VT_FLOATING, fixed},
       {VT_STATUSBAR, {0, 0}},        {0, {0, 0}},

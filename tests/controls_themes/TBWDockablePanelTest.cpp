@@ -27,6 +27,7 @@ struct HitCase {
   bool Resizable;
   bool SplitLeft, SplitRight;
   bool VerticalCaption;
+  bool CloseButton;
   TPoint Point;  // relative to the window at (100, 100), 124 x 84
   int Expected;
 };
@@ -43,48 +44,54 @@ TEST_P(PanelHitTable, Answers)
   in.Resizable = c.Resizable;
   in.Splits[psLeft] = c.SplitLeft;
   in.Splits[psRight] = c.SplitRight;
-  const int clientW = c.VerticalCaption ? 124 - 4 - 16 : 120, clientH = c.VerticalCaption ? 80 : 84 - 4 - 16;
   const TRect client = c.VerticalCaption ? TRect(18, 2, 122, 82) : TRect(2, 18, 122, 82);
   in.InClient = PtInRect(&client, c.Point) != 0;
-  in.CloseBox = PanelCloseBox(false, c.VerticalCaption, clientW, clientH, 16);
+  in.CaptionVertical = c.VerticalCaption;
+  in.CloseButton = c.CloseButton;
+  in.CaptionHeight = 16;
   EXPECT_EQ(PanelHitTest(in), c.Expected);
 }
 
+// The close button answers across a band at the end of the caption bar:
+// caption height + 4 along a horizontal caption (wider than the drawn box),
+// caption height - 4 along a vertical one (short of the box's first rows).
 INSTANTIATE_TEST_SUITE_P(
     Panel, PanelHitTable,
     ::testing::Values(
-        HitCase{"RightDockLeftEdge", dpRight, true, false, false, false, {2, 40}, HTLEFT},
-        HitCase{"RightDockThreePixelsIn", dpRight, true, false, false, false, {3, 40}, HTCLIENT},
-        HitCase{"RightDockNotResizable", dpRight, false, false, false, false, {1, 40}, 0},
-        HitCase{"TopDockBottomEdge", dpTop, true, false, false, true, {60, 82}, HTBOTTOM},
-        HitCase{"SplitRight", dpTop, true, false, true, true, {122, 40}, HT_SPLIT_RIGHT},
-        HitCase{"SplitLeft", dpTop, true, true, false, true, {1, 40}, HT_SPLIT_LEFT},
-        HitCase{"NoSplitAtTheFirstPanelsNearEdge", dpTop, true, false, true, true, {1, 40}, 0},
-        HitCase{"Caption", dpLeft, true, false, false, false, {30, 8}, HT_TB_BORDER},
-        HitCase{"CloseBox", dpLeft, true, false, false, false, {110, 8}, HT_TB_CLOSE},
-        // The top rows of a vertical caption's close box close too.
-        HitCase{"VerticalCloseBoxTop", dpTop, true, false, false, true, {8, 68}, HT_TB_CLOSE},
-        HitCase{"VerticalCaptionAboveTheBox", dpTop, true, false, false, true, {8, 60}, HT_TB_BORDER},
-        // A horizontal caption's close box is no wider than drawn.
-        HitCase{"LeftOfTheCloseBox", dpLeft, true, false, false, false, {105, 8}, HT_TB_BORDER}),
+        HitCase{"RightDockLeftEdge", dpRight, true, false, false, false, true, {2, 40}, HTLEFT},
+        HitCase{"RightDockThreePixelsIn", dpRight, true, false, false, false, true, {3, 40}, HTCLIENT},
+        HitCase{"RightDockNotResizable", dpRight, false, false, false, false, true, {1, 40}, 0},
+        HitCase{"TopDockBottomEdge", dpTop, true, false, false, true, true, {60, 82}, HTBOTTOM},
+        HitCase{"SplitRight", dpTop, true, false, true, true, true, {122, 40}, HT_SPLIT_RIGHT},
+        HitCase{"SplitLeft", dpTop, true, true, false, true, true, {1, 40}, HT_SPLIT_LEFT},
+        HitCase{"NoSplitAtTheFirstPanelsNearEdge", dpTop, true, false, true, true, true, {1, 40}, 0},
+        HitCase{"Caption", dpLeft, true, false, false, false, true, {30, 8}, HT_TB_BORDER},
+        HitCase{"CloseBox", dpLeft, true, false, false, false, true, {110, 8}, HT_TB_CLOSE},
+        HitCase{"CloseBandLeftOfTheDrawnBox", dpLeft, true, false, false, false, true, {102, 8}, HT_TB_CLOSE},
+        HitCase{"LeftOfTheCloseBand", dpLeft, true, false, false, false, true, {101, 8}, HT_TB_BORDER},
+        HitCase{"NoCloseButton", dpLeft, true, false, false, false, false, {110, 8}, HT_TB_BORDER},
+        HitCase{"VerticalCloseBand", dpTop, true, false, false, true, true, {8, 72}, HT_TB_CLOSE},
+        HitCase{"VerticalCloseBoxFirstRows", dpTop, true, false, false, true, true, {8, 68}, HT_TB_BORDER},
+        HitCase{"VerticalBandIsNarrowerThanTheCaption", dpTop, true, false, false, true, true, {15, 72},
+                HT_TB_BORDER},
+        HitCase{"OnTheRing", dpLeft, true, false, false, false, true, {1, 8}, 0}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST(PanelGeometry, ResizeLengthComesBackWithThePointer)
+TEST(PanelGeometry, ResizeLengthFollowsThePointer)
 {
   const TRect initial(100, 100, 300, 200);
-  for (int edge : {HTLEFT, HTRIGHT, HTTOP, HTBOTTOM}) {
-    const bool vertical = edge == HTTOP || edge == HTBOTTOM;
-    const int length = vertical ? 100 : 200;
-    EXPECT_EQ(DockedResizeLength(edge, initial, TPoint(150, 150), TPoint(150, 150)), length) << edge;
-    EXPECT_EQ(PlaceMovingEdge(edge, initial, length), initial) << edge;
-  }
-  EXPECT_EQ(DockedResizeLength(HTLEFT, initial, TPoint(150, 150), TPoint(140, 150)), 210);
+  // A left or top edge counts the pixel under the pointer too.
+  EXPECT_EQ(DockedResizeLength(HTLEFT, initial, TPoint(150, 150), TPoint(140, 150)), 211);
+  EXPECT_EQ(DockedResizeLength(HTTOP, initial, TPoint(150, 150), TPoint(150, 160)), 91);
+  EXPECT_EQ(DockedResizeLength(HTRIGHT, initial, TPoint(150, 150), TPoint(140, 150)), 190);
   EXPECT_EQ(DockedResizeLength(HTBOTTOM, initial, TPoint(150, 150), TPoint(150, 170)), 120);
+  EXPECT_EQ(PlaceMovingEdge(HTLEFT, initial, 211), TRect(89, 100, 300, 200));
+  EXPECT_EQ(PlaceMovingEdge(HTBOTTOM, initial, 120), TRect(100, 100, 300, 220));
 }
 
-TEST(PanelGeometry, DockedLengthStaysInsideTheParent)
+TEST(PanelGeometry, DockedLengthStaysWithinTheRoom)
 {
-  // Parent 400 high: at most 368 whatever the panel's current size.
+  // Room 400 (the parent's extent and the panel's own): at most 368.
   EXPECT_EQ(ClampDockedLength(1000, 400, 20, 32, 0), 368);
   EXPECT_EQ(ClampDockedLength(10, 400, 20, 32, 0), 52);     // the minimum client size
   EXPECT_EQ(ClampDockedLength(200, 400, 20, 32, 100), 120);  // the maximum
@@ -210,12 +217,20 @@ TEST_F(DockablePanel, PlacementValuesRoundTripThroughASettingsStore)
   EXPECT_EQ(loaded->SplitWidth(), 120);
   EXPECT_EQ(loaded->SplitHeight(), 110);
 
-  // A damaged store cannot give sizes below the limits.
+  // The values go straight into the fields: a stored size below the
+  // minimum stays as saved, and the panel's window is not resized by it.
+  const int width = loaded->Width();
+  store.WriteInteger("Console\\DPDockedWidth", 20);
+  loaded->LoadPlacementValues(access(false));
+  EXPECT_EQ(loaded->DockedWidth(), 20);
+  EXPECT_EQ(loaded->Width(), width);
+
+  // A damaged store gives no size a window cannot have.
   store.WriteInteger("Console\\DPDockedWidth", -400);
   store.WriteInteger("Console\\DPFloatingHeight", -7);
   store.WriteInteger("Console\\DPSplitWidth", 2147483647);
   loaded->LoadPlacementValues(access(false));
-  EXPECT_EQ(loaded->DockedWidth(), loaded->MinClientWidth());
+  EXPECT_EQ(loaded->DockedWidth(), 0);
   EXPECT_EQ(loaded->FloatingHeight(), 0);
   EXPECT_EQ(loaded->SplitWidth(), 32767);
 }
@@ -249,6 +264,16 @@ public:
   }
   void Move(TPoint P) { User.Steps.push_back([this, P] { Display->MoveMouse(P.x, P.y); }); }
   void Release() { User.Steps.push_back([this] { Display->Release(); }); }
+  // Drags the bottom edge far below the form: the panel stops at Room.
+  void DragFarDownExpecting(int Room)
+  {
+    TPoint p = BottomEdge();
+    Move(TPoint(p.x, p.y + 900));
+    Release();
+    PressAt(p);
+    EXPECT_EQ(Panel->Height(), Room);
+    EXPECT_EQ(Panel->DockedHeight(), StartDocked + Room - StartHeight);
+  }
 
   TTBDock* Top = nullptr;
   TTBWDockablePanel* Panel = nullptr;
@@ -327,8 +352,69 @@ TEST_P(DockedResize, VetoAtTheEndKeepsTheStartSize)
   EXPECT_EQ(Panel->Height(), StartHeight);
 }
 
+// However far the pointer goes, the panel grows at most to the form's client
+// extent plus its own length, less 32.
+TEST_P(DockedResize, TheLengthIsCappedByTheForm)
+{
+  DragFarDownExpecting(Form->ClientHeight() + StartHeight - 32);
+}
+
+// On an MDI parent form the free extent is that of its client window: what
+// the aligned docks leave of the form's client area.
+TEST_P(DockedResize, AnMDIFormCapsTheLengthByItsClientWindow)
+{
+  Form->SetFormStyle(fsMDIForm);
+  THeadlessDisplay::PumpMessages();
+  StartHeight = Panel->Height();
+  StartDocked = Panel->DockedHeight();
+  DragFarDownExpecting(Form->ClientHeight() - Top->Height() + StartHeight - 32);
+}
+
 INSTANTIATE_TEST_SUITE_P(Panel, DockedResize, ::testing::Values(true, false),
                          [](const auto& Info) { return Info.param ? "Smooth" : "Line"; });
+
+// The left edge of a panel in a right dock: the pixel under the pointer
+// counts, so ten pixels to the left give eleven more.
+TEST(DockedPanel, LeftEdgeResizeCountsThePixelUnderThePointer)
+{
+  TPanelFixture f;
+  f.Form->Show();
+  auto* panel = f.AddPanel(f.AddDock(dpRight), "Console");
+  THeadlessDisplay::PumpMessages();
+  const int docked = panel->DockedWidth(), width = panel->Width();
+  const TRect r = TPanelFixture::ScreenRectOf(panel);
+  const TPoint edge(r.Left + 1, (r.Top + r.Bottom) / 2);
+  ASSERT_EQ(SendMessage(panel->Handle(), WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y)), HTLEFT);
+  f.User.Steps.push_back([&f, edge] { f.Display->MoveMouse(edge.x - 10, edge.y); });
+  f.User.Steps.push_back([&f] { f.Display->Release(); });
+  f.PressAt(edge);
+  EXPECT_EQ(panel->DockedWidth(), docked + 11);
+  EXPECT_EQ(panel->Width(), width + 11);
+}
+
+// On a real panel: the close band at the end of a horizontal caption reaches
+// left of the drawn box; at design time the edges are left to the default
+// answer and the caption to the docked frame's.
+TEST(DockedPanel, HitCodesOfTheWindow)
+{
+  TPanelFixture f;
+  f.Form->Show();
+  auto* panel = f.AddPanel(f.AddDock(dpLeft), "Console");
+  THeadlessDisplay::PumpMessages();
+  const TRect r = TPanelFixture::ScreenRectOf(panel);
+  auto hit = [panel](int X, int Y) { return int(SendMessage(panel->Handle(), WM_NCHITTEST, 0, MAKELPARAM(X, Y))); };
+  TRect box;
+  panel->DockedCloseBox(true, box);
+  const int y = r.Top + 6;
+  EXPECT_EQ(hit(r.Left + box.Left - 3, y), HT_TB_CLOSE);
+  EXPECT_EQ(hit(r.Right - 2 - Cap - 4, y), HT_TB_CLOSE);
+  EXPECT_EQ(hit(r.Right - 2 - Cap - 5, y), HT_TB_BORDER);
+  EXPECT_EQ(hit(r.Right - 1, (r.Top + r.Bottom) / 2), HTRIGHT);
+
+  panel->SetDesigning(true);
+  EXPECT_NE(hit(r.Right - 1, (r.Top + r.Bottom) / 2), HTRIGHT);
+  EXPECT_EQ(hit(r.Left + 30, y), HT_TB_BORDER);
+}
 
 // A floating panel resized by its frame keeps the size the user gave.
 TEST(FloatingPanel, ResizingTheFrameStoresTheFloatingSize)

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "controls/themes/TBWDrawing.h"
+#include "controls/themes/TBWDwords.h"
+#include "controls/themes/TBWNoiseTables.h"
 #include "controls/themes/TBWImageStates.h"
 #include "controls/themes/TBWScratchBitmap.h"
 #include "platform/base/Exception.h"
@@ -235,3 +238,43 @@ TEST(ThemeDragFrame, InvertsTheScreenAndTwiceLeavesNoTrace)
 }
 
 }  // namespace
+
+TEST(ThemeDwords, FillAndOverlappingMovesKeepEveryValue)
+{
+  std::uint32_t run[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  MoveDwords(run, run + 2, 5); // forwards over itself
+  EXPECT_EQ(std::vector<std::uint32_t>(run, run + 8), (std::vector<std::uint32_t>{1, 2, 1, 2, 3, 4, 5, 8}));
+  MoveDwords(run + 2, run, 5); // and back
+  EXPECT_EQ(std::vector<std::uint32_t>(run, run + 8), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 4, 5, 8}));
+  FillDwords(run + 1, 3, 0xDEADBEEF);
+  FillDwords(run, 0, 9);
+  FillDwords(run, -4, 9);
+  EXPECT_EQ(std::vector<std::uint32_t>(run, run + 8),
+            (std::vector<std::uint32_t>{1, 0xDEADBEEF, 0xDEADBEEF, 0xDEADBEEF, 5, 4, 5, 8}));
+}
+
+TEST(ThemeNoise, TablesStayInTheirRangesAndPointersInsideThem)
+{
+  for (std::uint32_t seed : {0u, 1u, 77u, 2024u}) {
+    const TNoiseTables noise = MakeNoiseTables(seed);
+    for (const auto& table : noise.Tables) {
+      ASSERT_GE(table.size(), 50u);
+      ASSERT_LE(table.size(), 100u);
+      for (const TNoiseEntry& e : table) {
+        EXPECT_LE(e.Low, e.High);
+        EXPECT_GE(e.Low, -255);
+        EXPECT_LE(e.High, 255);
+        EXPECT_LE(e.High - e.Low, 300) << "a pair too far apart is drawn to its mean";
+      }
+    }
+    for (int i = 0; i < NoisePointerCount; ++i) {
+      const TNoisePointer& p = noise.Pointers[std::size_t(i)];
+      ASSERT_LT(p.Table, NoiseTableCount);
+      EXPECT_LT(p.Position, noise.Tables[p.Table].size()) << "seed " << seed << " pointer " << i;
+      EXPECT_EQ(p.Position % 2, i % 2) << "odd pointers point at odd entries";
+    }
+  }
+  // The layer's own tables are the same in every run.
+  EXPECT_EQ(NoiseTables().Tables[3].size(), MakeNoiseTables(0).Tables[3].size());
+  EXPECT_EQ(NoiseTables().Pointers[17].Position, MakeNoiseTables(0).Pointers[17].Position);
+}

@@ -200,6 +200,33 @@ TEST_F(LabelTest, LeavingWithoutAFurtherMessageIsNoticedByTheTimer)
   EXPECT_EQ(TTBWPanelObject::HoveredObject(), nullptr);
 }
 
+// A press captures the mouse: dragging off the label leaves it with the
+// move itself, before the timer could notice, and the release still clicks
+// only over the label.
+TEST_F(LabelTest, DraggingOffAPressedLabelLeavesItAtOnce)
+{
+  auto* a = AddLabel(Form, "A", "first", 10, 10, 80);
+  struct TClickCounter {
+    int Count = 0;
+    void Clicked(TObject*) { ++Count; }
+  } counter;
+  a->OnClick = TNotifyEvent(&counter, &TClickCounter::Clicked);
+  MoveTo(a, 5, 5);
+  Display->Press();
+  THeadlessDisplay::PumpMessages();
+  MoveTo(Form, 300, 300);
+  EXPECT_FALSE(a->Hovered());
+  EXPECT_EQ(Log, (std::vector<std::string>{"enter A", "leave A"}));
+  Display->Release();
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(counter.Count, 0);
+  MoveTo(a, 5, 5);
+  Display->Press();
+  Display->Release();
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(counter.Count, 1);
+}
+
 TEST_F(LabelTest, DisablingTheHoveredObjectLeavesIt)
 {
   auto* a = AddLabel(Form, "A", "first", 10, 10, 80);

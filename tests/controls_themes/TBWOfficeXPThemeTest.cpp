@@ -177,8 +177,8 @@ TEST_F(OfficeXPTheme, IdentityAndMetrics)
   EXPECT_EQ(size, TPoint(1, 2));
   Theme.GetViewFrameSize(VT_CHEVRONPOPUP, size);
   EXPECT_EQ(size, TPoint(2, 2));
-  Theme.GetViewFrameSize(VT_TOOLBAR, size);
-  EXPECT_EQ(size, TPoint(2, 2));
+  Theme.GetViewFrameSize(VT_TOOLBAR | VT_RESIZABLE, size);
+  EXPECT_EQ(size, TPoint(2, 2)) << "a docked resizable toolbar keeps the docked frame";
   // A hot image lifts by a pixel, a checked one stays.
   EXPECT_EQ(Theme.GetImageShift(nullptr, Item(VT_TOOLBAR, true, HK_HOVER), nullptr), TPoint(-1, -1));
   EXPECT_EQ(Theme.GetImageShift(nullptr, Item(VT_TOOLBAR, true, HK_HOVER, false, true), nullptr), TPoint(0, 0));

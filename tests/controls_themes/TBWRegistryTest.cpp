@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/themes/TBWColorNames.h"
 #include "controls/themes/TBWConsts.h"
 #include "controls/themes/TBWNexus.h"
 #include "controls/themes/TBWTheme.h"
@@ -93,14 +94,34 @@ TEST_F(ThemeRegistry, ErrorTexts)
   EXPECT_EQ(ThemeNames(), (std::vector<std::string>{"Default", "OfficeXP"}));
 }
 
-TEST_F(ThemeRegistry, NamesLongerThan255AreRefusedNotCut)
+TEST_F(ThemeRegistry, TheNexusNamesTheHotLightColourWhileItLives)
 {
-  const std::string longName(256, 'a');
-  EXPECT_EQ(MessageText([&] { RegisterTheme(longName, ThemeClassOf<TRecordingTheme>); }),
-            "Cannot register theme");
-  EXPECT_FALSE(ThemeExists(longName.substr(0, 255)));
-  RegisterTheme(std::string(255, 'a'), ThemeClassOf<TRecordingTheme>);
+  ASSERT_EQ(ThemeColorNames().size(), 1u);
+  EXPECT_EQ(ThemeColorNames()[0].Name, "clHotLight");
+  EXPECT_EQ(ThemeColorNames()[0].Variable, &ThemeSystemState().HotLightColor);
+  EXPECT_EQ(*ThemeColorNames()[0].Variable, TColor(0x8000001A)) << "the system has a hot-light brush";
+  FreeThemeNexus();
+  EXPECT_TRUE(ThemeColorNames().empty());
+  CreateThemeNexus("Default");
+}
+
+TEST_F(ThemeRegistry, NamesLongerThan255AreCutAndStayUnique)
+{
+  const std::string longName = std::string(255, 'a') + "-un";
+  RegisterTheme(longName, ThemeClassOf<TRecordingTheme>);
+  EXPECT_EQ(ThemeNames().back(), std::string(255, 'a'));
   EXPECT_TRUE(ThemeExists(std::string(255, 'A')));
+  EXPECT_TRUE(ThemeExists(longName)) << "looked up by its first 255 characters too";
+  // Another long name with the same first 255 characters would make two
+  // entries of one name.
+  const std::string other = std::string(255, 'a') + "-deux";
+  EXPECT_EQ(MessageText([&] { RegisterTheme(other, ThemeClassOf<TRecordingTheme>); }),
+            "Theme " + other + " is already registered");
+  EXPECT_EQ(ThemeNames().size(), 3u);
+  // A multi-byte character is never cut in half.
+  const std::string accented = std::string(254, 'b') + "\xC3\xA9";
+  RegisterTheme(accented, ThemeClassOf<TRecordingTheme>);
+  EXPECT_EQ(ThemeNames().back(), std::string(254, 'b'));
 }
 
 TEST_F(ThemeRegistry, AcquireSharesAndTheLastReleaseFrees)
@@ -237,6 +258,19 @@ TEST_F(ThemeRegistry, SwitcherFiresThreeEventsASwitchAndMapsOptions)
   EXPECT_EQ(GetThemeOption(2), 2);
   switcher.SetEnableXPStyles(true);
   switcher.SetFlatMenuStyle(fmsAuto);
+}
+
+TEST_F(ThemeRegistry, OnlyTheLastSwitcherAtDesignTimeGoesBackToDefault)
+{
+  auto* first = new TTBWSwitcher(nullptr);
+  auto* second = new TTBWSwitcher(nullptr);
+  first->SetDesigning(true);
+  second->SetDesigning(true);
+  first->SetTheme("OfficeXP");
+  delete first;
+  EXPECT_EQ(CurrentThemeName(), "OfficeXP") << "another switcher still holds the theme";
+  delete second;
+  EXPECT_EQ(CurrentThemeName(), "Default");
 }
 
 // The state the themes read, recomputed from the options and the system

@@ -21,6 +21,7 @@
 #include "platform/classes/forms/Application.h"
 #include "platform/classes/forms/Form.h"
 #include "platform/classes/graphics/Bitmap.h"
+#include "platform/classes/stdctrls/Panel.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/gdi/Text.h"
 #include "tests/controls_toolbar/TBScriptedUser.h"
@@ -95,16 +96,19 @@ TEST_F(ThemedWindows, ToolbarViewKindsAndColours)
   TTBWDock* dock = AddDock();
   TTBWToolbar* bar = AddToolbar({"Un"});
   bar->SetParent(Form);
-  EXPECT_EQ(bar->ViewKind(), VT_TOOLBAR | VT_ITEMSOPAQUE) << "on a form its items are opaque";
+  EXPECT_EQ(bar->ViewKind(), VT_TOOLBAR | VT_RESIZABLE | VT_ITEMSOPAQUE) << "on a form its items are opaque";
   EXPECT_EQ(GetEffectiveColor(bar), Form->Color()) << "on a form it takes the form's colour";
   bar->SetItemTransparency(itEnable);
-  EXPECT_EQ(ViewKindOfComponent(bar), VT_TOOLBAR);
+  EXPECT_EQ(ViewKindOfComponent(bar), VT_TOOLBAR | VT_RESIZABLE);
   bar->SetItemTransparency(itAuto);
   bar->SetCurrentDock(dock);
-  EXPECT_EQ(bar->ViewKind(), VT_TOOLBAR);
+  EXPECT_EQ(bar->ViewKind(), VT_TOOLBAR | VT_RESIZABLE) << "docked it keeps the resizable bit";
   EXPECT_EQ(bar->EffectiveColor(), TColor(clBtnFace)) << "docked it takes the theme's view colour";
+  bar->SetResizable(false);
+  EXPECT_EQ(bar->ViewKind(), VT_TOOLBAR);
+  bar->SetResizable(true);
   bar->SetMenuBar(true);
-  EXPECT_EQ(bar->ViewKind(), VT_MENUBAR);
+  EXPECT_EQ(bar->ViewKind(), VT_MENUBAR | VT_RESIZABLE);
   bar->SetMenuBar(false);
   bar->MakeFloating(true);
   EXPECT_EQ(bar->ViewKind(), VT_TOOLBAR | VT_FLOATING | VT_RESIZABLE);
@@ -115,6 +119,27 @@ TEST_F(ThemedWindows, ToolbarViewKindsAndColours)
   dock->SetColor(TColor(0x000000FF));
   EXPECT_EQ(GetEffectiveColor(dock), TColor(0x000000FF));
   EXPECT_EQ(GetEffectiveColor(nullptr), TColor(clBtnFace));
+}
+
+TEST_F(ThemedWindows, AnMDIFormsClientSizeIsWhatItsAlignedControlsLeave)
+{
+  auto aligned = [&](TAlign Align) {
+    auto* panel = new TPanel(Form);
+    panel->SetBounds(0, 0, 25, 30);
+    panel->SetAlign(Align);
+    panel->SetParent(Form);
+    return panel;
+  };
+  TPanel* top = aligned(alTop);
+  TPanel* left = aligned(alLeft);
+  aligned(alNone);
+  const TPoint client(Form->ClientWidth(), Form->ClientHeight());
+  EXPECT_EQ(ClientSizeOf(Form), client) << "a plain form answers its client size";
+  EXPECT_EQ(ClientSizeOf(top), TPoint(top->ClientWidth(), top->ClientHeight()));
+  Form->SetFormStyle(fsMDIForm);
+  EXPECT_EQ(ClientSizeOf(Form), TPoint(client.x - 25, client.y - 30));
+  left->SetVisible(false);
+  EXPECT_EQ(ClientSizeOf(Form), TPoint(client.x, client.y - 30)) << "a hidden control takes no room";
 }
 
 TEST_F(ThemedWindows, PopupFrameComesFromTheThemeAndItsShadowFollowsIt)

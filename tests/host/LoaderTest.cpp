@@ -158,8 +158,9 @@ TEST_F(Loader, AStartThatFailsKeepsTheNetwork)
     EXPECT_EQ(std::search(Window.Console.begin(), Window.Console.end(), failureLines.begin(), failureLines.end()) !=
                   Window.Console.end(),
               leaked);
-    if (!leaked)
+    if (!leaked) {
       EXPECT_TRUE(Logged("Start : Échec simulé de Start", 1));
+    }
   }
 }
 

@@ -219,7 +219,7 @@ void TChunkIDAT::ProcessChunk()
 {
   TPNGImage* image = Image();
   auto* header = static_cast<TChunkIHDR*>(Owner()->FindChunk(&TChunkIHDR::Create));
-  if (!header || !header->Valid() || header->CompressionMethod() != 0 || header->FilterMethod() != 0)
+  if (!header || !header->Valid())
     RaisePNGError(SPngInvalidHeader);
 
   TDecoder d;

@@ -126,9 +126,6 @@ TChunk* TChunkList::ReadChunk(TStream* Stream)
   Stream->ReadBuffer(head, 8);
   const std::uint32_t length = ReadBigEndian32(head);
   const TChunkType type = MakeChunkType(reinterpret_cast<const char*>(head + 4));
-  for (char c : type)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-      RaisePNGError(SPngCorruptedData);
   // The length is checked against what the stream still holds before
   // anything is allocated for it.
   const Int64 remaining = Stream->Size() - Stream->Position();

@@ -33,6 +33,15 @@ void* TDIBReader::RowPointer(int Row)
 
 TDIBWriter::TDIBWriter(TBitmap* ABitmap, TPixelFormat APixelFormat) : TDIB(ABitmap, APixelFormat) {}
 
+TDIBWriter::~TDIBWriter()
+{
+  try {
+    Finish();
+  } catch (...) {
+    // Reported by Finish to a caller that asks; a destructor cannot.
+  }
+}
+
 void TDIBWriter::CreateDIB()
 {
   HBITMAP handle = FBitmap->Handle();

@@ -1,7 +1,7 @@
 // Raw row access to bitmaps for colour reduction: TDIBReader reads a
 // bitmap's own rows in a pixel format it sets; TDIBWriter writes rows into a
-// private device-independent copy that Finish puts back into the bitmap (as an
-// in-memory BMP file).
+// private device-independent copy that Finish, or freeing the writer, puts
+// back into the bitmap (as an in-memory BMP file).
 #pragma once
 
 #include <vector>
@@ -37,9 +37,9 @@ public:
 class TDIBWriter : public TDIB {
 public:
   TDIBWriter(TBitmap* ABitmap, TPixelFormat APixelFormat);
-  // A writer freed without Finish (left by an exception, say) drops its copy:
-  // the bitmap keeps its old picture and nothing is thrown.
-  ~TDIBWriter() override = default;
+  // Freeing the writer puts its copy back (Finish), quietly: a destructor
+  // cannot report a failure, so a caller that must know calls Finish first.
+  ~TDIBWriter() override;
   void* RowPointer(int Row) override;
   // The copy as a BMP file; a stream that refuses it raises EWriteError.
   void SaveToStream(TStream* Stream);

@@ -165,16 +165,17 @@ void TGif::ReadImage(TReader& R)
   std::vector<std::uint8_t> data;
   R.SubBlocks([&](const std::uint8_t* p, std::size_t n) { data.insert(data.end(), p, p + n); });
 
-  // Caps: a frame too large for any bitmap is refused; past the frame count
-  // or the total decoded, the animation ends with the frames read so far.
+  // Caps: past the frame count or the total decoded, the animation ends with
+  // the frames read so far; a first frame larger than a whole animation may
+  // be is refused.
   const std::int64_t area = std::int64_t(image.Width) * image.Height;
-  if (area > image_limits::MaxPixels)
-    RaiseGifError(geValueOutOfRange);
   if (!FImages.empty() && (int(FImages.size()) >= image_limits::MaxFrames ||
                            FDecodedPixels + area > image_limits::MaxAnimationPixels)) {
     FStopped = true;
     return;
   }
+  if (area > image_limits::MaxAnimationPixels)
+    RaiseGifError(geValueOutOfRange);
   FDecodedPixels += area;
   image.Pixels.assign(std::size_t(area), 0);
   Decode(image, data);
@@ -184,12 +185,7 @@ void TGif::ReadImage(TReader& R)
 void TGif::Decode(TImage& Image, const std::vector<std::uint8_t>& Data)
 {
   const std::size_t count = Image.Pixels.size();
-  if (count == 0) {
-    if (Image.LZWSize + 1 > 12)
-      RaiseGifError(geLZWCodeSize);
-    return;
-  }
-  if (!Image.Interlaced) {
+  if (!Image.Interlaced || count == 0) {
     GifLzwDecode(Image.LZWSize, Data.data(), Data.size(), Image.Pixels.data(), count);
     return;
   }
@@ -286,7 +282,7 @@ void TGif::FitScreen()
   // Every frame is kept as a composed screen in the strips: frames past what
   // they may hold in all are dropped.
   const std::int64_t cell = std::int64_t(FScreenWidth) * FScreenHeight;
-  if (FScreenWidth == 0 || FScreenHeight == 0 || cell > image_limits::MaxPixels)
+  if (FScreenWidth == 0 || FScreenHeight == 0 || cell > image_limits::MaxAnimationPixels)
     RaiseGifError(geValueOutOfRange);
   const std::int64_t fit = image_limits::MaxAnimationPixels / cell;
   if (std::int64_t(FImages.size()) > fit)

@@ -7,9 +7,9 @@
 // nothing itself.
 //
 // Errors raise EInvalidGraphicOperation "TGif: <text>" (GifErrors.h). Caps
-// (ImageLimits.h): a frame of more than 64 megapixels is refused; frames past
-// 4096, or past 256 megapixels decoded or composed in all, are dropped, the
-// frames before them kept.
+// (ImageLimits.h): frames past 4096, or past 32 megapixels decoded or
+// composed in all, are dropped, the frames before them kept; a first frame
+// (or a screen) of more than 32 megapixels is refused.
 #pragma once
 
 #include <cstdint>

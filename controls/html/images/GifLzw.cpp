@@ -36,6 +36,8 @@ private:
   std::uint64_t FUsed = 0;
 };
 
+// The string table: a code below the clear code is the pixel of its own
+// value; every other entry is a code it extends and one more pixel.
 struct TTable {
   std::uint16_t Prefix[MaxCodes];
   std::uint8_t Suffix[MaxCodes];
@@ -59,43 +61,52 @@ void GifLzwDecode(int MinCodeSize, const std::uint8_t* Data, std::size_t Size, s
     t.First[c] = std::uint8_t(c);
     t.Length[c] = 1;
   }
-  // The state a clear code sets is also the starting state: data that does
-  // not begin with a clear code decodes as if it did.
+  // The reset state: only a clear code sets the next free code past the end
+  // code. Data that does not begin with a clear code starts with the next
+  // free code at 0, so its first code must be 0 (anything greater is not
+  // LZW data of this picture).
   int codeSize = MinCodeSize + 1;
-  int nextFree = end + 1;
+  int nextFree = 0;
   int limit = 1 << codeSize;
-  int prev = -1;
+  int prev = 0;
   std::size_t pos = 0;
   TBitReader bits(Data, Size);
 
-  // Writes the string of Code at pos (the part that still fits).
+  // Writes the string of Code at pos (the part that still fits); pixels past
+  // the picture are skipped without walking the string.
   auto emit = [&](int Code) {
     const std::size_t len = t.Length[Code];
-    std::size_t i = len;
-    int c = Code;
-    while (i > 0) {
-      --i;
-      if (pos + i < Count)
-        Out[pos + i] = t.Suffix[c];
-      c = t.Prefix[c];
+    if (pos < Count) {
+      std::size_t i = len;
+      int c = Code;
+      while (i > 0) {
+        --i;
+        if (pos + i < Count)
+          Out[pos + i] = t.Suffix[c];
+        c = t.Prefix[c];
+      }
     }
     pos += len;
   };
+  // Adds the entry (Prefix, FirstByte) at the next free code; the codes
+  // below the clear code keep their own value.
   auto add = [&](int Prefix, std::uint8_t FirstByte) {
-    if (nextFree < MaxCodes) {
+    if (nextFree >= MaxCodes)
+      return;
+    if (nextFree >= clear) {
       t.Prefix[nextFree] = std::uint16_t(Prefix);
       t.Suffix[nextFree] = FirstByte;
       t.First[nextFree] = t.First[Prefix];
       t.Length[nextFree] = std::uint16_t(t.Length[Prefix] + 1);
-      ++nextFree;
-      if (nextFree >= limit && codeSize < 12) {
-        ++codeSize;
-        limit <<= 1;
-      }
+    }
+    ++nextFree;
+    if (nextFree >= limit && codeSize < 12) {
+      ++codeSize;
+      limit <<= 1;
     }
   };
 
-  while (pos < Count) {
+  for (;;) {
     int code = int(bits.Read(codeSize));
     if (code == end)
       break;
@@ -112,11 +123,6 @@ void GifLzwDecode(int MinCodeSize, const std::uint8_t* Data, std::size_t Size, s
         RaiseGifError(geLZWDataFormat);
       if (code >= nextFree)
         code = 0;
-      emit(code);
-      prev = code;
-    } else if (prev < 0) {
-      if (code >= clear)
-        RaiseGifError(geLZWDataFormat);
       emit(code);
       prev = code;
     } else if (code < nextFree) {

@@ -7,9 +7,11 @@
 #include <cstdint>
 
 // Decodes Data into Out (Count bytes, already zeroed) in stream order.
-// Decoding stops at the end code, when the data is used up after a code, or
-// when Out is full. Errors: geLZWCodeSize for a minimum code size above 11,
-// geLZWDataFormat for an end code right after a clear code, a first code that
-// is not a root code, or a code past the next free one.
+// Decoding goes on until the end code, or until the data is used up after a
+// code; pixels past Count are dropped. Data that does not begin with a clear
+// code starts with the next free code at 0. Errors: geLZWCodeSize for a
+// minimum code size above 11, geLZWDataFormat for an end code right after a
+// clear code or a code past the next free one (so a first code other than 0
+// without a clear code before it).
 void GifLzwDecode(int MinCodeSize, const std::uint8_t* Data, std::size_t Size, std::uint8_t* Out,
                   std::size_t Count);

@@ -12,13 +12,6 @@
 
 namespace {
 
-// The picture as it stands between frames: colours (blue, green, red) and a
-// byte per pixel, 1 where transparent.
-struct TPictureState {
-  std::vector<std::uint8_t> Color;
-  std::vector<std::uint8_t> Clear;
-};
-
 std::unique_ptr<TBitmap> NewBitmap(int Width, int Height, int BitCount)
 {
   HBITMAP handle = CreateTopDownDIB(Width, Height, BitCount);
@@ -29,6 +22,19 @@ std::unique_ptr<TBitmap> NewBitmap(int Width, int Height, int BitCount)
   return bitmap;
 }
 
+// One cell of a strip: the screen's rows of blue, green, red.
+struct TCell {
+  std::uint8_t* Bits = nullptr;
+  std::size_t Stride = 0;
+  std::uint8_t* Row(int Y) const { return Bits + std::size_t(Y) * Stride; }
+};
+
+// What a frame of disposal 3 covered before it was drawn.
+struct TSavedRect {
+  std::vector<std::uint8_t> Color;  // blue, green, red, row by row
+  std::vector<std::uint8_t> Clear;  // 1 where transparent (masked strips only)
+};
+
 }  // namespace
 
 std::vector<TGif::TStrip> TGif::BuildStrips() const
@@ -37,7 +43,7 @@ std::vector<TGif::TStrip> TGif::BuildStrips() const
   if (n == 0 || w <= 0 || h <= 0)
     RaiseGifError(geNoImage);
   const bool masked = AnyTransparent();
-  const std::size_t cell = std::size_t(w) * std::size_t(h);
+  const std::size_t cellWidth = std::size_t(w);
   const int perStrip = FramesPerStrip();
 
   // Restore-to-background without a mask paints the background colour (the
@@ -53,10 +59,12 @@ std::vector<TGif::TStrip> TGif::BuildStrips() const
   std::uint8_t* maskBits = nullptr;
   std::size_t stripStride = 0, maskStride = 0;
 
-  TPictureState now;
-  now.Color.assign(cell * 3, 0);
-  now.Clear.assign(cell, 1);
-  TPictureState saved;
+  // The picture as it stands lives in the cell of the last frame drawn (the
+  // strips are that picture anyway); only which pixels are transparent is
+  // kept apart, and only when there is a mask.
+  std::vector<std::uint8_t> clear(masked ? cellWidth * std::size_t(h) : 0, 1);
+  TCell previous;
+  TSavedRect saved;
 
   for (int k = 0; k < n; ++k) {
     const int c = k % perStrip;  // the cell of frame k in its strip
@@ -72,69 +80,90 @@ std::vector<TGif::TStrip> TGif::BuildStrips() const
         maskStride = std::size_t(((across + 31) / 32) * 4);
       }
     }
+    const TCell cell{stripBits + std::size_t(c) * cellWidth * 3, stripStride};
+
+    // The cell starts from what the frame before left: its picture, then its
+    // disposal over its rectangle. Frame 0 starts black and transparent
+    // (the new strip is black; `clear` starts transparent).
+    if (k > 0) {
+      for (int y = 0; y < h; ++y)
+        std::memcpy(cell.Row(y), previous.Row(y), cellWidth * 3);
+      const TImage& last = FImages[std::size_t(k - 1)];
+      const int lx0 = last.Left, ly0 = last.Top;
+      const int lx1 = std::min(w, lx0 + last.Width), ly1 = std::min(h, ly0 + last.Height);
+      const int disposal = FrameDisposal(k - 1);
+      if (disposal == 2) {
+        for (int y = ly0; y < ly1; ++y)
+          for (int x = lx0; x < lx1; ++x) {
+            if (masked) {
+              clear[std::size_t(y) * cellWidth + std::size_t(x)] = 1;
+            } else {
+              std::uint8_t* p = cell.Row(y) + std::size_t(x) * 3;
+              p[0] = bgBlue;
+              p[1] = bgGreen;
+              p[2] = bgRed;
+            }
+          }
+      } else if (disposal == 3 && lx1 > lx0 && ly1 > ly0) {
+        const std::size_t rw = std::size_t(lx1 - lx0);
+        for (int y = ly0; y < ly1; ++y) {
+          const std::size_t r = std::size_t(y - ly0);
+          std::memcpy(cell.Row(y) + std::size_t(lx0) * 3, saved.Color.data() + r * rw * 3, rw * 3);
+          if (masked)
+            std::memcpy(clear.data() + std::size_t(y) * cellWidth + std::size_t(lx0), saved.Clear.data() + r * rw,
+                        rw);
+        }
+      }
+    }
+
     const TImage& image = FImages[std::size_t(k)];
-    const int disposal = FrameDisposal(k);
     const int transparent = FrameTransparentIndex(k);
     const std::uint32_t* colors = FTables[std::size_t(image.TableIndex)].Entries;
     // Clipped to the screen.
     const int x0 = image.Left, y0 = image.Top;
     const int x1 = std::min(w, x0 + image.Width), y1 = std::min(h, y0 + image.Height);
-    if (disposal == 3)
-      saved = now;
-
-    for (int y = y0; y < y1; ++y) {
-      const std::uint8_t* src = image.Pixels.data() + std::size_t(y - y0) * image.Width;
-      for (int x = x0; x < x1; ++x) {
-        const int value = src[x - x0];
-        const std::size_t p = std::size_t(y) * std::size_t(w) + std::size_t(x);
-        if (value == transparent) {
-          // Frame 0 starts from an empty picture: black and transparent.
-          if (k == 0) {
-            now.Color[3 * p] = now.Color[3 * p + 1] = now.Color[3 * p + 2] = 0;
-            now.Clear[p] = 1;
-          }
-          continue;
-        }
-        const std::uint32_t color = colors[value];
-        now.Color[3 * p] = std::uint8_t(color >> 16);
-        now.Color[3 * p + 1] = std::uint8_t(color >> 8);
-        now.Color[3 * p + 2] = std::uint8_t(color);
-        now.Clear[p] = 0;
+    if (FrameDisposal(k) == 3 && x1 > x0 && y1 > y0) {
+      const std::size_t rw = std::size_t(x1 - x0);
+      saved.Color.resize(rw * std::size_t(y1 - y0) * 3);
+      saved.Clear.resize(masked ? rw * std::size_t(y1 - y0) : 0);
+      for (int y = y0; y < y1; ++y) {
+        const std::size_t r = std::size_t(y - y0);
+        std::memcpy(saved.Color.data() + r * rw * 3, cell.Row(y) + std::size_t(x0) * 3, rw * 3);
+        if (masked)
+          std::memcpy(saved.Clear.data() + r * rw, clear.data() + std::size_t(y) * cellWidth + std::size_t(x0), rw);
       }
     }
 
-    // The cell shows the picture as it stands.
-    for (int y = 0; y < h; ++y) {
-      std::memcpy(stripBits + std::size_t(y) * stripStride + std::size_t(c) * std::size_t(w) * 3,
-                  now.Color.data() + std::size_t(y) * std::size_t(w) * 3, std::size_t(w) * 3);
-      if (masked) {
+    // A transparent pixel keeps what the cell holds (black and transparent
+    // for frame 0).
+    for (int y = y0; y < y1; ++y) {
+      const std::uint8_t* src = image.Pixels.data() + std::size_t(y - y0) * image.Width;
+      std::uint8_t* row = cell.Row(y);
+      for (int x = x0; x < x1; ++x) {
+        const int value = src[x - x0];
+        if (value == transparent)
+          continue;
+        const std::uint32_t color = colors[value];
+        std::uint8_t* p = row + std::size_t(x) * 3;
+        p[0] = std::uint8_t(color >> 16);
+        p[1] = std::uint8_t(color >> 8);
+        p[2] = std::uint8_t(color);
+        if (masked)
+          clear[std::size_t(y) * cellWidth + std::size_t(x)] = 0;
+      }
+    }
+
+    if (masked)
+      for (int y = 0; y < h; ++y) {
         std::uint8_t* row = maskBits + std::size_t(y) * maskStride;
-        const std::uint8_t* clear = now.Clear.data() + std::size_t(y) * std::size_t(w);
+        const std::uint8_t* cleared = clear.data() + std::size_t(y) * cellWidth;
         for (int x = 0; x < w; ++x)
-          if (clear[x]) {
-            const std::size_t bx = std::size_t(c) * std::size_t(w) + std::size_t(x);
+          if (cleared[x]) {
+            const std::size_t bx = std::size_t(c) * cellWidth + std::size_t(x);
             row[bx >> 3] |= std::uint8_t(0x80 >> (bx & 7));
           }
       }
-    }
-
-    // What the frame leaves for the next one.
-    if (disposal == 2) {
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-          const std::size_t p = std::size_t(y) * std::size_t(w) + std::size_t(x);
-          if (masked) {
-            now.Clear[p] = 1;
-          } else {
-            now.Color[3 * p] = bgBlue;
-            now.Color[3 * p + 1] = bgGreen;
-            now.Color[3 * p + 2] = bgRed;
-          }
-        }
-    } else if (disposal == 3) {
-      now = std::move(saved);
-      saved = TPictureState();
-    }
+    previous = cell;
   }
   return strips;
 }

@@ -14,10 +14,16 @@ void PrintMaskedImage(HDC DC, TBitmap* Picture, TBitmap* Mask, int X, int Y, int
 {
   if (!Picture || !Mask || Picture->Empty())
     return;
-  const int pw = Picture->Width(), ph = Picture->Height();
-  // A copy of the picture in a context compatible with the target.
+  // A copy of the picture in a context compatible with the target; the
+  // picture's size and the target's are taken in that context's logical
+  // units.
   HDC copyDC = CreateCompatibleDC(DC);
-  HBITMAP copy = CreateBitmap(pw, ph, 1, 32, nullptr);
+  TPoint sizes[2] = {{Picture->Width(), Picture->Height()}, {W, H}};
+  DPtoLP(copyDC, sizes, 2);
+  const int pw = int(sizes[0].x), ph = int(sizes[0].y);
+  W = int(sizes[1].x);
+  H = int(sizes[1].y);
+  HBITMAP copy = CreateBitmap(Picture->Width(), Picture->Height(), 1, 32, nullptr);
   HGDIOBJ oldCopy = SelectObject(copyDC, copy);
   BitBlt(copyDC, 0, 0, pw, ph, Picture->Canvas()->Handle(), 0, 0, SRCCOPY);
 

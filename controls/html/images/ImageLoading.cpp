@@ -83,7 +83,7 @@ bool FindPngKeyColor(TStream* Stream, TColor& Color)
         const char* type = reinterpret_cast<const char*>(head + 4);
         if (std::memcmp(type, "IHDR", 4) == 0) {
           std::uint8_t data[13];
-          if (length != 13 || !ReadExactly(Stream, data, 13))
+          if (!ReadExactly(Stream, data, 13))
             break;
           colorType = data[9];
           if (colorType != 2 && colorType != 3)
@@ -229,10 +229,9 @@ TBitmap* DecodeImageStream(TMemoryStream* Stream, TTransparency& Transparent, TB
       mask.reset(MakeMask(result.get(), false, 0));
     } else if (Transparent == TPngKey) {
       mask.reset(MakeMask(result.get(), true, key));
-      if (mask)
-        result.reset(BlackenKeyPixels(result.get(), mask.get(), key));
-      else
-        Transparent = NotTransp;
+      if (!mask)
+        return nullptr;
+      result.reset(BlackenKeyPixels(result.get(), mask.get(), key));
     }
     TBitmap* prepared = PrepareForDisplay(result.release());
     AMask = mask.release();

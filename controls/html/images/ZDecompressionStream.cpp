@@ -73,7 +73,7 @@ Int64 TZDecompressionStream::Seek(Int64 Offset, TSeekOrigin Origin)
   Int64 skip;
   if (Origin == soCurrent && Offset >= 0)
     skip = Offset;
-  else if (Origin == soBeginning && Offset >= delivered)
+  else if (Origin == soBeginning && Offset > delivered)
     skip = Offset - delivered;
   else
     throw EZDecompressionError(SInvalidZStreamOperation);

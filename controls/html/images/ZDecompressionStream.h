@@ -16,9 +16,10 @@ public:
   // Always fails: the stream is read-only.
   Integer Write(const void* Buffer, Integer Count) override;
   // (0, beginning) starts again from where the compressed data started; a
-  // forward move reads and discards; a move to the current place does
-  // nothing. Backward moves and moves from the end fail. Answers the bytes
-  // delivered so far.
+  // forward move (from the current place, or from the beginning past the
+  // bytes delivered) reads and discards. Backward moves, moves from the end
+  // and a move from the beginning to exactly the current place fail.
+  // Answers the bytes delivered so far.
   Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
 
 private:

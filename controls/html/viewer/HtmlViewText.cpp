@@ -9,18 +9,11 @@
 #include "controls/html/viewer/DocumentWalk.h"
 #include "controls/html/viewer/HtmlView.h"
 #include "controls/html/viewer/PaintPanel.h"
+#include "platform/base/CaseMap.h"
 #include "platform/base/Utf.h"
 #include "platform/win/win.h"
 
 namespace {
-
-// Case folding for finding: ASCII and the Latin-1 letters.
-char16_t Fold(char16_t C)
-{
-  if ((C >= u'A' && C <= u'Z') || (C >= 0xC0 && C <= 0xDE && C != 0xD7))
-    return char16_t(C + 0x20);
-  return C;
-}
 
 HGLOBAL BlockOf(const void* Data, std::size_t Size)
 {
@@ -130,27 +123,21 @@ bool THtmlView::Find(const std::u16string& S, bool MatchCase, bool Backwards)
 {
   if (S.empty())
     return false;
-  std::u16string Text;
-  CollectText(*FSectionList, Text);
+  // The sections search their own text (a match never spans two of them);
+  // without case they compare lower-cased text, so the searched text is
+  // lowered by the same mapping.
   std::u16string Needle = S;
-  if (!MatchCase) {
-    std::transform(Text.begin(), Text.end(), Text.begin(), Fold);
-    std::transform(Needle.begin(), Needle.end(), Needle.begin(), Fold);
-  }
+  if (!MatchCase)
+    CharLowerBuffW(reinterpret_cast<LPWSTR>(Needle.data()), DWORD(Needle.size()));
   TSectionList& Doc = *FSectionList;
-  std::size_t At;
-  if (Backwards) {
-    const int From = (Doc.SelEnd > Doc.SelStart ? Doc.SelStart : FCaretPos) - 1;
-    At = From < 0 ? std::u16string::npos : Text.rfind(Needle, std::size_t(From));
-  } else {
-    const int From = Doc.SelEnd > Doc.SelStart ? Doc.SelEnd : std::max(0, FCaretPos);
-    At = Text.find(Needle, std::size_t(From));
-  }
-  if (At == std::u16string::npos)
+  const bool Selected = Doc.SelEnd > Doc.SelStart;
+  const int At = Backwards ? Doc.SearchBackward(Selected ? Doc.SelStart : std::max(0, FCaretPos), Needle, MatchCase)
+                           : Doc.SearchForward(Selected ? Doc.SelEnd : std::max(0, FCaretPos), Needle, MatchCase);
+  if (At < 0)
     return false;
-  SetSelection(int(At), int(Needle.size()));
+  SetSelection(At, int(Needle.size()));
   int X = 0, Y = 0;
-  if (Doc.PositionPoint(int(At), X, Y) && (Y < GetVScrollPos() || Y + 20 > GetVScrollPos() + PanelHeight()))
+  if (Doc.PositionPoint(At, X, Y) && (Y < GetVScrollPos() || Y + 20 > GetVScrollPos() + PanelHeight()))
     SetVScrollPos(Y - PanelHeight() / 2);
   return true;
 }

@@ -1,7 +1,7 @@
 #include "controls/themes/detail/TBWPanelDrag.h"
 
-#include "controls/toolbar/TBCaptureLoop.h"
 #include "controls/toolbar/TBCommon.h"
+#include "platform/win/window/ModalLoop.h"
 
 namespace {
 
@@ -44,20 +44,45 @@ void TPanelDrag::End()
     DrawHalftoneDragFrame(FScreen, FLine, nullptr, LineRing, LineRing);
 }
 
+// The loop runs while the window holds the capture (a failed GetMessage or
+// a WM_QUIT, posted again, end it as well). Escape ends it like a release;
+// other key presses and releases are swallowed, and so are the other
+// buttons; everything else goes on to its window.
 void TPanelDrag::Run(const std::function<void(const TPoint&)>& Moved)
 {
   TPoint last = FStart;
-  auto moved = [&] {
-    TPoint p;
-    GetCursorPos(&p);
-    if (p == last)
+  TModalLoop loop(FWindow);
+  MSG msg;
+  while (loop.Next(msg)) {
+    if (msg.message >= WM_RBUTTONDOWN && msg.message <= WM_MBUTTONDBLCLK)
+      continue;  // the right and middle buttons
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      if (msg.wParam == VK_ESCAPE) {
+        End();
+        return;
+      }
+      break;
+    case WM_MOUSEMOVE: {
+      TPoint p;
+      GetCursorPos(&p);
+      if (p != last) {
+        last = p;
+        Moved(p);
+      }
+      break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+      End();
       return;
-    last = p;
-    Moved(p);
-  };
-  auto escape = [](const MSG& Msg) {
-    return (Msg.message == WM_KEYDOWN || Msg.message == WM_KEYUP) && Msg.wParam == VK_ESCAPE;
-  };
-  RunCaptureLoop(FWindow, moved, escape);
+    default:
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+      break;
+    }
+  }
   End();
 }

@@ -173,6 +173,54 @@ bool WriteGif(const fs::path& Path, int Width, int Height, int Frames, std::uint
   return EGifCloseFile(gif, &error) == GIF_OK;
 }
 
+// A hostile smiley: a yellow face on a screen of Size x Size in four frames
+// of the whole screen (transparent corners, each frame another mouth). A few
+// colours in long runs: a few hundred kilobytes that ask for gigabytes once
+// composed.
+bool WriteHugeSmiley(const fs::path& Path, int Size, int Frames)
+{
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(Path.c_str(), false, &error);
+  if (!gif)
+    return false;
+  EGifSetGifVersion(gif, true);
+  GifColorType colors[4] = {{255, 255, 255}, {255, 220, 0}, {0, 0, 0}, {200, 30, 30}};
+  ColorMapObject* map = GifMakeMapObject(4, colors);
+  EGifPutScreenDesc(gif, Size, Size, 2, 0, map);
+  const long long c = Size / 2, face = Size * 45LL / 100, eye = Size / 16;
+  std::vector<GifPixelType> row(static_cast<std::size_t>(Size));
+  for (int k = 0; k < Frames; ++k) {
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSE_BACKGROUND;
+    gcb.DelayTime = 20;
+    gcb.TransparentColor = 0;
+    GifByteType ext[4];
+    EGifGCBToExtension(&gcb, ext);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
+    EGifPutImageDesc(gif, 0, 0, Size, Size, false, nullptr);
+    const long long mouth = Size / 5 + k * Size / 40;
+    for (long long y = 0; y < Size; ++y) {
+      for (long long x = 0; x < Size; ++x) {
+        const long long dx = x - c, dy = y - c;
+        const long long lx = x - (c - Size / 6), rx = x - (c + Size / 6), ey = y - (c - Size / 8);
+        GifPixelType v = 0;
+        if (dx * dx + dy * dy < face * face) {
+          v = 1;
+          if (lx * lx + ey * ey < eye * eye || rx * rx + ey * ey < eye * eye)
+            v = 2;
+          else if (dy > Size / 8 && dx * dx + dy * dy < mouth * mouth + Size * Size / 64 &&
+                   dx * dx + dy * dy > mouth * mouth)
+            v = 3;
+        }
+        row[static_cast<std::size_t>(x)] = v;
+      }
+      EGifPutLine(gif, row.data(), Size);
+    }
+  }
+  GifFreeMapObject(map);
+  return EGifCloseFile(gif, &error) == GIF_OK;
+}
+
 bool WritePnm(const fs::path& Path, int Width, int Height, bool Grey, std::uint32_t Seed)
 {
   FILE* f = std::fopen(Path.c_str(), "wb");
@@ -292,9 +340,11 @@ int main(int argc, char** argv)
     }
   }
   ok &= WriteGif(out / "gif" / "anim-200x200x50.gif", 200, 200, 50, 7, true, false);
+  ok &= WriteGif(out / "gif" / "anim-480x270x200.gif", 480, 270, 200, 3, true, false);
   ok &= WriteGif(out / "gif" / "opaque-disposal.gif", 40, 30, 6, 1, false, false);
   ok &= WriteGif(out / "gif" / "interlaced.gif", 31, 17, 3, 4, true, true);
   ok &= WriteGif(out / "gif" / "interlaced-tiny.gif", 5, 3, 2, 6, false, true);
+  ok &= WriteHugeSmiley(out / "gif" / "huge-smiley-8192x8192x4.gif", 8192, 4);
 
   ok &= WritePnm(out / "jpeg" / "photo-640x480.ppm", 640, 480, false, 5);
   ok &= WritePnm(out / "jpeg" / "grey-640x480.pgm", 640, 480, true, 6);

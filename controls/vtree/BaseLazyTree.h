@@ -22,8 +22,10 @@
 #include "platform/base/Utf.h"
 #include "platform/classes/controls/CustomControl.h"
 #include "platform/classes/forms/FormTypes.h"
+#include "platform/classes/graphics/ChangeLink.h"
 
 class TCustomImageList;
+class TFont;
 class TLTHeader;
 class TStream;
 class TFiler;
@@ -234,6 +236,8 @@ public:
   virtual void RepaintNode(PLazyNode Node);
   void RepaintFromNode(PLazyNode Node);
   virtual void UpdateScrollBars(bool DoRepaint);
+  void UpdateHorizontalScrollBar(bool DoRepaint);
+  void UpdateVerticalScrollBar(bool DoRepaint);
   int OffsetX() const { return FOffsetX; }
   int OffsetY() const { return FOffsetY; }
   void SetOffsetX(int Value) { SetOffsetXY(Value, FOffsetY); }
@@ -297,6 +301,9 @@ public:
   int NodeVerticalAnchor(PLazyNode Node, int& ButtonY);
   int TreeLineImage(PLazyNode Node, std::vector<TLTLineType>& LineImage);
   int CheckImageIndex(PLazyNode Node);
+  // Lines one pixel thick, both ends included, in the tree-line pattern.
+  void DrawDottedHLine(HDC DC, int X1, int X2, int Y);
+  void DrawDottedVLine(HDC DC, int Y1, int Y2, int X);
   // Counts what one paint asked of the owner (for the paint benchmark).
   unsigned PaintEventCount() const { return FPaintEventCount; }
 
@@ -361,6 +368,19 @@ public:
   virtual bool DoGetCellIsEmpty(PLazyNode Node, TColumnIndex Column);
   // The menu for a node: the handler is asked for the node and up its ancestors.
   virtual TPopupMenu* DoGetPopupMenu(PLazyNode Node, TColumnIndex Column, TPoint Position);
+  // Whether a popup shows here: the control's PopupMenu or one from the lookup.
+  bool HasPopupMenu(PLazyNode Node, TColumnIndex Column, TPoint Position);
+  // Shows the node's popup menu at a client point (the right button, the context-menu key).
+  virtual void DoPopupMenu(PLazyNode Node, TColumnIndex Column, TPoint ClientPoint);
+  // Focuses Node, asking OnFocusChanging first when Ask is set: the rows are
+  // repainted and Node scrolled into view; OnFocusChanged is the caller's.
+  // False when the owner kept the old focus.
+  virtual bool DoFocusNode(PLazyNode Node, bool Ask);
+  virtual void DoHotChange(PLazyNode OldNode, PLazyNode NewNode);
+  virtual void DoGetCursor(TCursor& Cursor);
+  // What an editor or a screen tool needs of a cell: its font, text rectangle
+  // and text; the base tree has no text (an empty rectangle, the tree's font).
+  virtual void GetTextInfo(PLazyNode Node, TColumnIndex Column, TFont* Font, TRect& R, WideString& Text);
   virtual void DoBeforePaint(TCanvas* Canvas);
   virtual void DoAfterPaint(TCanvas* Canvas);
   virtual bool DoBeforeItemPaint(TCanvas* Canvas, PLazyNode Node, const TRect& ItemRect);
@@ -417,11 +437,15 @@ public:
   virtual TCheckState NextCheckState(PLazyNode Node);
   virtual bool DoDragAllowed(PLazyNode Node, TColumnIndex Column);
   // The node (and its ancestors) asked for a help context; 0 for none.
-  int DoGetHelpContext(PLazyNode Node);
+  virtual int DoGetHelpContext(PLazyNode Node);
+  // OnKeyAction: false when the owner takes the key away from the tree.
+  virtual bool DoKeyAction(WORD& CharCode, TShiftState& Shift);
   // The sides toward which automatic scrolling runs for a client point.
   unsigned AutoScrollSidesAt(TPoint P);
   unsigned AutoScrollSides() const { return FAutoScrollSides; }
   virtual bool CanAutoScroll();
+  // Per mouse move: the sides toward which to scroll, and the timer for them.
+  virtual void AutoScrollCheck(TPoint P);
   void StartWheelPanning(TPoint Anchor);
   void StopWheelPanning();
   TPoint PanningAnchor() const { return FPanningAnchor; }
@@ -558,7 +582,9 @@ public:
   // The tree of this process that a data object names, or null.
   static TBaseLazyTree* TreeFromDataObject(IDataObject* DataObject);
   // The owner's data object (OnCreateDataObject), or null.
-  InterfacePtr<IDataObject> DoCreateDataObject();
+  virtual InterfacePtr<IDataObject> DoCreateDataObject();
+  // The owner's extra clipboard formats (OnGetUserClipboardFormats).
+  virtual void DoGetUserClipboardFormats(std::vector<FORMATETC>& Formats);
   // A data object of this tree is being freed.
   void DataObjectGone(IDataObject* Object);
   TLTCreateDataObjectEvent OnCreateDataObject;
@@ -568,6 +594,8 @@ public:
   // --- drag and drop (BaseLazyTreeDragDrop.cpp) ---
   // Made on first use: the owner's (OnCreateDragManager) or the tree's own.
   ILTDragManager* DragManager();
+  // The owner's drag manager (OnCreateDragManager), or null for the tree's own.
+  virtual ILTDragManager* DoCreateDragManager();
   void DragManagerGone(TLTDragManager* Manager);
   TDragOperations DragOperations() const { return FDragOperations; }
   void SetDragOperations(TDragOperations Value) { FDragOperations = Value; }
@@ -615,6 +643,15 @@ public:
   void ResetFontChanged() { FFontChanged = false; }
 
 protected:
+  // The control's own font-change handler stays reachable beside the query.
+  using TCustomControl::FontChanged;
+
+  // The painters of a cell's parts; a descendant may draw any of them its own way.
+  virtual void PaintCheckImage(TLtPaintInfo& Info);
+  virtual void PaintImage(TLtPaintInfo& Info, TLtImageInfo& Image, TCustomImageList* List, bool DoOverlay);
+  virtual void PaintButton(TLtPaintInfo& Info, int ButtonX, int ButtonY);
+  virtual void PaintTreeLines(TLtPaintInfo& Info, int Levels, const std::vector<TLTLineType>& Lines, int Anchor);
+  virtual void PaintDropMark(TLtPaintInfo& Info, const TRect& R);
   // The options object of the tree's class; each class's constructor adopts
   // its own, as a constructor cannot ask its descendants.
   virtual std::unique_ptr<TCustomLazyTreeOptions> CreateOptions();
@@ -668,6 +705,7 @@ private:
   void AddToSelection(const std::vector<PLazyNode>& Nodes);
   void RemoveFromSelection(PLazyNode Node);
   void InternalClearSelection();
+  void ResetRangeAnchor();
   void FocusShownColumn();
   int FindInSelection(PLazyNode Node) const;
   void CompactOwnSelection();
@@ -689,6 +727,7 @@ private:
   int NodeTop(PLazyNode Node);
   int NodeTopWithoutCache(PLazyNode Node) const;
   int ImagesWidth(PLazyNode Node, bool WithCheck, TColumnIndex Column);
+  void ApplyScrollBar(int Bar, bool Wanted, int Range, int Page, int Offset, bool DoRepaint);
   void ToggleCallback(PLazyNode Node, bool Expand);
   // Slides the rows below Node's row by up to Height pixels (down to open).
   void AnimateToggle(PLazyNode Node, bool Expand, std::int64_t Height);
@@ -705,12 +744,7 @@ private:
   // Painting internals.
   void EraseRow(TLtPaintInfo& Info, const TRect& R);
   void PaintCellSelection(TLtPaintInfo& Info, TRect R);
-  void PaintTreeLines(TLtPaintInfo& Info, int Levels, const std::vector<TLTLineType>& Lines, int Anchor);
   void PaintLineType(HDC DC, TLTLineType Type, int X, int Top, int Bottom, int Anchor, bool RightToLeft);
-  void PaintButton(TLtPaintInfo& Info, int ButtonX, int ButtonY);
-  void PaintCheckImage(TLtPaintInfo& Info);
-  void PaintImage(TLtPaintInfo& Info, TLtImageInfo& Image, TCustomImageList* List, bool DoOverlay);
-  void PaintDropMark(TLtPaintInfo& Info, const TRect& R);
   void PaintBand(HDC DC, TRect Band, int ShiftX, TRect Target);
   void PaintRemainingArea(TCanvas* Target, TRect Window, TPoint TargetPt, int Top, std::uint8_t Options);
   bool TreeFocused();
@@ -760,6 +794,7 @@ private:
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FStateImages = nullptr;
   TCustomImageList* FCustomCheckImages = nullptr;
+  TChangeLink FImagesLink, FStateImagesLink, FCustomCheckImagesLink;
 
   // Selection: node pointers sorted by address; during an update a removed
   // node stays with its lowest bit set until the array is compacted.
@@ -792,12 +827,18 @@ private:
   void HandleMouseDblClick(TMessage& Message, const TLTHitInfo& Hit);
   void HandleMouseMove(TMessage& Message);
   void HandleHotTrack(int X, int Y);
+  void RepaintBandArea();
   void HandleMouseLeave();
   bool PressCheckBox(PLazyNode Node);
   void ReleasePressedCheck(bool Complete);
-  void AddWithConstraints(std::vector<PLazyNode>& Nodes, bool Force);
+  // The core of adding: constraints (unless Force), then one sorted merge;
+  // true when any node was added.
+  bool AddWithConstraints(std::vector<PLazyNode>& Nodes, bool Force);
   void ToggleVisibleRange(PLazyNode StartNode, PLazyNode EndNode);
-  void ShowNodePopup(PLazyNode Node, TColumnIndex Column, TPoint ClientPoint);
+  // Sets a tri-state parent from its children (Child counted with NewState);
+  // false when the owner refused the parent's change.
+  bool UpdateParentCheckState(PLazyNode Child, TCheckState NewState);
+
   bool HandleKeyDown(TMessage& Message);
   void HandleKeyUp(TMessage& Message);
   void HandleChar(TMessage& Message);
@@ -808,9 +849,10 @@ private:
   void StopIncrementalSearch();
   PLazyNode SearchWalkNext(PLazyNode Node, bool Forward);
   PLazyNode SearchWalkFirst(bool Forward);
+  // Moves the child windows (an editor) with the rows.
+  void MoveChildWindows(int DeltaX, int DeltaY);
   void HandleScrollMessage(TMessage& Message, bool Horizontal);
   void HandleMouseWheel(TMessage& Message);
-  void AutoScrollCheck(TPoint P);
   void AutoScrollTimerElapsed();
   void TimerScrollStep();
   void StopAutoScroll();
@@ -852,7 +894,8 @@ private:
   // the border and bevels, all clipped to the update region.
   void WMNCPaintFrame(TMessage& Message);
   void CMCtl3DChanged(TMessage& Message);
-  void ReplaceImageList(TCustomImageList*& Field, TCustomImageList* Value);
+  void ReplaceImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink& Link);
+  void ImageListChange(TObject* Sender);
   // Whether a list is in use other than in the field Except.
   bool UsesImageList(TCustomImageList* List, TCustomImageList* const* Except) const;
   void ReadColumnsProperty(TReader* Reader);
@@ -888,6 +931,8 @@ private:
   TLTHintData FHintData;
   TRect FHintValidRect;
   TCursor FHotCursor = crDefault;
+  // While wheel panning a cursor change only beeps (before the header asks).
+  bool KeepPanningCursor(TMessage& Message);
   bool HandleSetCursor(TMessage& Message);
 
   // Clipboard and drag and drop (BaseLazyTreeClipboard.cpp, BaseLazyTreeDragDrop.cpp).

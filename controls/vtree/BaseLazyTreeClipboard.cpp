@@ -49,9 +49,14 @@ std::vector<std::uint8_t> ReadWholeStream(IStream* Stream)
 std::vector<FORMATETC> TBaseLazyTree::NativeClipboardFormats()
 {
   std::vector<FORMATETC> formats = TClipboardFormatList::FormatsOf(this, FClipboardFormats.get());
-  if (OnGetUserClipboardFormats)
-    OnGetUserClipboardFormats(this, formats);
+  DoGetUserClipboardFormats(formats);
   return formats;
+}
+
+void TBaseLazyTree::DoGetUserClipboardFormats(std::vector<FORMATETC>& Formats)
+{
+  if (OnGetUserClipboardFormats)
+    OnGetUserClipboardFormats(this, Formats);
 }
 
 InterfacePtr<IDataObject> TBaseLazyTree::DoCreateDataObject()

@@ -49,12 +49,18 @@ DWORD KeyStateNow()
 
 }  // namespace
 
+ILTDragManager* TBaseLazyTree::DoCreateDragManager()
+{
+  ILTDragManager* manager = nullptr;
+  if (OnCreateDragManager)
+    OnCreateDragManager(this, manager);
+  return manager;
+}
+
 ILTDragManager* TBaseLazyTree::DragManager()
 {
   if (!FDragManager) {
-    ILTDragManager* manager = nullptr;
-    if (OnCreateDragManager)
-      OnCreateDragManager(this, manager);
+    ILTDragManager* manager = DoCreateDragManager();
     if (manager) {
       FDragManager = manager;
     } else {
@@ -124,6 +130,7 @@ void TBaseLazyTree::ForgetDraggedNode(PLazyNode Node)
 
 void TBaseLazyTree::StartOLEDrag(TPoint ClientPoint)
 {
+  CancelEditNode();
   if (FHotNode) {
     RepaintNode(FHotNode);
     FHotNode = nullptr;
@@ -352,8 +359,10 @@ HRESULT TBaseLazyTree::DragOverStep(TObject* Source, TLTDragImage* Image, DWORD 
       bool visible = image && image->Visible();
       if (visible)
         image->HideDragImage();
+      // Under the tree's own drag picture the rows are painted again, not
+      // scrolled on the screen: only the scroll bars follow.
       scrolled = DoSetOffsetXY(TPoint(FOffsetX + dx, FOffsetY + dy),
-                               ownImage ? unsigned(suoRepaintScrollBars) : unsigned(suoAll));
+                               ownImage ? unsigned(suoUpdateNCArea) : unsigned(suoAll));
       if (visible && scrolled)
         UpdateWindow(Handle());
       if (visible)
@@ -364,26 +373,32 @@ HRESULT TBaseLazyTree::DragOverStep(TObject* Source, TLTDragImage* Image, DWORD 
     PLazyNode node = DropNodeOf(*this, hit);
     TDropMode mode = DropModeAt(node, hit, p, true);
     bool imageShown = image && image->Visible();
-    if (node != FDropTargetNode || mode != FDropMode || scrolled) {
+    bool changed = node != FDropTargetNode || mode != FDropMode;
+    if (changed || (scrolled && ownImage)) {
       if (imageShown)
         image->HideDragImage();
-      FDropMode = mode;
-      if (node != FDropTargetNode) {
-        StopTimer(kExpandTimer);
-        PLazyNode old = FDropTargetNode;
-        FDropTargetNode = node;
-        if (FFocusedColumn < 0 && UseColumns())
-          FFocusedColumn = MainColumn();
-        RepaintDropArea(old);
-        StartAutoExpand(node);
+      if (changed) {
+        FDropMode = mode;
+        if (node != FDropTargetNode) {
+          StopTimer(kExpandTimer);
+          PLazyNode old = FDropTargetNode;
+          FDropTargetNode = node;
+          if (FFocusedColumn == NoColumn)
+            FFocusedColumn = MainColumn();
+          RepaintDropArea(old);
+          StartAutoExpand(node);
+        }
+        RepaintDropArea(node);
       }
-      RepaintDropArea(node);
-      if (scrolled && HasWindow())
+      // The rows moved under the picture: all of them are painted again.
+      if (scrolled && ownImage && HasWindow())
         Invalidate();
       if (HasWindow())
         UpdateWindow(Handle());
       if (imageShown)
         image->ShowDragImage();
+    } else if (HasWindow()) {
+      UpdateWindow(Handle());
     }
     if (image && image->WillMove(ScreenPt))
       image->DragTo(ScreenPt, false);

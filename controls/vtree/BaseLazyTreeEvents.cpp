@@ -2,6 +2,7 @@
 // otherwise answers the event's default.
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/LazyTreeHeader.h"
+#include "platform/classes/graphics/Font.h"
 
 void TBaseLazyTree::DoInitNode(PLazyNode Parent, PLazyNode Node, TLazyNodeInitStates& InitStates)
 {
@@ -85,8 +86,11 @@ void TBaseLazyTree::DoChecked(PLazyNode Node)
 
 void TBaseLazyTree::DoCheckClick(PLazyNode Node, TCheckState NewCheckState)
 {
-  if (SetNodeCheckState(Node, NewCheckState))
-    DoChecked(Node);
+  // A node in the middle of its own check change is left alone and not reported.
+  if (!Node || Node == FRoot || Node->Has(nfChecking))
+    return;
+  SetNodeCheckState(Node, NewCheckState);
+  DoChecked(Node);
 }
 
 int TBaseLazyTree::DoCompare(PLazyNode Node1, PLazyNode Node2, TColumnIndex Column)
@@ -396,4 +400,32 @@ void TBaseLazyTree::DoAdvancedHeaderDraw(THeaderPaintInfo& PaintInfo, THeaderPai
 {
   if (OnAdvancedHeaderDraw)
     OnAdvancedHeaderDraw(FHeader.get(), PaintInfo, Elements);
+}
+
+void TBaseLazyTree::DoHotChange(PLazyNode OldNode, PLazyNode NewNode)
+{
+  if (OnHotChange)
+    OnHotChange(this, OldNode, NewNode);
+}
+
+void TBaseLazyTree::DoGetCursor(TCursor& Cursor)
+{
+  if (OnGetCursor)
+    OnGetCursor(this, Cursor);
+}
+
+bool TBaseLazyTree::DoKeyAction(WORD& CharCode, TShiftState& Shift)
+{
+  bool doDefault = true;
+  if (OnKeyAction)
+    OnKeyAction(this, CharCode, Shift, doDefault);
+  return doDefault;
+}
+
+void TBaseLazyTree::GetTextInfo(PLazyNode, TColumnIndex, TFont* Font, TRect& R, WideString& Text)
+{
+  R = TRect();
+  Text.clear();
+  if (Font)
+    Font->Assign(this->Font());
 }

@@ -3,6 +3,7 @@
 // style, and the non-client painting of the header, border and bevels.
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/LazyTreeHeader.h"
+#include "controls/vtree/TreeThemeDrawing.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/classes/Messages.h"
 #include "platform/win/win.h"
@@ -40,8 +41,11 @@ void TBaseLazyTree::CreateWnd()
     TCustomControl::CreateWnd();
   }
   UpdateThemeState();
+  // The sizes that arrived while the window was made were left alone: the
+  // header takes the client width now (spring and auto-size column).
+  HeaderClientWidthChanged();
   PrepareButtonBitmaps(true, true);
-  if (HasMiscOption(toAcceptOLEDrop))
+  if (HasMiscOption(toAcceptOLEDrop) && !ComponentState().Contains(csDesigning))
     RegisterAsDropTarget(true);
   // The scroll-bar styles show both bars at first: keep only those needed.
   UpdateScrollBars(true);
@@ -73,7 +77,25 @@ void TBaseLazyTree::WMNCPaintFrame(TMessage& Message)
 {
   // The platform's part first (client edge or plain border, scroll bars):
   // the class library's own bevel painting would use the control's colour.
-  DefaultHandler(Message);
+  // With visual styles the client edge is the theme's: the platform paints
+  // only inside it.
+  TRect window;
+  GetWindowRect(Handle(), &window);
+  TRect inside = window;
+  bool themedEdge = FStates.Contains(tsUseThemes) && (GetWindowLongPtr(Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  if (themedEdge) {
+    InflateRect(&inside, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+    HRGN reduced = CreateRectRgnIndirect(&inside);
+    if (reinterpret_cast<std::uintptr_t>(Message.WParam) > 1)
+      CombineRgn(reduced, reduced, reinterpret_cast<HRGN>(Message.WParam), RGN_AND);
+    WPARAM original = Message.WParam;
+    Message.WParam = reinterpret_cast<WPARAM>(reduced);
+    DefaultHandler(Message);
+    Message.WParam = original;
+    DeleteObject(reduced);
+  } else {
+    DefaultHandler(Message);
+  }
   auto region = reinterpret_cast<HRGN>(Message.WParam);
   // A WM_PRINT of the frame brings the DC to print into.
   HDC printDC = reinterpret_cast<HDC>(Message.LParam);
@@ -90,6 +112,12 @@ void TBaseLazyTree::WMNCPaintFrame(TMessage& Message)
   HBRUSH border = CreateSolidBrush(ColorToRGB(FColors->Color(BorderColor)));
   PaintBorderAndBevel(dc, border);
   DeleteObject(border);
+  if (themedEdge) {
+    TRect outer(0, 0, window.Width(), window.Height());
+    TRect inner = inside;
+    OffsetRect(&inner, -window.Left, -window.Top);
+    DrawThemedBorder(Handle(), dc, outer, inner);
+  }
   if (!printDC)
     ReleaseDC(Handle(), dc);
 }

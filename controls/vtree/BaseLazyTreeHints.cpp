@@ -87,7 +87,18 @@ bool TBaseLazyTree::HandleHintShow(THintInfo& Info)
         return false;
     }
     TRect client = ClientRect();
+    // The cell of the hit column: a text cut by a narrow column is cut there,
+    // not at the client's edge.
     int cellLeft = 0, cellRight = client.Right;
+    const TLazyTreeColumns& columns = FHeader->Columns();
+    if (columns.IsValidColumn(hit.HitColumn)) {
+      cellLeft = FOffsetX + columns.Item(hit.HitColumn)->Left();
+      cellRight = cellLeft + columns.Item(hit.HitColumn)->Width();
+      if (HasAutoOption(toAutoSpanColumns))
+        for (TColumnIndex next = columns.NextVisibleColumn(hit.HitColumn);
+             next >= 0 && DoGetCellIsEmpty(hit.HitNode, next); next = columns.NextVisibleColumn(next))
+          cellRight += columns.Item(next)->Width();
+    }
     FHintData.DefaultHint.clear();
     TRect nodeRect = NodeDisplayRect(hit.HitNode, hit.HitColumn, false);
     if (FHintMode == hmTooltip) {
@@ -123,10 +134,6 @@ bool TBaseLazyTree::HandleHintShow(THintInfo& Info)
     FHintData.Tree = this;
     FHintData.Node = hit.HitNode;
     FHintData.Column = hit.HitColumn;
-    const TLazyTreeColumn* column =
-        FHeader->Columns().IsValidColumn(hit.HitColumn) ? FHeader->Columns().Item(hit.HitColumn) : nullptr;
-    FHintData.BidiMode = column ? column->BiDiMode() : FBiDiMode;
-    FHintData.Alignment = column ? column->Alignment() : FAlignment;
     FHintValidRect = Info.CursorRect;
     Info.HintData = &FHintData;
   }

@@ -25,21 +25,18 @@ void TBaseLazyTree::HitTestAt(int X, int Y, bool Relative, TLTHitInfo& HitInfo)
   if (!HitInfo.HitPositions.Empty())
     return;
   HitInfo.HitNode = NodeAtOffset(Y, false);
-  if (!HitInfo.HitNode) {
-    HitInfo.HitPositions += hpNowhere;
-    return;
-  }
-  if (!HitInfo.HitNode->Has(nfInitialized))
+  if (HitInfo.HitNode && !HitInfo.HitNode->Has(nfInitialized))
     InitializeNode(HitInfo.HitNode);
   int cellWidth = std::max(clientWidth, FRangeX);
   TAlignment alignment = FAlignment;
   bool rightToLeft = FBiDiMode != bdLeftToRight;
-  HitInfo.HitColumn = NoColumn;
   if (UseColumns()) {
+    // The column is found also below the last node: a drop or a click there
+    // still knows which column it is in.
     int left = 0, right = 0;
     const TLazyTreeColumns& columns = FHeader->Columns();
     HitInfo.HitColumn = columns.ColumnAtX(X, &left, &right);
-    if (HitInfo.HitColumn == InvalidColumn) {
+    if (HitInfo.HitColumn == InvalidColumn || !HitInfo.HitNode) {
       HitInfo.HitPositions += hpNowhere;
       return;
     }
@@ -61,6 +58,9 @@ void TBaseLazyTree::HitTestAt(int X, int Y, bool Relative, TLTHitInfo& HitInfo)
     TLazyTreeColumn* column = columns.Item(HitInfo.HitColumn);
     alignment = column->Alignment();
     rightToLeft = column->UseRightToLeftReading();
+  } else if (!HitInfo.HitNode) {
+    HitInfo.HitPositions += hpNowhere;
+    return;
   }
   HitInfo.HitPositions += hpOnItem;
   if (rightToLeft)

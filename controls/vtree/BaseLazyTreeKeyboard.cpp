@@ -80,10 +80,7 @@ bool TBaseLazyTree::HandleKeyDown(TMessage& Message)
   if (code == 0)
     return true;
   TShiftState shift = KeyDataToShiftState(key.KeyData);
-  bool doDefault = true;
-  if (OnKeyAction)
-    OnKeyAction(this, code, shift, doDefault);
-  if (!doDefault || code == 0)
+  if (!DoKeyAction(code, shift) || code == 0)
     return true;
   if (FStates.Contains(tsKeyCheckPending) && code != VK_SPACE) {
     ChangeStates({}, {tsKeyCheckPending});
@@ -136,7 +133,7 @@ void TBaseLazyTree::HandleNavigationKey(WORD Key, TShiftState Shift)
       bool up = Key == VK_PRIOR;
       if (ctrl) {
         SetOffsetY(FOffsetY + (up ? clientHeight : -clientHeight));
-        return;
+        break;
       }
       PLazyNode n = FFocusedNode;
       if (!n) {
@@ -174,7 +171,7 @@ void TBaseLazyTree::HandleNavigationKey(WORD Key, TShiftState Shift)
           BringNodeIntoView(target, HasSelectionOption(toCenterScrollIntoView),
                             !HasAutoOption(toDisableAutoscrollOnFocus));
         SetOffsetX(home ? 0 : -FRangeX);
-        return;
+        break;
       }
       if (!gridExt || ctrl)
         focus(target);
@@ -185,7 +182,7 @@ void TBaseLazyTree::HandleNavigationKey(WORD Key, TShiftState Shift)
     case VK_LEFT:
       if (ctrl) {
         SetOffsetX(FOffsetX + int(FIndent));
-        return;
+        break;
       }
       if (HasSelectionOption(toExtendedFocus) && gridExt && UseColumns()) {
         TColumnIndex previous = FHeader->Columns().PreviousVisibleColumn(FFocusedColumn);
@@ -210,7 +207,7 @@ void TBaseLazyTree::HandleNavigationKey(WORD Key, TShiftState Shift)
     case VK_RIGHT:
       if (ctrl) {
         SetOffsetX(FOffsetX - int(FIndent));
-        return;
+        break;
       }
       if (HasSelectionOption(toExtendedFocus) && gridExt && UseColumns()) {
         TColumnIndex next = FHeader->Columns().NextVisibleColumn(FFocusedColumn);
@@ -233,16 +230,22 @@ void TBaseLazyTree::HandleNavigationKey(WORD Key, TShiftState Shift)
       bool up = Key == VK_UP;
       if (ctrl) {
         SetOffsetY(FOffsetY + (up ? int(FDefaultNodeHeight) : -int(FDefaultNodeHeight)));
-        return;
+        break;
       }
       PLazyNode target = FFocusedNode ? (up ? PreviousVisibleNode(FFocusedNode) : NextVisibleNode(FFocusedNode))
                                       : (up ? LastVisibleDescendantOf(FRoot) : FirstVisibleNode());
       if (target) {
+        // An edit ends before the focus leaves its node; one that may not end
+        // keeps the focus where it is.
+        if (FStates.Contains(tsEditing) && !EndEditNode())
+          return;
         if (extend && FFocusedNode && oldFocus && FSelectionAnchor) {
           int side = CompareNodePositions(oldFocus, FSelectionAnchor);
           if ((up && side > 0) || (!up && side < 0))
             RemoveFromSelection(FFocusedNode);
         }
+        if (FFocusedColumn == NoColumn)
+          FFocusedColumn = MainColumn();
         focus(target);
       } else if (FFocusedNode) {
         RepaintNode(FFocusedNode);
@@ -338,9 +341,13 @@ void TBaseLazyTree::HandleOtherKey(WORD Key, TShiftState Shift)
       break;
     case VK_APPS:
       if (FFocusedNode) {
+        // Half way into the node's content, which is at most as wide as its cell.
         TRect r = NodeDisplayRect(FFocusedNode, FFocusedColumn, true);
-        int half = std::min((r.Right - r.Left) / 2, ClientWidth());
-        ShowNodePopup(FFocusedNode, FFocusedColumn, TPoint(r.Left + half, (r.Top + r.Bottom) / 2));
+        int width = DoGetNodeWidth(FFocusedNode, FFocusedColumn, Canvas());
+        const TLazyTreeColumns& columns = FHeader->Columns();
+        width = std::min(width, columns.IsValidColumn(FFocusedColumn) ? columns.Item(FFocusedColumn)->Width()
+                                                                      : ClientWidth());
+        DoPopupMenu(FFocusedNode, FFocusedColumn, TPoint(r.Left + width / 2, (r.Top + r.Bottom) / 2));
       }
       return;
     case VK_MULTIPLY:
@@ -360,7 +367,13 @@ void TBaseLazyTree::HandleOtherKey(WORD Key, TShiftState Shift)
           ExpandSubtree(nullptr);
         else
           CollapseSubtree(nullptr);
-      } else if (!ctrl && FFocusedNode && FFocusedNode->Has(nfHasChildren) &&
+      } else if (ctrl) {
+        // Ctrl alone sizes the columns: to their contents, or back.
+        if (Key == VK_ADD)
+          FHeader->AutoFitColumns(true);
+        else
+          FHeader->RestoreColumns();
+      } else if (FFocusedNode && FFocusedNode->Has(nfHasChildren) &&
                  FFocusedNode->Has(nfExpanded) == (Key == VK_SUBTRACT)) {
         ToggleExpansion(FFocusedNode);
       }

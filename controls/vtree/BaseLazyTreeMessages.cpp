@@ -130,8 +130,8 @@ bool TBaseLazyTree::DispatchInputMessage(TMessage& Message)
         canvas.SetHandle(HDC(Message.WParam));
         TRect r = ClientRect();
         TRect window(-FOffsetX, -FOffsetY, -FOffsetX + r.Right, -FOffsetY + r.Bottom);
-        PaintTreeArea(&canvas, window, TPoint(0, 0),
-                      ppBackground | ppColumnColor | ppFocusRect | ppSelection | ppDropMark | ppGridLines);
+        // A printed copy leaves out the column colours.
+        PaintTreeArea(&canvas, window, TPoint(0, 0), ppBackground | ppFocusRect | ppSelection | ppDropMark | ppGridLines);
         canvas.SetHandle(nullptr);
       }
       return true;
@@ -158,6 +158,16 @@ bool TBaseLazyTree::DispatchInputMessage(TMessage& Message)
         FHeader->PaintHeader(HDC(Message.WParam), header, FOffsetX, Enabled());
       return false;
     case WM_NCDESTROY:
+      // The worker and the notice timers end with the window; the line brush
+      // is made again with the next window.
+      HaltCacheValidation();
+      StopTimer(kChangeTimer);
+      StopTimer(kStructureChangeTimer);
+      RegisterAsDropTarget(false);
+      if (FDottedBrush) {
+        DeleteObject(FDottedBrush);
+        FDottedBrush = nullptr;
+      }
       // A running hint animation must not go on for a tree that is going.
       if (FStates.Contains(tsHint))
         SetHintWindowGone(true);
@@ -178,21 +188,25 @@ bool TBaseLazyTree::DispatchInputMessage(TMessage& Message)
   return false;
 }
 
+bool TBaseLazyTree::KeepPanningCursor(TMessage& Message)
+{
+  if (Message.Msg != WM_SETCURSOR || HWND(Message.WParam) != Handle() || ComponentState().Contains(csDesigning) ||
+      !(FStates.Contains(tsWheelPanning) || FStates.Contains(tsWheelScrolling)))
+    return false;
+  // The panning cursor stays; nothing else (the header's neither) may replace it.
+  MessageBeep(0);
+  Message.Result = 1;
+  return true;
+}
+
 bool TBaseLazyTree::HandleSetCursor(TMessage& Message)
 {
   if (HWND(Message.WParam) != Handle() || ComponentState().Contains(csDesigning))
     return false;
-  if (FStates.Contains(tsWheelPanning) || FStates.Contains(tsWheelScrolling)) {
-    // The panning cursor stays; nothing else may replace it.
-    MessageBeep(0);
-    Message.Result = 1;
-    return true;
-  }
   if (Screen()->Cursor() != crDefault)
     return false;
   TCursor cursor = HasPaintOption(toHotTrack) && FHotNode ? FHotCursor : Cursor();
-  if (OnGetCursor)
-    OnGetCursor(this, cursor);
+  DoGetCursor(cursor);
   ::SetCursor(Screen()->Cursors(cursor));
   Message.Result = 1;
   return true;
@@ -220,7 +234,7 @@ void TBaseLazyTree::HandleTreeViewMessage(TMessage& Message)
       node = live(node);
       if (!node || !IsNodeFullyVisible(node))
         return;
-      *rect = NodeDisplayRect(node, NoColumn, Message.WParam != 0);
+      *rect = NodeDisplayRect(node, MainColumn(), Message.WParam != 0);
       Message.Result = 1;
       return;
     }

@@ -6,7 +6,9 @@
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/LazyTreeErrors.h"
 #include "controls/vtree/LazyTreeHeader.h"
+#include "controls/vtree/LazyTreeUtils.h"
 #include "platform/classes/Messages.h"
+#include "platform/classes/forms/Application.h"
 #include "platform/classes/menus/PopupMenu.h"
 #include "platform/win/win.h"
 
@@ -88,12 +90,19 @@ void TBaseLazyTree::ReleasePressedCheck(bool Complete)
   RepaintNode(node);
 }
 
-void TBaseLazyTree::ShowNodePopup(PLazyNode Node, TColumnIndex Column, TPoint ClientPoint)
+bool TBaseLazyTree::HasPopupMenu(PLazyNode Node, TColumnIndex Column, TPoint Position)
+{
+  return PopupMenu() || DoGetPopupMenu(Node, Column, Position);
+}
+
+void TBaseLazyTree::DoPopupMenu(PLazyNode Node, TColumnIndex Column, TPoint ClientPoint)
 {
   TPopupMenu* menu = DoGetPopupMenu(Node, Column, ClientPoint);
   if (!menu)
     return;
   ChangeStates({tsPopupMenuShown}, {});
+  // A click that would start an edit opens the menu instead.
+  StopTimer(kEditTimer);
   TPoint screen = ClientToScreen(ClientPoint);
   menu->SetPopupComponent(this);
   menu->Popup(screen.x, screen.y);
@@ -107,8 +116,22 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
   TAliveToken alive = AliveToken();
   TPoint p = PointOf(Message);
   TLTHitInfo hit;
+  // A column being resized or dragged keeps these buttons to itself.
+  auto headerBusy = [&] { return !FHeader->States().Empty(); };
   auto classHandling = [&] {
-    TCustomControl::WndProc(Message);
+    // The tree starts its drags itself: a press meant for the tree goes to
+    // the class library's handlers (OnMouseDown) without its automatic drag.
+    bool ownDrag = (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) &&
+                   DragMode() == dmAutomatic && DragKind() == dkDrag &&
+                   !ComponentState().Contains(csDesigning) && !ControlAtPos(p, false);
+    if (ownDrag) {
+      TControlState state = ControlState();
+      state.Include(csLButtonDown);
+      SetControlState(state);
+      Dispatch(Message);
+    } else {
+      TCustomControl::WndProc(Message);
+    }
     return bool(*alive);
   };
   switch (Message.Msg) {
@@ -133,6 +156,8 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
       return;
     case WM_MBUTTONDOWN:
       ChangeStates({tsMiddleButtonDown}, {});
+      if (headerBusy())
+        return;
       if (!classHandling())
         return;
       if (HasMiscOption(toWheelPanning) && !FStates.Contains(tsWheelPanning) &&
@@ -157,7 +182,7 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
           StopWheelPanning();
         return;
       }
-      if (!classHandling())
+      if (headerBusy() || !classHandling())
         return;
       if (HasSelectionOption(toMiddleClickSelect)) {
         HitTestAt(p.x, p.y, true, hit);
@@ -180,7 +205,7 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
       return;
     case WM_RBUTTONDOWN:
       ChangeStates({tsRightButtonDown}, {});
-      if (!classHandling())
+      if (headerBusy() || !classHandling())
         return;
       if (HasSelectionOption(toRightClickSelect)) {
         HitTestAt(p.x, p.y, true, hit);
@@ -189,6 +214,10 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
       return;
     case WM_RBUTTONUP:
       ChangeStates({}, {tsRightButtonDown, tsPopupMenuShown});
+      if (headerBusy())
+        return;
+      if (Application())
+        Application()->CancelHint();
       if (IsMouseSelecting() && PopupMenu()) {
         ChangeStates({}, {tsDrawSelPending, tsDrawSelecting});
         Invalidate();
@@ -199,7 +228,7 @@ void TBaseLazyTree::HandleButtonMessage(TMessage& Message)
       if (HasSelectionOption(toRightClickSelect))
         HandleMouseUp(Message, hit);
       if (!PopupMenu() && *alive && !FStates.Contains(tsPopupMenuShown))
-        ShowNodePopup(hit.HitNode, hit.HitColumn, p);
+        DoPopupMenu(hit.HitNode, hit.HitColumn, p);
       return;
     case WM_RBUTTONDBLCLK:
       if (!classHandling())
@@ -269,11 +298,11 @@ void TBaseLazyTree::HandleMouseDown(TMessage& Message, const TLTHitInfo& Hit)
   }
   if (multiSelect && shiftEmpty && labelHit && autoDrag && nodeSelected)
     ChangeStates({tsClearPending}, {});
-  bool keepByPopup = !autoDrag && !(FStates.Contains(tsRightButtonDown) &&
-                                    DoGetPopupMenu(node, Hit.HitColumn, PointOf(Message)) != nullptr);
+  bool keepByPopup =
+      !autoDrag && !(FStates.Contains(tsRightButtonDown) && HasPopupMenu(node, Hit.HitColumn, PointOf(Message)));
   if ((multiSelect && shiftEmpty && !anyHit && !fullRowDrag) ||
       (anyHit && (!nodeSelected || keepByPopup) && (shiftEmpty || !multiSelect))) {
-    if (nodeSelected || (altPressed && Hit.HitColumn <= NoColumn && node)) {
+    if (nodeSelected || (altPressed && node && Hit.HitColumn == MainColumn())) {
       bool many = FSelectionCount > 1;
       InternalClearSelection();
       std::vector<PLazyNode> one{node};
@@ -306,14 +335,12 @@ void TBaseLazyTree::HandleMouseDown(TMessage& Message, const TLTHitInfo& Hit)
         RepaintNode(FFocusedNode);
       FFocusedColumn = newColumn;
     }
-    PLazyNode oldFocus = FFocusedNode;
-    if (FFocusedNode != node) {
-      FFocusedNode = node;
-      if (oldFocus)
-        RepaintNode(oldFocus);
-      BringNodeIntoView(node, HasSelectionOption(toCenterScrollIntoView), false);
-      RepaintNode(node);
+    if (DragKind() == dkDock) {
+      StopTimer(kScrollTimer);
+      ChangeStates({}, {tsScrolling, tsScrollPending});
     }
+    PLazyNode oldFocus = FFocusedNode;
+    DoFocusNode(node, false);
     if (multiSelect && !shiftEmpty) {
       unsigned bits = (shift.Contains(ssShift) ? 0x01u : 0u) | (shift.Contains(ssCtrl) ? 0x04u : 0u);
       HandleClickSelection(oldFocus, node, bits, autoDrag);
@@ -420,7 +447,11 @@ void TBaseLazyTree::HandleMouseMove(TMessage& Message)
     TRect band = FNewSelRect;
     band.Right = std::clamp(p.x - FOffsetX, 0, limitX);
     band.Bottom = std::clamp(p.y - FOffsetY, 0, limitY);
-    FNewSelRect = band;
+    if (band != FNewSelRect) {
+      FLastSelRect = FNewSelRect;
+      FNewSelRect = band;
+      RepaintBandArea();
+    }
     int threshold = DragThreshold();
     if (std::abs(band.Right - band.Left) > threshold || std::abs(band.Bottom - band.Top) > threshold) {
       if (FStates.Contains(tsClearPending)) {
@@ -428,9 +459,9 @@ void TBaseLazyTree::HandleMouseMove(TMessage& Message)
         ClearSelection();
       }
       ChangeStates({tsDrawSelecting}, {tsDrawSelPending});
-      FFocusedColumn = NoColumn;
-      HandleBandSelection();
-      Invalidate();
+      FFocusedColumn = MainColumn();
+      if (HandleBandSelection())
+        Invalidate();
     }
     return;
   }
@@ -464,10 +495,28 @@ void TBaseLazyTree::HandleMouseMove(TMessage& Message)
     if (band != FNewSelRect) {
       FLastSelRect = FNewSelRect;
       FNewSelRect = band;
-      HandleBandSelection();
-      Invalidate();
+      if (HandleBandSelection()) {
+        Invalidate();
+        UpdateWindow(Handle());
+      } else {
+        RepaintBandArea();
+      }
     }
   }
+}
+
+// The old and the new band, in client coordinates, painted again at once.
+void TBaseLazyTree::RepaintBandArea()
+{
+  if (!HasWindow())
+    return;
+  TRect oldBand = NormalizeRect(FLastSelRect), newBand = NormalizeRect(FNewSelRect), both;
+  UnionRect(&both, &oldBand, &newBand);
+  // The frame is drawn on the band's edges: one pixel more on each side.
+  InflateRect(&both, 1, 1);
+  OffsetRect(&both, FOffsetX, FOffsetY);
+  InvalidateRect(Handle(), &both, FALSE);
+  UpdateWindow(Handle());
 }
 
 void TBaseLazyTree::HandleHotTrack(int X, int Y)
@@ -481,15 +530,37 @@ void TBaseLazyTree::HandleHotTrack(int X, int Y)
   if (candidate == FHotNode)
     return;
   PLazyNode old = FHotNode;
-  FHotNode = candidate;
-  if (OnHotChange)
-    OnHotChange(this, old, candidate);
+  // Both rows are marked for repainting and the new hot node taken before the
+  // owner hears of it: a node its handler frees is forgotten like any freed
+  // hot node, and no freed row is touched afterwards.
   if (HasPaintOption(toHotTrack) || HasMiscOption(toCheckSupport)) {
     if (old)
       RepaintNode(old);
     if (candidate)
       RepaintNode(candidate);
   }
+  FHotNode = candidate;
+  DoHotChange(old, candidate);
+}
+
+bool TBaseLazyTree::DoFocusNode(PLazyNode Node, bool Ask)
+{
+  if (Node == FRoot)
+    Node = nullptr;
+  if (Node == FFocusedNode)
+    return true;
+  if (Ask && !DoFocusChanging(FFocusedNode, Node, FFocusedColumn, FFocusedColumn))
+    return false;
+  PLazyNode old = FFocusedNode;
+  FFocusedNode = Node;
+  if (old)
+    RepaintNode(old);
+  if (Node) {
+    if (HasWindow())
+      BringNodeIntoView(Node, HasSelectionOption(toCenterScrollIntoView), false);
+    RepaintNode(Node);
+  }
+  return true;
 }
 
 void TBaseLazyTree::HandleMouseLeave()
@@ -501,14 +572,13 @@ void TBaseLazyTree::HandleMouseLeave()
   if (FHotNode) {
     PLazyNode old = FHotNode;
     FHotNode = nullptr;
-    if (OnHotChange)
-      OnHotChange(this, old, nullptr);
+    DoHotChange(old, nullptr);
     RepaintNode(old);
   }
 }
 
 // The core of adding to the selection: constraints, then one sorted merge.
-void TBaseLazyTree::AddWithConstraints(std::vector<PLazyNode>& Nodes, bool Force)
+bool TBaseLazyTree::AddWithConstraints(std::vector<PLazyNode>& Nodes, bool Force)
 {
   if (!Force && !Nodes.empty()) {
     bool level = HasSelectionOption(toLevelSelectConstraint);
@@ -523,6 +593,7 @@ void TBaseLazyTree::AddWithConstraints(std::vector<PLazyNode>& Nodes, bool Force
     });
   }
   AddToSelection(Nodes);
+  return !Nodes.empty();
 }
 
 void TBaseLazyTree::ToggleVisibleRange(PLazyNode StartNode, PLazyNode EndNode)
@@ -556,4 +627,33 @@ void TBaseLazyTree::ToggleVisibleRange(PLazyNode StartNode, PLazyNode EndNode)
     add.push_back(anchor);
   AddWithConstraints(add, false);
   Change(nullptr);
+}
+
+// A tri-state parent follows its check boxes: checked when all are, mixed
+// when some are (or any is mixed), unchecked when none is. The change goes
+// through the check click, so the owner hears of it (OnChecked), and the
+// parent's own change carries on to its parent the same way.
+bool TBaseLazyTree::UpdateParentCheckState(PLazyNode Child, TCheckState NewState)
+{
+  PLazyNode parent = Child->ParentNode;
+  int count = 0, checked = 0;
+  bool mixed = false;
+  for (PLazyNode n = parent->FirstChildNode; n; n = n->FollowingSibling) {
+    if (n->CheckKind != ctTriStateCheckBox && n->CheckKind != ctCheckBox)
+      continue;
+    TCheckState state = n == Child ? NewState : TCheckState(n->NodeCheckState);
+    ++count;
+    if (state == csCheckedNormal || state == csCheckedPressed)
+      ++checked;
+    mixed |= state == csMixedNormal;
+  }
+  TCheckState state = csUncheckedNormal;
+  if ((checked > 0 || mixed) && checked < count)
+    state = csMixedNormal;
+  else if (count > 0 && checked == count)
+    state = csCheckedNormal;
+  if (!DoChecking(parent, state))
+    return false;
+  DoCheckClick(parent, state);
+  return true;
 }

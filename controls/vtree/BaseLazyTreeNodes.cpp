@@ -688,24 +688,8 @@ bool TBaseLazyTree::SetNodeCheckState(PLazyNode Node, TCheckState Value)
   if (parent != FRoot && !parent->Has(nfInitialized))
     InitializeNode(parent);
   if (tracking && (Node->CheckKind == ctTriStateCheckBox || Node->CheckKind == ctCheckBox) && parent != FRoot &&
-      !parent->Has(nfChecking) && !parent->Has(nfDisabled) && parent->CheckKind == ctTriStateCheckBox) {
-    // The parent follows its children: mixed when they disagree.
-    bool checked = false, unchecked = false, mixed = false;
-    for (PLazyNode child = parent->FirstChildNode; child; child = child->FollowingSibling) {
-      if (child->CheckKind != ctTriStateCheckBox && child->CheckKind != ctCheckBox)
-        continue;
-      checked |= child->NodeCheckState == csCheckedNormal || child->NodeCheckState == csCheckedPressed;
-      unchecked |= child->NodeCheckState == csUncheckedNormal || child->NodeCheckState == csUncheckedPressed;
-      mixed |= child->NodeCheckState == csMixedNormal || child->NodeCheckState == csMixedPressed;
-    }
-    TCheckState state = mixed || (checked && unchecked) ? csMixedNormal : checked ? csCheckedNormal : csUncheckedNormal;
-    if (state != parent->NodeCheckState) {
-      if (DoChecking(parent, state))
-        result = SetNodeCheckState(parent, state);
-      else
-        result = false;
-    }
-  }
+      !parent->Has(nfChecking) && !parent->Has(nfDisabled) && parent->CheckKind == ctTriStateCheckBox)
+    result = UpdateParentCheckState(Node, Value);
   RepaintNode(Node);
   return result;
 }

@@ -471,6 +471,8 @@ int TBaseLazyTree::WidestRowInView()
   PLazyNode n = NodeAtOffset(0, true, &top);
   y = top;
   while (n && y < ClientHeight()) {
+    if (!n->Has(nfInitialized))
+      InitializeNode(n);
     int offset = int(NodeLevel(n) + (HasPaintOption(toShowRoot) ? 1 : 0)) * int(FIndent) + ImagesWidth(n, true, NoColumn);
     widest = std::max(widest, offset + DoGetNodeWidth(n, NoColumn, Canvas()));
     y += int(NodeHeightOf(n));
@@ -481,6 +483,33 @@ int TBaseLazyTree::WidestRowInView()
 
 void TBaseLazyTree::UpdateScrollBars(bool DoRepaint)
 {
+  UpdateHorizontalScrollBar(DoRepaint);
+  UpdateVerticalScrollBar(DoRepaint);
+}
+
+// One bar: shown with its range while something can scroll (or always, then
+// disabled when nothing can), hidden otherwise.
+void TBaseLazyTree::ApplyScrollBar(int Bar, bool Wanted, int Range, int Page, int Offset, bool DoRepaint)
+{
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  if (Wanted && (Page < Range || FScrollBarOptions->AlwaysVisible())) {
+    info.nMin = 0;
+    info.nMax = Range;
+    info.nPage = UINT(std::max(0, Page + 1));
+    info.nPos = -Offset;
+    if (FScrollBarOptions->AlwaysVisible())
+      info.fMask |= SIF_DISABLENOSCROLL;
+    ShowScrollBar(Handle(), Bar, TRUE);
+    SetScrollInfo(Handle(), Bar, &info, DoRepaint);
+  } else {
+    ShowScrollBar(Handle(), Bar, FALSE);
+  }
+}
+
+void TBaseLazyTree::UpdateHorizontalScrollBar(bool DoRepaint)
+{
   if (!HasWindow())
     return;
   if (UseColumns()) {
@@ -488,26 +517,16 @@ void TBaseLazyTree::UpdateScrollBars(bool DoRepaint)
   } else {
     FRangeX = WidestRowInView();
   }
+  TScrollStyle bars = FScrollBarOptions->ScrollBars();
+  ApplyScrollBar(SB_HORZ, bars == ssHorizontal || bars == ssBoth, FRangeX, ClientWidth(), FOffsetX, DoRepaint);
+}
+
+void TBaseLazyTree::UpdateVerticalScrollBar(bool DoRepaint)
+{
+  if (!HasWindow())
+    return;
   if (FRoot->SubtreeHeight < FDefaultNodeHeight)
     FRoot->SubtreeHeight = FDefaultNodeHeight;
   TScrollStyle bars = FScrollBarOptions->ScrollBars();
-  auto apply = [&](int bar, bool wanted, int range, int page, int offset) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
-    if (wanted && (page < range || FScrollBarOptions->AlwaysVisible())) {
-      info.nMin = 0;
-      info.nMax = range;
-      info.nPage = UINT(std::max(0, page + 1));
-      info.nPos = -offset;
-      if (FScrollBarOptions->AlwaysVisible())
-        info.fMask |= SIF_DISABLENOSCROLL;
-      ShowScrollBar(Handle(), bar, TRUE);
-      SetScrollInfo(Handle(), bar, &info, DoRepaint);
-    } else {
-      ShowScrollBar(Handle(), bar, FALSE);
-    }
-  };
-  apply(SB_HORZ, bars == ssHorizontal || bars == ssBoth, FRangeX, ClientWidth(), FOffsetX);
-  apply(SB_VERT, bars == ssVertical || bars == ssBoth, RangeY(), ClientHeight(), FOffsetY);
+  ApplyScrollBar(SB_VERT, bars == ssVertical || bars == ssBoth, RangeY(), ClientHeight(), FOffsetY, DoRepaint);
 }

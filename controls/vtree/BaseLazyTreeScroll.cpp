@@ -5,9 +5,12 @@
 
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/LazyTreeDragManager.h"
+#include "controls/vtree/LazyTreeHeader.h"
+#include "controls/vtree/LazyTreeUtils.h"
 #include "controls/vtree/WheelScroll.h"
 #include "platform/base/ModuleLoader.h"
 #include "platform/classes/Messages.h"
+#include "platform/classes/forms/Application.h"
 #include "platform/classes/forms/Screen.h"
 #include "platform/win/win.h"
 
@@ -38,10 +41,16 @@ bool TBaseLazyTree::DoSetOffsetXY(TPoint Value, unsigned Options, const TRect* C
     return false;
   FOffsetX = x;
   FOffsetY = y;
-  ChangeStates({}, {tsHint});
+  if (Application())
+    Application()->CancelHint();
   if (HasWindow() && !IsUpdating()) {
+    // NOTE: the class library's drag shows no picture of its own, so there
+    // is none to hide while the contents move.
     if (Options & suoScrollClientArea) {
       if (HasPaintOption(toShowBackground) && FBackground) {
+        // The picture does not scroll with the rows: everything is painted
+        // again, and the child windows (an editor) follow the rows.
+        MoveChildWindows(dx, dy);
         Invalidate();
       } else {
         TRect clip = ClipRect ? *ClipRect : ClientRect();
@@ -49,10 +58,21 @@ bool TBaseLazyTree::DoSetOffsetXY(TPoint Value, unsigned Options, const TRect* C
       }
     }
     if (Options & suoUpdateNCArea) {
-      if (dx && !FStates.Contains(tsSizing))
-        UpdateScrollBars((Options & suoRepaintScrollBars) != 0);
-      if (dy && !FStates.Contains(tsSizing) && !FStates.Contains(tsThumbTracking))
-        UpdateScrollBars((Options & suoRepaintScrollBars) != 0);
+      bool repaintBars = (Options & suoRepaintScrollBars) != 0;
+      TScrollStyle bars = FScrollBarOptions->ScrollBars();
+      if (dx) {
+        // The header's columns move with the rows.
+        if ((Options & suoRepaintHeader) && FHeader->Options().Contains(hoVisible))
+          FHeader->Invalidate(NoColumn);
+        if (!FStates.Contains(tsSizing) && (bars == ssHorizontal || bars == ssBoth))
+          UpdateHorizontalScrollBar(repaintBars);
+      }
+      if (dy && !FStates.Contains(tsSizing) && !FStates.Contains(tsThumbTracking)) {
+        UpdateVerticalScrollBar(repaintBars);
+        // Without columns the width to scroll is that of the rows in view.
+        if (!UseColumns() && !IsMouseSelecting())
+          UpdateHorizontalScrollBar(repaintBars);
+      }
     }
     if (FMouseInside) {
       TPoint p;
@@ -65,6 +85,14 @@ bool TBaseLazyTree::DoSetOffsetXY(TPoint Value, unsigned Options, const TRect* C
   }
   DoScroll(dx, dy);
   return true;
+}
+
+void TBaseLazyTree::MoveChildWindows(int DeltaX, int DeltaY)
+{
+  for (int i = ControlCount() - 1; i >= 0; --i) {
+    TControl* child = Controls(i);
+    child->SetBounds(child->Left() + DeltaX, child->Top() + DeltaY, child->Width(), child->Height());
+  }
 }
 
 void TBaseLazyTree::HandleScrollMessage(TMessage& Message, bool Horizontal)
@@ -95,7 +123,12 @@ void TBaseLazyTree::HandleScrollMessage(TMessage& Message, bool Horizontal)
     case SB_ENDSCROLL:
       set = false;
       ChangeStates({}, {tsThumbTracking});
-      UpdateScrollBars(!Horizontal);
+      if (Horizontal) {
+        UpdateHorizontalScrollBar(false);
+      } else {
+        UpdateScrollBars(true);
+        RedrawFrame();
+      }
       break;
     default: set = false;
   }
@@ -137,6 +170,9 @@ bool TBaseLazyTree::CanAutoScroll()
   bool panning = FStates.Contains(tsWheelPanning) || FStates.Contains(tsWheelScrolling);
   if (!HasAutoOption(toAutoScroll) && !panning)
     return false;
+  // A column being resized or dragged keeps the rows where they are.
+  if (!FHeader->States().Empty())
+    return false;
   bool dropTarget = FDragManager && FDragManager->GetIsDropTarget();
   return IsMouseSelecting() || FStates.Contains(tsLibDragging) || panning || dropTarget;
 }
@@ -170,9 +206,11 @@ unsigned TBaseLazyTree::AutoScrollSidesAt(TPoint P)
     sides |= asDown;
   if (!sides)
     return 0;
-  // Inside the control the scroll waits for the delay; beyond it, it starts at once.
-  TRect client = ClientRect();
-  if (!PtInRect(&client, P))
+  // Over another control the scroll starts at once; over the tree itself, and
+  // whenever something is dragged over it, it waits for the delay, counted
+  // from the first request (an OLE drag entering starts the count again).
+  bool dropTarget = FDragManager && FDragManager->GetIsDropTarget();
+  if (!dropTarget && FindWinControlAtPoint(ClientToScreen(P)) != this)
     return sides;
   std::uint64_t now = GetTickCount64();
   if (FAutoScrollStart == 0)
@@ -198,14 +236,15 @@ void TBaseLazyTree::StopAutoScroll()
 {
   StopTimer(kScrollTimer);
   ChangeStates({}, {tsScrolling, tsScrollPending});
-  FAutoScrollStart = 0;
 }
 
 void TBaseLazyTree::AutoScrollTimerElapsed()
 {
   if (FStates.Contains(tsScrollPending)) {
-    ChangeStates({tsScrolling}, {tsScrollPending, tsHint});
+    if (Application())
+      Application()->CancelHint();
     SetTimer(Handle(), kScrollTimer, FAutoScrollInterval, nullptr);
+    ChangeStates({tsScrolling}, {tsScrollPending});
   }
   TimerScrollStep();
 }
@@ -250,15 +289,25 @@ void TBaseLazyTree::TimerScrollStep()
       sides &= ~asRight;
   }
   FAutoScrollSides = sides;
-  if (dx || dy) {
-    DoSetOffsetXY(TPoint(FOffsetX + dx, FOffsetY + dy), suoAll);
-    if (band) {
-      FLastSelRect = FNewSelRect;
-      FNewSelRect.Right = std::clamp(cursor.x - FOffsetX, 0, std::max(ClientWidth(), FRangeX));
-      FNewSelRect.Bottom = std::clamp(cursor.y - FOffsetY, 0, std::max(ClientHeight(), RangeY()));
-      HandleBandSelection();
+  if (band) {
+    TRect clip = ClientRect();
+    if (dx || dy)
+      DoSetOffsetXY(TPoint(FOffsetX + dx, FOffsetY + dy), suoAll, &clip);
+    FLastSelRect = FNewSelRect;
+    FNewSelRect.Right = std::clamp(cursor.x - FOffsetX, 0, std::max(ClientWidth(), FRangeX));
+    FNewSelRect.Bottom = std::clamp(cursor.y - FOffsetY, 0, std::max(ClientHeight(), RangeY()));
+    if (HandleBandSelection()) {
       Invalidate();
+    } else {
+      // The band's old and new extent; the scrolled-in strip is invalid already.
+      TRect oldBand = NormalizeRect(FLastSelRect), newBand = NormalizeRect(FNewSelRect), both;
+      UnionRect(&both, &oldBand, &newBand);
+      OffsetRect(&both, FOffsetX, FOffsetY);
+      InvalidateRect(Handle(), &both, FALSE);
     }
+  } else if ((dx || dy) && !(FDragManager && FDragManager->GetIsDropTarget())) {
+    // A drag over the tree scrolls through its own drag-over steps.
+    DoSetOffsetXY(TPoint(FOffsetX + dx, FOffsetY + dy), suoAll);
   }
   UpdateWindow(Handle());
   if (!FAutoScrollSides && !panning)

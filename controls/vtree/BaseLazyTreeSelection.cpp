@@ -63,6 +63,7 @@ void TBaseLazyTree::AddToSelection(const std::vector<PLazyNode>& Nodes)
 
 void TBaseLazyTree::RemoveFromSelection(PLazyNode Node)
 {
+  LT_ASSERT(Node, "Node must not be nil!");
   if (!Node->Has(nfSelected))
     return;
   TWorkerPause pause(this);
@@ -75,14 +76,12 @@ void TBaseLazyTree::RemoveFromSelection(PLazyNode Node)
       FSelection.erase(FSelection.begin() + index);
   }
   --FSelectionCount;
-  if (FSelectionCount == 0) {
-    FSelectionAnchor = FFocusedNode;
-    FLastSelectionLevel = -1;
-  }
+  if (FSelectionCount == 0)
+    ResetRangeAnchor();
 }
 
-// Clearing without notice: a range started next begins at its own node, and
-// a pending clear of the press that led here has nothing left to clear.
+// Clearing without notice: a range started next begins at the focused node,
+// and a pending clear of the press that led here has nothing left to clear.
 void TBaseLazyTree::InternalClearSelection()
 {
   TWorkerPause pause(this);
@@ -91,8 +90,15 @@ void TBaseLazyTree::InternalClearSelection()
       n->StateBits &= ~nfSelected;
   FSelection.clear();
   FSelectionCount = 0;
-  FSelectionAnchor = nullptr;
+  ResetRangeAnchor();
   ChangeStates({}, {tsClearPending});
+}
+
+// A range starts anew at the focused node, at no level yet.
+void TBaseLazyTree::ResetRangeAnchor()
+{
+  FSelectionAnchor = FFocusedNode;
+  FLastSelectionLevel = -1;
 }
 
 int TBaseLazyTree::CompactSelection(std::vector<PLazyNode>& Array, int Count)
@@ -218,19 +224,28 @@ std::vector<PLazyNode> TBaseLazyTree::SortedClipMarked(bool Resolve)
 
 void TBaseLazyTree::SelectNodes(PLazyNode StartNode, PLazyNode EndNode, bool AddOnly)
 {
+  LT_ASSERT(EndNode, "EndNode must not be nil!");
+  if (StartNode && !IsNodeVisible(StartNode))
+    StartNode = PreviousVisibleNode(StartNode);
+  if (!StartNode)
+    StartNode = FirstTopLevelNode();
   if (CompareNodePositions(StartNode, EndNode) > 0)
     std::swap(StartNode, EndNode);
-  if (!AddOnly) {
-    PLazyNode anchor = FSelectionAnchor;
+  PLazyNode anchor = FSelectionAnchor;
+  if (!AddOnly)
     InternalClearSelection();
-    FSelectionAnchor = anchor;
-  }
+  std::vector<PLazyNode> range;
   for (PLazyNode n = StartNode; n; n = NextVisibleNode(n)) {
-    AddToSelection(n);
+    range.push_back(n);
     if (n == EndNode)
       break;
   }
-  Change(nullptr);
+  // The range keeps the selection's rules: a disabled node, or one of
+  // another level or parent under the constraints, stays out.
+  if (AddWithConstraints(range, false))
+    Change(range.size() == 1 ? range.front() : nullptr);
+  if (anchor && anchor->Has(nfSelected))
+    FSelectionAnchor = anchor;
 }
 
 void TBaseLazyTree::HandleClickSelection(PLazyNode LastFocused, PLazyNode NewNode, unsigned Shift, bool DragPending)

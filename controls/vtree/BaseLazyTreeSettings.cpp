@@ -168,17 +168,29 @@ TCustomImageList* TBaseLazyTree::CheckImages() const
   return SharedCheckImages(FCheckImageKind);
 }
 
-void TBaseLazyTree::ReplaceImageList(TCustomImageList*& Field, TCustomImageList* Value)
+void TBaseLazyTree::ReplaceImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink& Link)
 {
   if (Value == Field)
     return;
   // A list in use tells the tree when it goes, so that no freed list is drawn.
   if (Field && !UsesImageList(Field, &Field))
     RemoveFreeNotification(Field);
+  if (Link.Sender())
+    Link.Sender()->UnRegisterChanges(&Link);
   Field = Value;
-  if (Value)
+  if (Value) {
     FreeNotification(Value);
+    // A change of the pictures in the list shows at once.
+    Link.OnChange = TNotifyEvent(this, &TBaseLazyTree::ImageListChange);
+    Value->RegisterChanges(&Link);
+  }
   if (HasWindow())
+    Invalidate();
+}
+
+void TBaseLazyTree::ImageListChange(TObject*)
+{
+  if (!FDestroying && HasWindow())
     Invalidate();
 }
 
@@ -192,17 +204,17 @@ bool TBaseLazyTree::UsesImageList(TCustomImageList* List, TCustomImageList* cons
 
 void TBaseLazyTree::SetImages(TCustomImageList* Value)
 {
-  ReplaceImageList(FImages, Value);
+  ReplaceImageList(FImages, Value, FImagesLink);
 }
 
 void TBaseLazyTree::SetStateImages(TCustomImageList* Value)
 {
-  ReplaceImageList(FStateImages, Value);
+  ReplaceImageList(FStateImages, Value, FStateImagesLink);
 }
 
 void TBaseLazyTree::SetCustomCheckImages(TCustomImageList* Value)
 {
-  ReplaceImageList(FCustomCheckImages, Value);
+  ReplaceImageList(FCustomCheckImages, Value, FCustomCheckImagesLink);
 }
 
 void TBaseLazyTree::Notification(TComponent* AComponent, TOperation Operation)
@@ -251,18 +263,8 @@ void TBaseLazyTree::SetFocusedNode(PLazyNode Value)
     Value = nullptr;
   if (Value == FFocusedNode)
     return;
-  if (!DoFocusChanging(FFocusedNode, Value, FFocusedColumn, FFocusedColumn))
-    return;
-  PLazyNode old = FFocusedNode;
-  FFocusedNode = Value;
-  if (old)
-    RepaintNode(old);
-  if (Value) {
-    if (HasWindow())
-      BringNodeIntoView(Value, HasSelectionOption(toCenterScrollIntoView), false);
-    RepaintNode(Value);
-  }
-  DoFocusChange(FFocusedNode, FFocusedColumn);
+  if (DoFocusNode(Value, true))
+    DoFocusChange(FFocusedNode, FFocusedColumn);
 }
 
 void TBaseLazyTree::SetFocusedColumn(TColumnIndex Value)
@@ -271,9 +273,15 @@ void TBaseLazyTree::SetFocusedColumn(TColumnIndex Value)
     return;
   if (!DoFocusChanging(FFocusedNode, FFocusedNode, FFocusedColumn, Value))
     return;
+  // The editor belongs to the old cell.
+  CancelEditNode();
   FFocusedColumn = Value;
-  if (FFocusedNode)
+  if (FFocusedNode) {
+    if (HasWindow())
+      BringNodeIntoView(FFocusedNode, HasSelectionOption(toCenterScrollIntoView),
+                        !HasAutoOption(toDisableAutoscrollOnFocus));
     RepaintNode(FFocusedNode);
+  }
   DoFocusChange(FFocusedNode, FFocusedColumn);
 }
 
@@ -294,8 +302,7 @@ void TBaseLazyTree::SetHotNode(PLazyNode Node)
     return;
   PLazyNode old = FHotNode;
   FHotNode = Node;
-  if (OnHotChange)
-    OnHotChange(this, old, Node);
+  DoHotChange(old, Node);
   if (HasMiscOption(toCheckSupport)) {
     if (old)
       RepaintNode(old);

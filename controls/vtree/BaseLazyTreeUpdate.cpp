@@ -17,12 +17,6 @@
 #include "platform/win/gdi/gdi.h"
 #include "platform/win/win.h"
 
-namespace {
-
-constexpr UINT_PTR kChangeTimer = 5, kStructureChangeTimer = 6;
-
-}  // namespace
-
 TBaseLazyTree::TBaseLazyTree(TComponent* AOwner) : TCustomControl(AOwner)
 {
   TreeUnitSetup();
@@ -275,6 +269,8 @@ void TBaseLazyTree::StopTimer(UINT_PTR Id)
 
 void TBaseLazyTree::WndProc(TMessage& Message)
 {
+  if (KeepPanningCursor(Message))
+    return;
   // The header sees every message first; one it handled goes no further.
   if (FHeader && FHeader->HandleMessage(Message))
     return;
@@ -342,7 +338,23 @@ void TBaseLazyTree::WndProc(TMessage& Message)
 void TBaseLazyTree::Resize()
 {
   TCustomControl::Resize();
-  HeaderClientWidthChanged();
-  if (HasWindow())
+  // A size that arrives while the window is made, or while the tree's own
+  // sizing steps change the scroll bars, is not handled again.
+  if (!HasWindow() || FStates.Contains(tsSizing) || FStates.Contains(tsWindowCreating) || ClientHeight() < 1)
+    return;
+  ChangeStates({tsSizing}, {});
+  auto sized = ScopeExit([&] { ChangeStates({}, {tsSizing}); });
+  // A scroll bar that the update shows or hides changes the client width
+  // again; that size is not handled on its own, so the header takes it here
+  // (a few rounds at most, should the bars keep turning each other over).
+  for (int round = 0; round < 3; ++round) {
+    int width = ClientWidth();
+    HeaderClientWidthChanged();
     UpdateScrollBars(true);
+    if (ClientWidth() == width)
+      break;
+  }
+  // Without columns the editor's width follows the tree's.
+  if (FStates.Contains(tsEditing) && !UseColumns())
+    UpdateEditBounds();
 }

@@ -58,7 +58,7 @@ public:
   // What the editor of a cell needs: the cell text, the rectangle of one
   // line of it about the cell's middle (unclipped; the text part of a
   // single-line cell) and the font OnPaintText chose, copied into Font.
-  void GetTextInfo(PLazyNode Node, TColumnIndex Column, TFont* Font, TRect& R, WideString& Text);
+  void GetTextInfo(PLazyNode Node, TColumnIndex Column, TFont* Font, TRect& R, WideString& Text) override;
   // OnCreateEditor first; without a link from it, the string edit link.
   std::shared_ptr<ILTEditLink> DoCreateEditor(PLazyNode Node, TColumnIndex Column) override;
   // The column of the node's caption (the stream's caption chunk).

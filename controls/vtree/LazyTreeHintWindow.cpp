@@ -5,6 +5,7 @@
 
 #include "controls/vtree/AlphaBlend.h"
 #include "controls/vtree/BaseLazyTree.h"
+#include "controls/vtree/LazyTreeHeader.h"
 #include "platform/classes/Messages.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/classes/forms/Screen.h"
@@ -71,6 +72,15 @@ TRect TLazyTreeHintWindow::CalcHintRect(int MaxWidth, const std::string&, void* 
   TBaseLazyTree* tree = FHintData.Tree;
   if (!tree)
     return TRect();
+  // The reading direction and alignment of the column (of the tree without
+  // one); right-to-left reading mirrors the alignment.
+  const TLazyTreeColumns& columns = tree->Header().Columns();
+  const TLazyTreeColumn* column = columns.IsValidColumn(FHintData.Column) ? columns.Item(FHintData.Column) : nullptr;
+  FHintData.BidiMode = column ? column->BiDiMode() : tree->BiDiMode();
+  TAlignment alignment = column ? column->Alignment() : tree->Alignment();
+  if (FHintData.BidiMode != bdLeftToRight && alignment != taCenter)
+    alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+  FHintData.Alignment = alignment;
   bool tooltip = IsNodeTooltip();
   if (tree->OwnerDrawsHints() && FHintData.Node) {
     // The owner's size; the owner draws all of it.

@@ -5,22 +5,26 @@
 #include "controls/vtree/AlphaBlend.h"
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/SharedResources.h"
+#include "controls/vtree/TreeThemeDrawing.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/classes/graphics/CustomImageList.h"
 #include "platform/win/gdi/gdi.h"
 #include "platform/win/win.h"
 
-namespace {
-
-// One pixel wide or high, filled with the line pattern brush: the pattern's
-// set bits take the background colour, its clear bits the line colour.
-void DottedFill(HDC DC, HBRUSH Brush, int Left, int Top, int Right, int Bottom)
+// One pixel high or wide, ends included, filled with the line pattern brush:
+// the pattern's set bits take the background colour, its clear bits the line
+// colour.
+void TBaseLazyTree::DrawDottedHLine(HDC DC, int X1, int X2, int Y)
 {
-  TRect r(Left, Top, Right, Bottom);
-  FillRect(DC, &r, Brush);
+  TRect r(std::min(X1, X2), Y, std::max(X1, X2) + 1, Y + 1);
+  FillRect(DC, &r, FDottedBrush);
 }
 
-}  // namespace
+void TBaseLazyTree::DrawDottedVLine(HDC DC, int Y1, int Y2, int X)
+{
+  TRect r(X, std::min(Y1, Y2), X + 1, std::max(Y1, Y2) + 1);
+  FillRect(DC, &r, FDottedBrush);
+}
 
 int TBaseLazyTree::CheckImageIndex(PLazyNode Node)
 {
@@ -33,8 +37,14 @@ void TBaseLazyTree::PaintLineType(HDC DC, TLTLineType Type, int X, int Top, int 
   int middle = X + int(FIndent) / 2;
   int right = RightToLeft ? X : X + int(FIndent);
   int hLeft = std::min(middle, right), hRight = std::max(middle, right);
-  auto vertical = [&](int x, int y1, int y2) { DottedFill(DC, FDottedBrush, x, y1, x + 1, y2); };
-  auto horizontal = [&](int y) { DottedFill(DC, FDottedBrush, hLeft, y, hRight, y + 1); };
+  auto vertical = [&](int x, int y1, int y2) {
+    if (y2 > y1)
+      DrawDottedVLine(DC, y1, y2 - 1, x);
+  };
+  auto horizontal = [&](int y) {
+    if (hRight > hLeft)
+      DrawDottedHLine(DC, hLeft, hRight - 1, y);
+  };
   int edge = RightToLeft ? X + int(FIndent) : X;
   switch (Type) {
     case ltBottomRight:
@@ -54,7 +64,7 @@ void TBaseLazyTree::PaintLineType(HDC DC, TLTLineType Type, int X, int Top, int 
     case ltLeft: vertical(edge, Top, Bottom); break;
     case ltLeftBottom:
       vertical(edge, Top, Bottom);
-      DottedFill(DC, FDottedBrush, X, Bottom - 1, X + int(FIndent), Bottom);
+      DrawDottedHLine(DC, X, X + int(FIndent) - 1, Bottom - 1);
       break;
     default: break;
   }
@@ -111,15 +121,31 @@ void TBaseLazyTree::PaintButton(TLtPaintInfo& Info, int ButtonX, int ButtonY)
 
 void TBaseLazyTree::PaintCheckImage(TLtPaintInfo& Info)
 {
+  if (FStates.Contains(tsUseThemes) && FCheckImageKind != ckCustom) {
+    // The index numbers the theme's button states: the theme draws the box
+    // into a 17 x 16 cell one pixel left of the image place.
+    HDC dc = Info.Canvas->Handle();
+    int x = Info.CheckImage.XPos - 1, y = Info.CheckImage.YPos;
+    TRect cell(x, y, x + 17, y + 16);
+    if (DrawThemedCheckImage(HasWindow() ? Handle() : nullptr, dc, cell, Info.CheckImage.Index)) {
+      if (Info.CheckImage.Index >= 21) {
+        TCustomImageList* utilities = SharedUtilityImages();
+        ImageList_DrawEx(utilities->Handle(), 4, dc, x, y, 0, 0, CLR_NONE, CLR_DEFAULT, ILD_TRANSPARENT);
+      }
+      return;
+    }
+  }
   TCustomImageList* list = CheckImages();
   if (!list || !list->Count())
     return;
-  COLORREF blend = CLR_DEFAULT;
+  COLORREF blend = list->BlendColor() == clDefault ? CLR_DEFAULT
+                   : list->BlendColor() == clNone  ? CLR_NONE
+                                                   : ColorToRGB(list->BlendColor());
   if (Info.Node->Has(nfSelected) && !Info.CheckImage.Ghosted)
     blend = ColorToRGB(FColors->Color(TreeFocused() || HasPaintOption(toPopupMode) ? FocusedSelectionColor
                                                                                      : UnfocusedSelectionColor));
   ImageList_DrawEx(list->Handle(), Info.CheckImage.Index, Info.Canvas->Handle(), Info.CheckImage.XPos,
-                   Info.CheckImage.YPos, 0, 0, CLR_NONE, blend, ILD_TRANSPARENT);
+                   Info.CheckImage.YPos, 0, 0, ImageList_GetBkColor(list->Handle()), blend, ILD_TRANSPARENT);
 }
 
 void TBaseLazyTree::PaintImage(TLtPaintInfo& Info, TLtImageInfo& Image, TCustomImageList* List, bool DoOverlay)
@@ -131,7 +157,10 @@ void TBaseLazyTree::PaintImage(TLtPaintInfo& Info, TLtImageInfo& Image, TCustomI
   int overlay = DoOverlay ? DoGetImageIndex(Info.Node, ikOverlay, Info.Column, ghosted) : -1;
   if (Info.Node->Has(nfDisabled) || !Enabled()) {
     COLORREF text = GetTextColor(dc);
-    ImageList_DrawDisabled(List->Handle(), Image.Index, dc, Image.XPos, Image.YPos);
+    if (overlay >= 0)
+      List->DrawOverlay(Info.Canvas, Image.XPos, Image.YPos, Image.Index, overlay, false);
+    else
+      List->Draw(Info.Canvas, Image.XPos, Image.YPos, Image.Index, false);
     SetTextColor(dc, text);
     return;
   }
@@ -142,10 +171,13 @@ void TBaseLazyTree::PaintImage(TLtPaintInfo& Info, TLtImageInfo& Image, TCustomI
   if (HasPaintOption(toUseBlendedImages) && withFocus &&
       (Image.Ghosted || (selected && !HasSelectionOption(toFullRowSelect) && !HasMiscOption(toGridExtensions)) || cut))
     style |= ILD_BLEND50;
-  COLORREF blend = CLR_DEFAULT;
-  if (!selected || Image.Ghosted || cut)
-    blend = ColorToRGB(Color());
-  ImageList_DrawEx(List->Handle(), Image.Index, dc, Image.XPos, Image.YPos, 0, 0, CLR_NONE, blend, style);
+  if (List->ImageType() == itMask)
+    style |= ILD_MASK;
+  // A selected image is tinted with the system's highlight; others, and the
+  // images of nodes waiting to be cut, with the tree's colour.
+  COLORREF blend = selected && !Image.Ghosted && !cut ? CLR_DEFAULT : ColorToRGB(Color());
+  ImageList_DrawEx(List->Handle(), Image.Index, dc, Image.XPos, Image.YPos, 0, 0, ImageList_GetBkColor(List->Handle()),
+                   blend, style);
 }
 
 void TBaseLazyTree::PaintDropMark(TLtPaintInfo& Info, const TRect& R)

@@ -65,8 +65,9 @@ constexpr unsigned asLeft = 0x1, asUp = 0x2, asRight = 0x4, asDown = 0x8;
 // What a change of the offsets updates.
 constexpr unsigned suoRepaintHeader = 0x1, suoRepaintScrollBars = 0x2, suoScrollClientArea = 0x4,
                    suoUpdateNCArea = 0x8, suoAll = 0xF;
-// The tree's timers besides the change timers 5 and 6.
-constexpr UINT_PTR kExpandTimer = 1, kEditTimer = 2, kHeaderTimer = 3, kScrollTimer = 4, kSearchTimer = 7;
+// The tree's window timers.
+constexpr UINT_PTR kExpandTimer = 1, kEditTimer = 2, kHeaderTimer = 3, kScrollTimer = 4, kChangeTimer = 5,
+                   kStructureChangeTimer = 6, kSearchTimer = 7;
 
 enum TLazyNodeInitState { ivsDisabled, ivsExpanded, ivsHasChildren, ivsMultiline, ivsSelected };
 using TLazyNodeInitStates = Set<TLazyNodeInitState>;

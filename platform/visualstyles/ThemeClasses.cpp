@@ -65,6 +65,10 @@ constexpr TPartLook ComboBoxParts[] = {
     {CP_DROPDOWNBUTTON, K::DropButton, S::Push, {17, 20}, NoMargins, TArrow::Down},
 };
 
+constexpr TPartLook EditParts[] = {
+    {EP_EDITTEXT, K::Field, S::None, Stretch, Framed},
+};
+
 constexpr TPartLook ExplorerBarParts[] = {
     {EBP_HEADERBACKGROUND, K::ExplorerHeader, S::None, Stretch, {6, 2, 6, 2}},
     {EBP_NORMALGROUPBACKGROUND, K::ExplorerGroup, S::None, Stretch, {6, 4, 6, 4}},
@@ -122,7 +126,7 @@ const TThemeClass Classes[] = {
     Class("TOOLBAR", ToolbarParts),   Class("WINDOW", WindowParts),       Class("COMBOBOX", ComboBoxParts),
     Class("EXPLORERBAR", ExplorerBarParts), Class("STATUS", StatusParts), Class("SPIN", SpinParts),
     Class("HEADER", HeaderParts),     Class("TREEVIEW", TreeViewParts),   Class("TAB", TabParts),
-    Class("PROGRESS", ProgressParts), Class("TRACKBAR", TrackbarParts),
+    Class("PROGRESS", ProgressParts), Class("TRACKBAR", TrackbarParts), Class("EDIT", EditParts),
 };
 
 bool SameName(std::u16string_view name, const char* cls)

@@ -36,6 +36,10 @@ constexpr int CS_ACTIVE = 1, CS_INACTIVE = 2, CS_DISABLED = 3;
 constexpr int FS_ACTIVE = 1, FS_INACTIVE = 2;
 constexpr int CBS_NORMAL = 1, CBS_HOT = 2, CBS_PUSHED = 3, CBS_DISABLED = 4;  // caption buttons
 
+// EDIT (a field; the sunken border of a control that shows a field)
+constexpr int EP_EDITTEXT = 1;
+constexpr int ETS_NORMAL = 1;
+
 // COMBOBOX
 constexpr int CP_DROPDOWNBUTTON = 1;
 constexpr int CBXS_NORMAL = 1, CBXS_HOT = 2, CBXS_PRESSED = 3, CBXS_DISABLED = 4;

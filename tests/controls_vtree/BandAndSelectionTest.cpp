@@ -72,16 +72,18 @@ TEST_F(BandAndSelectionTest, ARightToLeftMainColumnReadsFromItsRightEdge)
   EXPECT_EQ(SelectedByBand(140, 150), 3u);
 }
 
-TEST_F(BandAndSelectionTest, ARangeReplacingTheSelectionKeepsItsAnchorWhileAQuietClearForgetsIt)
+TEST_F(BandAndSelectionTest, ARangeReplacingTheSelectionKeepsItsAnchorWhileAQuietClearMovesItToTheFocus)
 {
   Wide->HandleClickSelection(nullptr, At("0", Wide.get()), 0, false);
   ASSERT_EQ(Wide->SelectionAnchor(), At("0", Wide.get()));
   Wide->HandleClickSelection(nullptr, At("2", Wide.get()), 0x01, false);
   EXPECT_EQ(Wide->SelectedCount(), 3u);
   EXPECT_EQ(Wide->SelectionAnchor(), At("0", Wide.get()));
+  Wide->SetFocusedNode(At("1", Wide.get()));
   Wide->ChangeStates({tsClearPending}, {});
   Wide->ClearSelection();
-  EXPECT_EQ(Wide->SelectionAnchor(), nullptr);
+  EXPECT_EQ(Wide->SelectedCount(), 0u);
+  EXPECT_EQ(Wide->SelectionAnchor(), At("1", Wide.get()));
   EXPECT_FALSE(Wide->TreeStates().Contains(tsClearPending));
 }
 

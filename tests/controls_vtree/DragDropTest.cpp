@@ -57,7 +57,9 @@ protected:
     Form->Show();
     Pump();
     Display->SetIdleScript([this] {
-      if (Steps.empty() || !GetCapture())
+      // The steps run inside the drag's own loop.
+      bool dragging = Left->TreeStates().Contains(tsOLEDragging) || Right->TreeStates().Contains(tsOLEDragging);
+      if (Steps.empty() || !dragging)
         return false;
       auto step = Steps.front();
       Steps.pop_front();
@@ -117,6 +119,8 @@ protected:
     for (int i : Ids)
       From->SetNodeSelected(Node(From, i), true);
     TPoint start = LabelOf(From, Ids[0]);
+    // A press where the last drag started would be a double click.
+    THeadlessDisplay::Advance(GetDoubleClickTime() + 1);
     Display->MoveMouse(start.x, start.y);
     Display->Press();
     Pump();
@@ -229,8 +233,8 @@ TEST_F(DragDropTest, RestingOnACollapsedNodeWithChildrenExpandsItAfterTheDelay)
   Pump();
   bool expandedWhileOver = false;
   Steps.push_back([=, this] { Display->MoveMouse(over.x, over.y); });
-  Steps.push_back([=, this] { THeadlessDisplay::Advance(1100); });
-  Steps.push_back([&, this] { expandedWhileOver = group->Has(nfExpanded); });
+  Steps.push_back([] { THeadlessDisplay::Advance(1100); });
+  Steps.push_back([&] { expandedWhileOver = group->Has(nfExpanded); });
   Steps.push_back([=, this] { Display->PressKey(VK_ESCAPE); });  // cancelled
   Display->MoveMouse(start.x + 10, start.y + 10);
   Pump();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,43 @@ TEST_F(EditingTest, EnterBreaksTheLineOfAMultiLineNodeAndCtrlEnterCommits)
   EXPECT_NE(Rec.Events[0].find("x\r\ny"), std::string::npos) << Rec.Events[0];
   EXPECT_EQ(Rec.Events[1], "edited");
   EXPECT_TRUE(Tree->Focused());
+}
+
+// An edit does not outlive what it edits: a new focused column cancels it,
+// Up and Down end it before the focus moves, a starting drag cancels it.
+TEST_F(EditingTest, TheEditEndsOrIsCancelledWhenTheTreeMovesOn)
+{
+  struct TCase {
+    const char* Name;
+    std::function<void(TLazyStringTree*)> Act;
+    const char* Event;
+    unsigned FocusAfter;
+  } cases[] = {
+      {"focused column", [](TLazyStringTree* T) { T->SetFocusedColumn(0); }, "cancelled", 1},
+      {"down", [](TLazyStringTree* T) { T->Perform(WM_KEYDOWN, VK_DOWN, 0); }, "edited", 2},
+      {"up", [](TLazyStringTree* T) { T->Perform(WM_KEYDOWN, VK_UP, 0); }, "edited", 0},
+      {"drag", [](TLazyStringTree* T) { T->BeginDrag(true); }, "cancelled", 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Tree->SetFocusedColumn(NoColumn);
+    StartByF2();
+    Rec.Events.clear();
+    c.Act(Tree.get());
+    Pump();
+    EXPECT_FALSE(Tree->IsEditing());
+    EXPECT_EQ(Rec.Events, std::vector<std::string>{c.Event});
+    EXPECT_EQ(Tree->FocusedNode(), Node(c.FocusAfter));
+  }
+}
+
+// Without columns the editor follows a resize of the tree.
+TEST_F(EditingTest, ANarrowerTreeNarrowsTheEditor)
+{
+  StartByF2();
+  Tree->SetBounds(0, 0, 60, 160);
+  Pump();
+  EXPECT_LE(Editor()->BoundsRect().Right, Tree->ClientWidth());
 }
 
 // With visual styles the editor has the sunken client edge and its text

@@ -163,6 +163,30 @@ TEST_F(HintTest, TooltipOnlyForCutTextCoveringItWithAFrame)
   EXPECT_EQ(window.HintData().HintText, "Jean-Baptiste");
 }
 
+// With columns the text is cut by its column: a narrow column shows the
+// tooltip, a wide one does not.
+TEST_F(HintTest, ATextCutByItsColumnGetsItsTooltip)
+{
+  Tree->SetHintMode(hmTooltip);
+  for (int width : {120, 120})
+    Tree->Header().Columns().Add()->SetWidth(width);
+  TRect text = Tree->NodeDisplayRect(First(), 1, true);
+  TPoint inside(text.Left + 5, (text.Top + text.Bottom) / 2);
+  THintInfo wide;
+  EXPECT_EQ(RequestHint(inside, wide), 1) << "the text fits its column";
+  Tree->Header().Columns().Item(1)->SetWidth(40);
+  Tree->ForgetHint();
+  THintInfo narrow;
+  ASSERT_EQ(RequestHint(inside, narrow), 0);
+  EXPECT_EQ(narrow.CursorRect, Tree->NodeDisplayRect(First(), 1, true, true));
+  // The window reads the column's direction; right-to-left mirrors its alignment.
+  Tree->Header().Columns().Item(1)->SetBiDiMode(bdRightToLeft);
+  TLazyTreeHintWindow window(nullptr);
+  window.CalcHintRect(300, " ", narrow.HintData);
+  EXPECT_EQ(window.HintData().BidiMode, bdRightToLeft);
+  EXPECT_EQ(window.HintData().Alignment, taRightJustify);
+}
+
 // Every animation kind leaves the whole hint on the window: a fade ends
 // fully opaque, not at 254/255 or blank.
 TEST_F(HintTest, EveryAnimationEndsWithTheWholeHint)

@@ -114,3 +114,13 @@ void BuildContactList(TBaseLazyTree* Tree)
     Tree->SetExpanded(net, true);
   }
 }
+
+std::unique_ptr<THostLikeTree> NewPaintedHostTree(TCustomImageList* States)
+{
+  auto tree = std::make_unique<THostLikeTree>(nullptr);
+  tree->SetBounds(0, 0, 180, 150);
+  tree->SetButtonFillMode(fmTransparent);
+  tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() + toCheckSupport);
+  tree->SetStateImages(States);
+  return tree;
+}

@@ -42,3 +42,7 @@ struct TContactTexts {
 
 // Two networks, each with a group of three contacts (expanded) and one of two.
 void BuildContactList(TBaseLazyTree* Tree);
+
+// The host-like tree the paint tests draw: 180 x 150, transparent buttons,
+// check boxes allowed, States as its status images.
+std::unique_ptr<THostLikeTree> NewPaintedHostTree(TCustomImageList* States);

@@ -15,6 +15,7 @@
 #include "platform/classes/forms/Form.h"
 #include "platform/classes/forms/Screen.h"
 #include "platform/classes/menus/PopupMenu.h"
+#include "platform/classes/stdctrls/Panel.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/win.h"
 
@@ -88,6 +89,19 @@ protected:
     int level = int(Tree->NodeLevel(n));
     return TPoint(level * int(Tree->Indent()) + int(Tree->Indent()) / 2, (r.Top + r.Bottom) / 2);
   }
+  // The first point of a node's row on its check box, found by hit testing
+  // along the row (x -1 when there is none).
+  TPoint CheckBoxOf(PLazyNode n)
+  {
+    TLTHitInfo hit;
+    TPoint box(-1, LabelCentre(n).y);
+    for (int x = 0; x < 120 && box.x < 0; ++x) {
+      Tree->HitTestAt(x, box.y, true, hit);
+      if (hit.HitPositions.Contains(hpOnCheckBox))
+        box.x = x;
+    }
+    return box;
+  }
   void ClickAt(TPoint client)
   {
     TPoint s = Screen(client);
@@ -153,14 +167,7 @@ TEST_F(InputTest, ACheckClickCompletesOnlyOnTheSameRow)
   Top(0)->CheckKind = ctCheckBox;
   Tree->OnChecked = TLTChangeEvent(&Rec, &TRecorder::NodeChecked);
   int& checked = Rec.Checked;
-  TLTHitInfo hit;
-  // Find the check box of the first node by hit testing along its row.
-  TPoint box(-1, LabelCentre(Top(0)).y);
-  for (int x = 0; x < 120 && box.x < 0; ++x) {
-    Tree->HitTestAt(x, box.y, true, hit);
-    if (hit.HitPositions.Contains(hpOnCheckBox))
-      box.x = x;
-  }
+  TPoint box = CheckBoxOf(Top(0));
   ASSERT_GE(box.x, 0);
   TPoint s = Screen(box), other = Screen(LabelCentre(Top(1)));
   Display->MoveMouse(s.x, s.y);
@@ -822,3 +829,300 @@ TEST_F(KeyTableTest, KeysWalkTheCellsOfAGrid)
 }
 
 }  // namespace
+
+// A tri-state parent follows its children through the check click: the owner
+// hears of the parent's change as of the child's.
+TEST_F(InputTest, ATriStateParentFollowsItsChildrenAndReportsIt)
+{
+  struct TChecks {
+    std::vector<std::string> Seen;
+    void Checked(TBaseLazyTree*, PLazyNode Node) { Seen.push_back(TTreeOwner::Name(Node)); }
+  } checks;
+  Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toCheckSupport);
+  Tree->SetRootNodeCount(1);
+  PLazyNode parent = Top(0);
+  Tree->SetNodeChildCount(parent, 2);
+  parent->CheckKind = ctTriStateCheckBox;
+  for (PLazyNode child = parent->FirstChildNode; child; child = child->FollowingSibling)
+    child->CheckKind = ctCheckBox;
+  Tree->OnChecked = TLTChangeEvent(&checks, &TChecks::Checked);
+  PLazyNode first = parent->FirstChildNode, second = first->FollowingSibling;
+  Tree->DoCheckClick(first, csCheckedNormal);
+  EXPECT_EQ(parent->NodeCheckState, csMixedNormal);
+  Tree->DoCheckClick(second, csCheckedNormal);
+  EXPECT_EQ(parent->NodeCheckState, csCheckedNormal);
+  EXPECT_EQ(checks.Seen, (std::vector<std::string>{"0", "0.0", "0", "0.1"}));
+}
+
+// A tree on a hidden or disabled form takes no focus.
+TEST_F(InputTest, NoFocusOnAHiddenOrDisabledForm)
+{
+  EXPECT_TRUE(Tree->CanFocus());
+  Form->SetEnabled(false);
+  EXPECT_FALSE(Tree->CanFocus());
+  Form->SetEnabled(true);
+  Form->Hide();
+  Pump();
+  EXPECT_FALSE(Tree->CanFocus());
+}
+
+// With an automatic drag mode the tree starts its drags itself: the owner
+// still hears the press, and a caller's threshold holds the drag back.
+TEST_F(InputTest, AnAutomaticDragStillReportsThePressAndWaitsForItsThreshold)
+{
+  Tree->SetRootNodeCount(3);
+  Tree->SetDragMode(dmAutomatic);
+  Tree->OnMouseDown = TMouseEvent(&Rec, &TRecorder::MouseDown);
+  TPoint p = Screen(LabelCentre(Top(1)));
+  Display->MoveMouse(p.x, p.y);
+  Display->Press();
+  Pump();
+  EXPECT_EQ(Rec.FocusAtMouseDown, nullptr) << "OnMouseDown ran, before the tree's own handling";
+  EXPECT_TRUE(Tree->TreeStates().Contains(tsOLEDragPending));
+  Display->Release();
+  Pump();
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsOLEDragPending));
+  Tree->BeginDrag(false, 30);
+  Tree->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(LabelCentre(Top(1)).x + 10, LabelCentre(Top(1)).y + 10));
+  EXPECT_TRUE(Tree->TreeStates().Contains(tsOLEDragPending)) << "10 pixels are below the threshold of 30";
+  Tree->Perform(WM_CANCELMODE, 0, 0);
+}
+
+// A change of the pictures of an image list in use shows at once.
+TEST_F(InputTest, AChangedImageListRepaintsTheTree)
+{
+  auto images = NewStatusImages();
+  Tree->SetStateImages(images.get());
+  Tree->SetRootNodeCount(3);
+  Pump();
+  TRect dirty;
+  ASSERT_FALSE(GetUpdateRect(Tree->Handle(), &dirty, FALSE));
+  images->Change();
+  EXPECT_TRUE(GetUpdateRect(Tree->Handle(), &dirty, FALSE));
+  Pump();
+  images.reset();
+  EXPECT_EQ(Tree->StateImages(), nullptr);
+}
+
+// Setting the focused column scrolls the focused node back into view.
+TEST_F(InputTest, ANewFocusedColumnBringsTheFocusedNodeIntoView)
+{
+  for (int i = 0; i < 2; ++i)
+    Tree->Header().Columns().Add()->SetWidth(100);
+  Tree->SetRootNodeCount(40);
+  Tree->SetFocusedNode(Top(30));
+  Tree->SetOffsetY(0);
+  Tree->SetFocusedColumn(1);
+  TRect r = Tree->NodeDisplayRect(Top(30), NoColumn, false);
+  EXPECT_GE(r.Top, 0);
+  EXPECT_LE(r.Bottom, Tree->ClientHeight());
+}
+
+// Up and Down, and the start of a rubber band, give a focused column of -1
+// the main column.
+TEST_F(InputTest, KeysAndTheBandGiveTheFocusToTheMainColumn)
+{
+  for (int i = 0; i < 3; ++i)
+    Tree->Header().Columns().Add()->SetWidth(90);
+  Tree->Header().SetMainColumn(2);
+  Tree->SetRootNodeCount(6);
+  Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
+  Tree->SetFocus();
+  Key(VK_DOWN);
+  EXPECT_EQ(Tree->FocusedColumn(), 2);
+  Tree->SetFocusedColumn(NoColumn);
+  ASSERT_EQ(Tree->FocusedColumn(), NoColumn);
+  // A press beside the labels and a move past the drag threshold start the band.
+  TPoint from = Screen(TPoint(60, 100)), to = Screen(TPoint(120, 10));
+  Display->MoveMouse(from.x, from.y);
+  Display->Press();
+  Display->MoveMouse(to.x, to.y);
+  Pump();
+  EXPECT_TRUE(Tree->TreeStates().Contains(tsDrawSelecting));
+  EXPECT_EQ(Tree->FocusedColumn(), 2);
+  Display->Release();
+  Pump();
+}
+
+// Scrolling sideways repaints the header also without a horizontal scroll
+// bar; with a background picture the child windows move with the rows.
+TEST_F(InputTest, ScrollingRepaintsTheHeaderAndMovesChildrenOverAPicture)
+{
+  Tree->ScrollBarOptions()->SetScrollBars(ssVertical);
+  Tree->Header().SetOptions(Tree->Header().Options() + hoVisible);
+  for (int i = 0; i < 4; ++i)
+    Tree->Header().Columns().Add()->SetWidth(150);
+  Tree->SetRootNodeCount(40);
+  Pump();
+  TPoint header = Tree->ClientToScreen(TPoint(0, -5));
+  TRect strip(header.x, header.y, header.x + 300, header.y + 1);
+  std::vector<uint32_t> before = Display->ScreenImage(strip);
+  Tree->SetOffsetX(-50);
+  Pump();
+  EXPECT_NE(Display->ScreenImage(strip), before) << "the header's columns moved with the rows";
+
+  auto* child = new TPanel(Tree.get());
+  child->SetParent(Tree.get());
+  child->SetBounds(10, 60, 40, 20);
+  HBITMAP picture = CreateBitmap(8, 8, 1, 32, nullptr);
+  Tree->SetBackground(picture);
+  Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() + toShowBackground);
+  Tree->SetOffsetY(-40);
+  EXPECT_EQ(child->Top(), 20);
+  Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() - toShowBackground);
+  Tree->SetOffsetY(0);
+  EXPECT_EQ(child->Top(), 20) << "without the picture the contents scroll and the children stay";
+  Tree->SetBackground(nullptr);
+  DeleteObject(picture);
+  delete child;
+}
+
+// Auto-scroll waits while the header is busy, and its delay counts from the
+// first request: stopping does not start it again.
+TEST_F(InputTest, AutoScrollWaitsForTheHeaderAndKeepsItsStartTime)
+{
+  Tree->TreeOptions()->SetAutoOptions(Tree->TreeOptions()->AutoOptions() + toAutoScroll);
+  Tree->SetBounds(0, 0, 250, 120);  // wholly inside the form
+  Tree->SetRootNodeCount(40);
+  Tree->ChangeStates({tsDrawSelPending}, {});
+  TPoint nearBottom(50, Tree->ClientHeight() - 5);
+  EXPECT_EQ(Tree->AutoScrollSidesAt(nearBottom), 0u) << "the delay runs first";
+  Advance(1000);
+  EXPECT_EQ(Tree->AutoScrollSidesAt(nearBottom), asDown);
+  Tree->Perform(WM_CANCELMODE, 0, 0);
+  Tree->ChangeStates({tsDrawSelPending}, {});
+  EXPECT_EQ(Tree->AutoScrollSidesAt(nearBottom), asDown) << "the start time stays";
+
+  for (int i = 0; i < 2; ++i)
+    Tree->Header().Columns().Add()->SetWidth(150);
+  Tree->Header().SetOptions(Tree->Header().Options() + hoVisible);
+  Pump();
+  // A press on the first column's right edge makes the header busy.
+  TPoint edge = Screen(TPoint(149, -5));
+  Display->MoveMouse(edge.x, edge.y);
+  Display->Press();
+  Pump();
+  ASSERT_FALSE(Tree->Header().States().Empty());
+  EXPECT_FALSE(Tree->CanAutoScroll());
+  Display->Release();
+  Pump();
+  Tree->ChangeStates({}, {tsDrawSelPending});
+}
+
+// A size that arrives while the tree handles one already changes nothing;
+// a later one lets the auto-size column take the room again.
+TEST_F(InputTest, ASizeDuringTheTreesOwnSizingIsLeftAlone)
+{
+  for (int i = 0; i < 2; ++i)
+    Tree->Header().Columns().Add()->SetWidth(100);
+  Tree->Header().SetAutoSizeIndex(1);
+  Tree->Header().SetOptions(Tree->Header().Options() + hoAutoResize);
+  Tree->SetBounds(0, 0, 250, 120);
+  Pump();
+  int width = Tree->Header().Columns().Item(1)->Width();
+  EXPECT_EQ(width, Tree->ClientWidth() - 100);
+  Tree->ChangeStates({tsSizing}, {});
+  Tree->SetBounds(0, 0, 200, 120);
+  EXPECT_EQ(Tree->Header().Columns().Item(1)->Width(), width);
+  Tree->ChangeStates({}, {tsSizing});
+  Tree->SetBounds(0, 0, 210, 120);
+  EXPECT_EQ(Tree->Header().Columns().Item(1)->Width(), Tree->ClientWidth() - 100);
+}
+
+// Ctrl with the numeric pad's Add fits the columns to their contents; Ctrl
+// with Subtract gives them their widths back.
+TEST_F(InputTest, CtrlPlusAndMinusFitAndRestoreTheColumns)
+{
+  for (int i = 0; i < 2; ++i)
+    Tree->Header().Columns().Add()->SetWidth(150);
+  Tree->SetRootNodeCount(3);
+  Tree->SetFocus();
+  int fitted = Tree->ColumnContentWidth(0);
+  ASSERT_NE(fitted, 150);
+  Display->KeyDown(VK_CONTROL);
+  Key(VK_ADD, '+');
+  EXPECT_EQ(Tree->Header().Columns().Item(0)->Width(), fitted);
+  Key(VK_SUBTRACT, '-');
+  Display->KeyUp(VK_CONTROL);
+  Pump();
+  EXPECT_EQ(Tree->Header().Columns().Item(0)->Width(), 150);
+}
+
+// What a press leaves pending is settled by the release or the next move:
+// a press on one node of a multi-selection keeps only it on release, Alt
+// takes the label away from a press, a band waits for the drag threshold,
+// a refused check press shows nothing, and a middle press that moved ends
+// panning with its release.
+TEST_F(InputTest, PendingPressesSettleOnReleaseOrMove)
+{
+  struct TOwner {
+    bool AllowCheck = false;
+    void DragAllowed(TBaseLazyTree*, PLazyNode, TColumnIndex, bool& Allowed) { Allowed = true; }
+    void Checking(TBaseLazyTree*, PLazyNode, TCheckState&, bool& Allowed) { Allowed = AllowCheck; }
+  } owner;
+  Tree->SetRootNodeCount(60);
+  Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
+  Tree->OnDragAllowed = TLTDragAllowedEvent(&owner, &TOwner::DragAllowed);
+  for (unsigned i = 0; i < 3; ++i)
+    Tree->SetNodeSelected(Top(i), true);
+  TPoint p = Screen(LabelCentre(Top(1)));
+  Display->MoveMouse(p.x, p.y);
+  Display->Press();
+  Pump();
+  EXPECT_EQ(Tree->SelectedCount(), 3u) << "the selection waits for the release";
+  Display->Release();
+  Pump();
+  EXPECT_EQ(Tree->SelectedCount(), 1u);
+  EXPECT_TRUE(Top(1)->Has(nfSelected));
+
+  Advance(1000);
+  Display->KeyDown(VK_MENU);
+  ClickAt(LabelCentre(Top(4)));
+  Display->KeyUp(VK_MENU);
+  Pump();
+  EXPECT_EQ(Tree->FocusedNode(), Top(1)) << "with Alt the label is no label";
+
+  Advance(1000);
+  TPoint empty = Screen(TPoint(250, 30));
+  Display->MoveMouse(empty.x, empty.y);
+  Display->Press();
+  Display->MoveMouse(empty.x + 2, empty.y + 2);
+  Pump();
+  EXPECT_TRUE(Tree->TreeStates().Contains(tsDrawSelPending));
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsDrawSelecting)) << "within the drag threshold";
+  Display->MoveMouse(empty.x - 40, empty.y + 40);
+  Pump();
+  EXPECT_TRUE(Tree->TreeStates().Contains(tsDrawSelecting));
+  Display->Release();
+  Pump();
+
+  Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toCheckSupport);
+  Top(5)->CheckKind = ctCheckBox;
+  Tree->OnChecking = TLTCheckChangingEvent(&owner, &TOwner::Checking);
+  TPoint box = CheckBoxOf(Top(5));
+  ASSERT_GE(box.x, 0);
+  Advance(1000);
+  TPoint s = Screen(box);
+  Display->MoveMouse(s.x, s.y);
+  Display->Press();
+  Pump();
+  EXPECT_EQ(Top(5)->NodeCheckState, csUncheckedNormal) << "a refused press shows no pressed box";
+  Display->Release();
+  Pump();
+  EXPECT_EQ(Top(5)->NodeCheckState, csUncheckedNormal);
+
+  Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toWheelPanning);
+  Advance(1000);
+  TPoint anchor = Screen(TPoint(100, 80));
+  Display->MoveMouse(anchor.x, anchor.y);
+  Display->Press(2);
+  Pump();
+  ASSERT_TRUE(Tree->TreeStates().Contains(tsWheelScrolling));
+  Display->MoveMouse(anchor.x, anchor.y + 30);
+  Pump();
+  Display->Release(2);
+  Pump();
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsWheelPanning));
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsWheelScrolling));
+  EXPECT_EQ(Tree->PanningWindow(), nullptr);
+}

@@ -22,12 +22,8 @@ protected:
   void SetUp() override
   {
     TreeFixture::SetUp();
-    Host = std::make_unique<THostLikeTree>(nullptr);
-    Host->SetBounds(0, 0, 180, 150);
-    Host->SetButtonFillMode(fmTransparent);
-    Host->TreeOptions()->SetMiscOptions(Host->TreeOptions()->MiscOptions() + toCheckSupport);
     States = NewStatusImages();
-    Host->SetStateImages(States.get());
+    Host = NewPaintedHostTree(States.get());
   }
   void TearDown() override
   {
@@ -332,4 +328,35 @@ TEST_F(PaintTest, SelectedOnlyAndCustomDrawLeaveRowsToOthers)
   for (int x = 0; x < 180; x += 7)
     EXPECT_EQ(At(custom, x, 18 + 9), 0x00FF00u) << "neither erase nor cells over the owner's row";
   EXPECT_FALSE(rowIsBlank(custom, 2));
+}
+
+// A disabled node shows its image in the disabled look, with its overlay.
+TEST_F(PaintTest, ADisabledImageKeepsItsOverlay)
+{
+  struct TOverlayTree : THostLikeTree {
+    using THostLikeTree::THostLikeTree;
+    bool WithOverlay = false;
+    int DoGetImageIndex(PLazyNode Node, TLTImageKind Kind, TColumnIndex Column, bool& Ghosted) override
+    {
+      if (Kind == ikNormal)
+        return 0;
+      if (Kind == ikOverlay)
+        return WithOverlay ? 0 : -1;
+      return THostLikeTree::DoGetImageIndex(Node, Kind, Column, Ghosted);
+    }
+  } tree(nullptr);
+  tree.SetBounds(0, 0, 180, 150);
+  auto images = NewStatusImages();
+  images->Overlay(2, 0);  // the red disc over the grey square
+  tree.SetStateImages(States.get());
+  tree.SetImages(images.get());
+  tree.SetRootNodeCount(1);
+  tree.HiddenRoot()->FirstChildNode->StateBits |= nfDisabled;
+  TPixelImage plain = PaintToPicture(&tree, 180, 150, ppBackground);
+  tree.WithOverlay = true;
+  TPixelImage overlaid = PaintToPicture(&tree, 180, 150, ppBackground);
+  // The normal image sits at Margin + Indent + state image + 2 = 40, top 1;
+  // (42, 8) lies in the disc but outside the square.
+  EXPECT_EQ(At(plain, 42, 8), Rgb(GetSysColor(COLOR_WINDOW)));
+  EXPECT_NE(At(overlaid, 42, 8), Rgb(GetSysColor(COLOR_WINDOW)));
 }

@@ -193,3 +193,63 @@ TEST_F(SelectionTest, HitPositionsLeftToRightAndRightToLeft)
   tree.HitTestAt(40, y, true, hit);
   EXPECT_EQ(Positions(hit.HitPositions), "OnItem OnCheckBox") << "the main column keeps its parts";
 }
+
+// Below the last row there is no node, but the column is still found; past
+// the last column there is none (-2).
+TEST_F(SelectionTest, APointBelowTheRowsStillFindsItsColumn)
+{
+  Tree->SetBounds(0, 0, 200, 100);
+  for (int width : {60, 60})
+    Tree->Header().Columns().Add()->SetWidth(width);
+  Tree->SetNodeChildCount(nullptr, 2);
+  TLTHitInfo hit;
+  Tree->HitTestAt(70, 50, false, hit);
+  EXPECT_EQ(hit.HitNode, nullptr);
+  EXPECT_EQ(hit.HitColumn, 1);
+  EXPECT_EQ(Positions(hit.HitPositions), "Nowhere");
+  Tree->HitTestAt(150, 50, false, hit);
+  EXPECT_EQ(hit.HitColumn, InvalidColumn);
+  Tree->HitTestAt(70, 10, false, hit);
+  EXPECT_EQ(hit.HitNode, At("0"));
+  EXPECT_EQ(hit.HitColumn, 1);
+}
+
+// A Shift range keeps the selection's rules: a disabled node and, under the
+// level constraint, nodes of another level stay out; the anchor stays.
+TEST_F(SelectionTest, AShiftRangeSkipsWhatTheConstraintsKeepOut)
+{
+  Tree->TreeOptions()->SetSelectionOptions({toMultiSelect});
+  Tree->SetNodeChildCount(nullptr, 5);
+  At("2")->StateBits |= nfDisabled;
+  Tree->HandleClickSelection(nullptr, At("0"), 0, false);
+  Tree->HandleClickSelection(At("0"), At("4"), 0x01, false);
+  EXPECT_EQ(Tree->SelectedCount(), 4u);
+  EXPECT_FALSE(At("2")->Has(nfSelected));
+  EXPECT_EQ(Tree->SelectionAnchor(), At("0"));
+
+  Tree->ClearSelection();
+  Tree->TreeOptions()->SetSelectionOptions({toMultiSelect, toLevelSelectConstraint});
+  Tree->SetNodeChildCount(At("1"), 2);
+  Tree->SetExpanded(At("1"), true);
+  Tree->HandleClickSelection(nullptr, At("0"), 0, false);
+  Tree->HandleClickSelection(At("0"), At("3"), 0x01, false);
+  EXPECT_TRUE(At("1")->Has(nfSelected));
+  EXPECT_FALSE(At("1.0")->Has(nfSelected)) << "a child is of another level";
+  EXPECT_TRUE(At("3")->Has(nfSelected));
+}
+
+// A selected node with the focused column at -1 or on a hidden column gives
+// the focus to the main column, or the first visible one when that is hidden.
+TEST_F(SelectionTest, SelectingMovesAFocusedColumnOffTheHiddenOrNone)
+{
+  for (int i = 0; i < 3; ++i)
+    Tree->Header().Columns().Add()->SetWidth(50);
+  Tree->Header().SetMainColumn(1);
+  Tree->SetNodeChildCount(nullptr, 3);
+  Tree->SetNodeSelected(At("0"), true);
+  EXPECT_EQ(Tree->FocusedColumn(), 1);
+  TLazyTreeColumn* main = Tree->Header().Columns().Item(1);
+  main->SetOptions(main->Options() - coVisible);
+  Tree->SetNodeSelected(At("1"), true);
+  EXPECT_EQ(Tree->FocusedColumn(), 0);
+}

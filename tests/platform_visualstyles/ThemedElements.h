@@ -50,6 +50,7 @@ inline const std::vector<TThemedClass>& ThemedClasses()
         {WP_MDICLOSEBUTTON, 1, 4},
         {WP_MDIRESTOREBUTTON, 1, 4}}},
       {u"COMBOBOX", "combobox", {{0, 0, 0}, {CP_DROPDOWNBUTTON, 1, 4}}},
+      {u"EDIT", "edit", {{EP_EDITTEXT, 1, 1}}},
       {u"EXPLORERBAR", "explorerbar",
        {{EBP_HEADERBACKGROUND, 0, 0, true}, {EBP_NORMALGROUPBACKGROUND, 0, 0}, {EBP_NORMALGROUPHEAD, 0, 0, true}}},
       {u"STATUS", "status", {{0, 0, 0}, {SP_PANE, 0, 0, true}, {SP_GRIPPERPANE, 0, 0, true}, {SP_GRIPPER, 0, 0}}},

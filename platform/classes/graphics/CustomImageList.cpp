@@ -227,7 +227,10 @@ void TCustomImageList::Clear()
 bool TCustomImageList::Overlay(int ImageIndex, int Overlay)
 {
   HandleNeeded();
-  return ImageList_SetOverlayImage(FHandle, ImageIndex, Overlay + 1) != 0;
+  bool set = ImageList_SetOverlayImage(FHandle, ImageIndex, Overlay + 1) != 0;
+  if (set && Overlay >= 0 && Overlay < int(FOverlays.size()))
+    FOverlays[std::size_t(Overlay)] = ImageIndex;
+  return set;
 }
 
 void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled)
@@ -257,10 +260,15 @@ void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, UINT Sty
   if (!FHandle)
     return;
   HDC dc = Canvas->Handle();
-  if (Enabled)
+  if (Enabled) {
     ImageList_DrawEx(FHandle, Index, dc, X, Y, 0, 0, RGBColorOf(BkColor()), RGBColorOf(FBlendColor), Style);
-  else
-    ImageList_DrawDisabled(FHandle, Index, dc, X, Y);
+    return;
+  }
+  ImageList_DrawDisabled(FHandle, Index, dc, X, Y);
+  // The overlay takes the disabled look too.
+  UINT overlay = (Style & ILD_OVERLAYMASK) >> 8;
+  if (overlay >= 1 && overlay <= FOverlays.size() && FOverlays[overlay - 1] >= 0)
+    ImageList_DrawDisabled(FHandle, FOverlays[overlay - 1], dc, X, Y);
 }
 
 bool TCustomImageList::GetBitmap(int Index, TBitmap* Image)

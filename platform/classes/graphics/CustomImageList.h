@@ -5,6 +5,7 @@
 // announced once.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -100,6 +101,7 @@ private:
   TDrawingStyle FDrawingStyle = dsNormal;
   TImageType FImageType = itImage;
   std::vector<TChangeLink*> FClients;
+  std::array<int, 4> FOverlays{-1, -1, -1, -1};  // the image of each overlay, for the disabled look
   int FUpdateCount = 0;
   bool FChanged = false;
 };

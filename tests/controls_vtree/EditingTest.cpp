@@ -65,13 +65,7 @@ protected:
     Tree.reset();
   }
   void Pump() { Application()->ProcessMessages(); }
-  PLazyNode Node(unsigned I)
-  {
-    PLazyNode n = Tree->HiddenRoot()->FirstChildNode;
-    while (n && n->SiblingIndex != I)
-      n = n->FollowingSibling;
-    return n;
-  }
+  PLazyNode Node(unsigned I) { return TopLevelNode(Tree.get(), I); }
   void ClickAt(TPoint Client)
   {
     THeadlessDisplay::Advance(1000);

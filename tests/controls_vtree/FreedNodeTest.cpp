@@ -104,13 +104,7 @@ protected:
     Tree.reset();
   }
   void Pump() { Application()->ProcessMessages(); }
-  PLazyNode Node(unsigned I)
-  {
-    PLazyNode n = Tree->HiddenRoot()->FirstChildNode;
-    while (n && n->SiblingIndex != I)
-      n = n->FollowingSibling;
-    return n;
-  }
+  PLazyNode Node(unsigned I) { return TopLevelNode(Tree.get(), I); }
   void ClickOn(PLazyNode N)
   {
     THeadlessDisplay::Advance(1000);

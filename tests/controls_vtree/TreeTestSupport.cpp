@@ -144,6 +144,14 @@ PLazyNode TreeFixture::At(const std::string& Path, TBaseLazyTree* T)
   return n;
 }
 
+PLazyNode TopLevelNode(TBaseLazyTree* Tree, unsigned Index)
+{
+  PLazyNode n = Tree->HiddenRoot()->FirstChildNode;
+  while (n && n->SiblingIndex != Index)
+    n = n->FollowingSibling;
+  return n;
+}
+
 TPixelImage PaintToPicture(TBaseLazyTree* Tree, int Width, int Height, std::uint8_t Options)
 {
   HDC dc = CreateCompatibleDC(nullptr);

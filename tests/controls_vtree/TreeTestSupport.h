@@ -59,6 +59,9 @@ protected:
   std::vector<std::unique_ptr<TBaseLazyTree>> Trees;
 };
 
+// The top-level node of Tree with sibling index Index, or nil.
+PLazyNode TopLevelNode(TBaseLazyTree* Tree, unsigned Index);
+
 // The picture of the tree's area (0, 0, Width, Height) painted into a 32-bit bitmap.
 TPixelImage PaintToPicture(TBaseLazyTree* Tree, int Width, int Height, std::uint8_t Options);
 

@@ -421,6 +421,26 @@ void PaintClientToDC(TWinControl* Control, TMessage& PrintClientMessage)
   RestoreDC(dc, saved);
 }
 
+void RepaintClientThroughBitmap(HWND Window)
+{
+  TRect client;
+  GetClientRect(Window, &client);
+  if (client.IsEmpty())
+    return;
+  HDC dc = GetDC(Window);
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, client.Width(), client.Height());
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  SendMessage(Window, WM_ERASEBKGND, WPARAM(memory), 0);
+  SendMessage(Window, WM_PAINT, WPARAM(memory), 0);
+  BitBlt(dc, 0, 0, client.Width(), client.Height(), memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(Window, dc);
+  ValidateRect(Window, nullptr);
+}
+
 LRESULT PaintWindowToDC(HWND Window, HDC DC, LPARAM Flags, TTBFramePainter FramePainter, void* Data)
 {
   if ((Flags & PRF_CHECKVISIBLE) && !IsWindowVisible(Window))

@@ -67,6 +67,9 @@ LRESULT PaintWindowToDC(HWND Window, HDC DC, LPARAM Flags, TTBFramePainter Frame
 // Answers WM_PRINTCLIENT: the control's paint handler draws on the message's
 // DC (wParam), whose state is kept.
 void PaintClientToDC(TWinControl* Control, TMessage& PrintClientMessage);
+// Erases and paints the window's client into one bitmap, copies it onto the
+// window in one go (no flash) and validates the client.
+void RepaintClientThroughBitmap(HWND Window);
 void ClipToNCUpdateRegion(HWND Window, HDC DC, HRGN Region);
 void PumpPaintMessages();
 void FlushMessages(UINT First, UINT Last);

@@ -186,20 +186,7 @@ void TTBCustomDockableWindow::SmoothBackgroundRepaint()
     return;
   }
   SendMessage(wnd, WM_NCPAINT, 1, 0);
-  if (client.IsEmpty())
-    return;
-  HDC dc = GetDC(wnd);
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, client.Width(), client.Height());
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  SendMessage(wnd, WM_ERASEBKGND, WPARAM(memory), 0);
-  SendMessage(wnd, WM_PAINT, WPARAM(memory), 0);
-  BitBlt(dc, 0, 0, client.Width(), client.Height(), memory, 0, 0, SRCCOPY);
-  ValidateRect(wnd, nullptr);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(wnd, dc);
+  RepaintClientThroughBitmap(wnd);
 }
 
 void TTBCustomDockableWindow::PaintDockedFrame(bool ForPrint, HDC DC, HRGN Clip)

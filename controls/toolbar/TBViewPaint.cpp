@@ -109,20 +109,6 @@ void TTBView::InvalidateViewer(TTBItemViewer* Viewer)
 void TTBView::RepaintAfterLayout()
 {
   HWND wnd = FWindow->Handle();
-  TRect client;
-  GetClientRect(wnd, &client);
-  if (!IsWindowVisible(wnd) || client.IsEmpty())
-    return;
-  HDC dc = GetDC(wnd);
-  HDC memDC = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, client.Width(), client.Height());
-  HGDIOBJ old = SelectObject(memDC, bitmap);
-  SendMessage(wnd, WM_ERASEBKGND, WPARAM(memDC), 0);
-  SendMessage(wnd, WM_PAINT, WPARAM(memDC), 0);
-  BitBlt(dc, 0, 0, client.Width(), client.Height(), memDC, 0, 0, SRCCOPY);
-  SelectObject(memDC, old);
-  DeleteObject(bitmap);
-  DeleteDC(memDC);
-  ReleaseDC(wnd, dc);
-  ValidateRect(wnd, nullptr);
+  if (IsWindowVisible(wnd))
+    RepaintClientThroughBitmap(wnd);
 }

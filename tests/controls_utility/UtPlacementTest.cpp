@@ -149,6 +149,31 @@ TEST_F(UtPlacementTest, PlacementNumbersRefuseWhatIsNoNumber)
   EXPECT_FALSE(ParsePlacementNumbers("10,20x,300,400", n));
 }
 
+// Only a form of the program's own form class saves its state and position
+// unless told to; any other owner, other kinds of form included, saves nothing.
+TEST_F(UtPlacementTest, TheDefaultOptionsBelongToAFormOfTheFormClass)
+{
+  auto* form = TCustomForm::Create<TForm>(nullptr);
+  auto* bareForm = TCustomForm::Create<TCustomForm>(nullptr);
+  TComponent component(nullptr);
+  struct Case {
+    TComponent* Owner;
+    TPlacementOptions Options;
+  } cases[] = {
+      {form, {fpState, fpPosition}},
+      {bareForm, {}},
+      {&component, {}},
+      {nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    auto* placement = new TUtFormPlacement(c.Owner);
+    EXPECT_TRUE(placement->Options() == c.Options) << (c.Owner ? c.Owner->ClassName() : "no owner");
+    delete placement;
+  }
+  bareForm->Free();
+  form->Free();
+}
+
 // A sizeable form at (40, 50), 320 x 200, with a placement over a memory store.
 struct TPlacedForm {
   TCustomForm* Form = TCustomForm::Create<TForm>(nullptr);

@@ -8,6 +8,7 @@
 #include "platform/base/ScopeGuard.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/classes/forms/CustomForm.h"
+#include "platform/classes/forms/Form.h"
 #include "platform/classes/menus/MainMenu.h"
 #include "platform/win/win.h"
 
@@ -58,7 +59,9 @@ void TUtWinMinMaxInfo::Assign(const TUtWinMinMaxInfo& Source)
 
 TUtFormPlacement::TUtFormPlacement(TComponent* AOwner) : TUtComponent(AOwner)
 {
-  if (dynamic_cast<TCustomForm*>(AOwner))
+  // Only the program's own forms save their state and position unless told
+  // to; other kinds of form (a floating toolbar's, for one) save nothing.
+  if (dynamic_cast<TForm*>(AOwner))
     FOptions = {fpState, fpPosition};
   FHook = new TUtWindowHook(nullptr);
   FHook->SetAfterMessage(TUtHookMessageEvent(this, &TUtFormPlacement::AfterMessage));

@@ -301,8 +301,9 @@ std::string TUtCustomAppStorage::IntegerElementName(int N)
 
 std::string TUtCustomAppStorage::CharElementName(int Code)
 {
-  // A backslash would be taken for a path separator and dropped from the name.
-  if (Code >= 33 && Code <= 122 && Code != '\\')
+  // The backslash is named like the others: joined to the set's path its
+  // trailing separator is dropped, leaving "Char_", which no other code has.
+  if (Code >= 33 && Code <= 122)
     return std::string("Char_") + char(Code);
   return "Char#" + std::to_string(Code);
 }

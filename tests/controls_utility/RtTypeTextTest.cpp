@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <regex>
 
 #include "SampleTypes.h"
@@ -15,7 +18,8 @@ std::string Info(PTypeInfo type)
 {
   InterfacePtr<TRtTextOutput> out(new TRtTextOutput);
   RtTypeInfoFor(type)->WriteInfo(out.Get());
-  return std::regex_replace(out->Text(), std::regex("Type info: [0-9A-F]{8}"), "Type info: $$ADDR");
+  const std::string digits = "{" + std::to_string(2 * sizeof(void*)) + "}";
+  return std::regex_replace(out->Text(), std::regex("Type info: [0-9A-F]" + digits), "Type info: $$ADDR");
 }
 
 std::string Declaration(PTypeInfo type)
@@ -141,6 +145,21 @@ TEST(RtTypeText, OrdinalAndGuidTexts)
   EXPECT_EQ(OrdinalToText(TypeInfo<TCheckBoxState>(), &value), "Value out of range (ordinal=7).");
   EXPECT_EQ(GuidToText(MakeGUID("{7DAD5220-46EA-11D5-B0C0-4854E825F345}")),
             "{7dad5220-46ea-11d5-b0c0-4854e825f345}");
+}
+
+// The address is printed whole, as a pointer is: a descriptor above 4 GiB
+// shows its high digits too.
+TEST(RtTypeText, TheListingShowsTheDescriptorsWholeAddress)
+{
+  auto type = std::make_unique<TTypeInfo>(tkRecord, "TPoint");
+  const auto address = reinterpret_cast<std::uintptr_t>(type.get());
+  ASSERT_GT(std::uint64_t(address), 0xFFFFFFFFull) << "the descriptor must lie above 4 GiB to show the high digits";
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "Type info: %0*llX\n", int(2 * sizeof(void*)),
+                static_cast<unsigned long long>(address));
+  InterfacePtr<TRtTextOutput> out(new TRtTextOutput);
+  RtTypeInfoFor(type.get())->WriteInfo(out.Get());
+  EXPECT_EQ(out->Text(), std::string("Name: TPoint\nType kind: tkRecord\n") + expected);
 }
 
 TEST(RtTypeText, EnumerationAndSetListings)

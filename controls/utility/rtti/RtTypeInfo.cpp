@@ -7,8 +7,8 @@
 #include "controls/utility/rtti/RtInterfaceTypeInfo.h"
 #include "controls/utility/rtti/RtScalarTypeInfo.h"
 #include "controls/utility/rtti/RtSetTypeInfo.h"
-#include "controls/utility/detail/Text.h"
 #include "controls/utility/rtti/RtTypeText.h"
+#include "platform/base/Format.h"
 
 namespace {
 
@@ -61,9 +61,7 @@ void TRtTypeInfoT<I>::WriteInfo(IRtInfoOutput* Output)
   TTypeKind kind = FTypeInfo->Kind;
   Output->Writeln("Name: " + FTypeInfo->Name);
   Output->Writeln("Type kind: " + OrdinalToText(::TypeInfo<TTypeKind>(), &kind));
-  // The descriptor's address, printed as the platform prints a pointer: its
-  // low 32 bits in eight hexadecimal digits.
-  Output->Writeln("Type info: " + ut_detail::Hex8(std::uint32_t(reinterpret_cast<std::uintptr_t>(FTypeInfo))));
+  Output->Writeln(Format("Type info: %p", static_cast<const void*>(FTypeInfo)));
 }
 
 template <class I>

@@ -244,12 +244,39 @@ TEST_F(UtCheckListBoxTest, StatesGoThroughThePlacementsStore)
   store->WriteInteger(base + "\\Item0", 5);
   placement->LoadAll();
   EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbUnchecked, cbChecked, cbUnchecked, cbGrayed}));
+  // A smaller count leaves the lines after it as they are.
+  store->WriteInteger(base + "\\Count", 1);
+  store->WriteInteger(base + "\\Item0", 1);
+  placement->LoadAll();
+  EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbChecked, cbChecked, cbUnchecked, cbGrayed}));
 
   // Without a name the store is not touched.
   store->DeleteTree("Panneau");
   Box->SetName("");
   placement->StoreAll();
   EXPECT_FALSE(store->ValueExists(base + "\\Count"));
+  Box->SetIniStorage(nullptr);
+}
+
+// A radio list brings back the stored choice: the checked line 0 refuses
+// to be unchecked on its own, yet the stored choice of line 1 takes its
+// check away; reading stops at the first line stored as checked.
+TEST_F(UtCheckListBoxTest, ARadioListBringsBackItsStoredChoice)
+{
+  AddProcessors();
+  Box->SetCheckKind(ckRadioButtons);
+  auto* store = new TUtMemoryAppStorage(Form);
+  auto* placement = new TUtFormPlacement(Form);
+  placement->SetAppStorage(store);
+  Box->SetIniStorage(placement);
+  Box->SetItemState(1, cbChecked);
+  placement->StoreAll();
+  Box->SetItemState(0, cbChecked);
+
+  const std::string base = "TFormlstMsgProc";
+  store->WriteInteger(base + "\\Item2", 1);  // a second choice, never read
+  placement->LoadAll();
+  EXPECT_EQ(States(), (std::vector<TCheckBoxState>{cbUnchecked, cbChecked, cbUnchecked, cbUnchecked}));
   Box->SetIniStorage(nullptr);
 }
 

@@ -604,7 +604,9 @@ void TUtxCheckListBox::LoadStates(TObject*)
     if (value < int(cbUnchecked) || value > int(cbGrayed))
       continue;
     SetItemState(i, TCheckBoxState(value));
-    if (FCheckKind == ckRadioButtons && ItemState(i) == cbChecked)
+    // The value read decides, not the line's state: a checked line 0 refuses
+    // to be unchecked on its own and would stop the reading too early.
+    if (FCheckKind == ckRadioButtons && value == int(cbChecked))
       break;
   }
 }

@@ -247,6 +247,58 @@ TEST_F(UtPlacementTest, FormValuesVersionsAndTrackingSizes)
   EXPECT_EQ(alone.ReadInteger("Compteur", 7), 7);
 }
 
+// The form's own handlers, which the placement runs around its saving and
+// restoring, note what they hear; so do the placement's events, a save with
+// the "Visible" it wrote.
+struct TFormEvents {
+  TUtMemoryAppStorage* Store = nullptr;
+  std::vector<std::string> Log;
+  bool AllowClose = true;
+  void Show(TObject*) { Log.push_back("show"); }
+  void CloseQuery(TObject*, bool& CanClose)
+  {
+    Log.push_back("closequery");
+    CanClose = AllowClose;
+  }
+  void Destroy(TObject*) { Log.push_back("destroy"); }
+  void Saved(TObject*) { Log.push_back("saved visible=" + std::to_string(Store->ReadInteger("Visible", -1))); }
+  void Restored(TObject*) { Log.push_back("restored"); }
+};
+
+// Showing restores before the form's own OnShow; closing saves after the
+// form's own OnCloseQuery allowed it; destruction saves only when nothing
+// was saved since the restore, and says so in "Visible".
+TEST_F(UtPlacementTest, TheFormsEventsRestoreOnceAndSaveOnce)
+{
+  for (bool closeFirst : {true, false}) {
+    TPlacedForm placed;
+    TFormEvents events;
+    events.Store = placed.Store;
+    TCustomForm* form = placed.Form;
+    form->OnShow = TNotifyEvent(&events, &TFormEvents::Show);
+    form->OnCloseQuery = TCloseQueryEvent(&events, &TFormEvents::CloseQuery);
+    form->OnDestroy = TNotifyEvent(&events, &TFormEvents::Destroy);
+    placed.Placement->OnSavePlacement = TNotifyEvent(&events, &TFormEvents::Saved);
+    placed.Placement->OnRestorePlacement = TNotifyEvent(&events, &TFormEvents::Restored);
+    placed.Placement->Loaded();
+    form->Show();
+    Pump();
+    if (closeFirst) {
+      events.AllowClose = false;
+      form->Close();
+      events.AllowClose = true;
+      form->Close();
+      Pump();
+    }
+    form->Free();
+    if (closeFirst)
+      EXPECT_EQ(events.Log, (std::vector<std::string>{"restored", "show", "closequery", "closequery",
+                                                      "saved visible=0", "destroy"}));
+    else
+      EXPECT_EQ(events.Log, (std::vector<std::string>{"restored", "show", "saved visible=1", "destroy"}));
+  }
+}
+
 // The maximised position goes through the store: read back into the window's
 // placement, and after a restore written as the one the correction gives.
 TEST_F(UtPlacementTest, TheMaximisedPositionIsKeptAndStored)

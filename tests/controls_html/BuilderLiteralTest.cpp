@@ -171,6 +171,9 @@ TEST(BuilderLiteralTest, TextFilesAreReadInTheirCodePage)
       {1252, "\x80 \x93q\x94\r\nline 2", u"\u20AC \u201Cq\u201D|line 2"},
       {65001, "caf\xC3\xA9\nx", u"caf\u00E9|x"},
       {932, "\x88\x9F", u"\u4E9C"},
+      // A byte order mark is no text and means UTF-8; a NUL ends the text.
+      {1252, "\xEF\xBB\xBF" "caf\xC3\xA9", u"caf\u00E9"},
+      {1252, std::string("ab\0c\r\nd", 7), u"ab"},
   };
   for (const TCase& C : Cases) {
     auto Doc = NewDocument();

@@ -1572,14 +1572,22 @@ void ParseTextIntoSections(const std::string& Text, TSectionList& Document, unsi
   TProperties& Props = *Stack.Push("pre", "", "", "", "", nullptr);
   auto* Pre = new TBlock(&Document, Body->MyCell.get(), Props, nullptr, "pre");
   Body->MyCell->Add(Pre);
+  // As a document is read: up to its first NUL, and in UTF-8 after a byte
+  // order mark, which is no text.
+  std::string_view Bytes = std::string_view(Text).substr(0, Text.find('\0'));
+  std::size_t Start = 0;
+  if (Bytes.starts_with("\xEF\xBB\xBF")) {
+    CodePage = 65001;
+    Start = 3;
+  }
   // The text is read in its code page, each character keeping the position
   // of its first byte.
-  std::vector<int> BytePositions(Text.size());
-  for (std::size_t I = 0; I < Text.size(); ++I)
-    BytePositions[I] = int(I);
+  std::vector<int> BytePositions(Bytes.size() - Start);
+  for (std::size_t I = 0; I < BytePositions.size(); ++I)
+    BytePositions[I] = int(Start + I);
   std::u16string Chars;
   std::vector<int> Positions;
-  AppendConverted(Text, BytePositions.data(), CodePage, Chars, Positions);
+  AppendConverted(Bytes.substr(Start), BytePositions.data(), CodePage, Chars, Positions);
   TSection* Line = nullptr;
   for (std::size_t I = 0; I <= Chars.size(); ++I) {
     if (!Line) {

@@ -122,6 +122,22 @@ TEST(BuilderLiteralTest, ScriptIsHandedToTheViewerEvent)
   EXPECT_EQ(AllText(*Doc), u"shown");
 }
 
+// Heard, a script is literal text up to its first "</script>"; read past
+// without the event, a comment in it still hides what it holds.
+TEST(BuilderLiteralTest, AScriptNoOneHearsIsReadPastWithItsComments)
+{
+  const std::string Html = "<script><!-- w(\"</script>\") --></script>after";
+  auto Doc = NewDocument();
+  ParseHtmlIntoSections(Html, *Doc);
+  EXPECT_EQ(AllText(*Doc), u"after");
+  auto Heard = NewDocument();
+  std::vector<std::string> Scripts;
+  Heard->OnScript = [&](const std::string&, const std::string&, const std::string& Text) { Scripts.push_back(Text); };
+  ParseHtmlIntoSections(Html, *Heard);
+  EXPECT_EQ(Scripts, std::vector<std::string>{"<!-- w(\""});
+  EXPECT_EQ(AllText(*Heard), u"\") -->after");
+}
+
 TEST(BuilderLiteralTest, MapAreasReachTheImageMaps)
 {
   auto Doc = NewDocument();

@@ -211,10 +211,10 @@ public:
     if (Doc.OnLink)
       Doc.OnLink(Rel, Rev, Href);
   }
+  bool HasScriptEvent() override { return bool(Doc.OnScript); }
   void Script(const std::string& Name, const std::string& Language, const std::string& Text) override
   {
-    if (Doc.OnScript)
-      Doc.OnScript(Name, Language, Text);
+    Doc.OnScript(Name, Language, Text);
   }
   void LineEnd(int) override
   {

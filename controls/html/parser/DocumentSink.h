@@ -70,5 +70,7 @@ public:
   virtual void Base(const std::string& Href, const std::string& Target) = 0;
   virtual void Meta(const std::string& HttpEquiv, const std::string& Name, const std::string& Content) = 0;
   virtual void Link(const std::string& Rel, const std::string& Rev, const std::string& Href) = 0;
+  // Whether a SCRIPT's text is heard (Script): without, it is read past.
+  virtual bool HasScriptEvent() { return true; }
   virtual void Script(const std::string& Name, const std::string& Language, const std::string& Text) = 0;
 };

@@ -250,7 +250,10 @@ void THtmlParser::Dispatch(TDocumentSink& Document)
   case ScriptSy: {
     const std::string Name = AttributeText(NameSy);
     const std::string Language = AttributeText(LanguageSy);
-    Document.Script(Name, Language, R.ReadScriptText());
+    const bool Heard = Document.HasScriptEvent();
+    const std::string Text = R.ReadScriptText(Heard);
+    if (Heard)
+      Document.Script(Name, Language, Text);
     if (R.LCh == '\0')
       R.CutAtEnd = true;
     R.Next();

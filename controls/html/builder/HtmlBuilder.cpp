@@ -43,8 +43,7 @@ bool IsInlineFont(Symb Sy)
   }
 }
 
-// The start and end symbols that a paragraph reads as its text (the inline
-// and object elements); any other tag ends an open paragraph.
+// The start and end symbols of the inline and object elements.
 bool IsInlineContent(Symb Sy)
 {
   switch (Sy) {
@@ -60,6 +59,20 @@ bool IsInlineContent(Symb Sy)
     return true;
   default:
     return false;
+  }
+}
+
+// What a paragraph reads: the inline and object elements, and the headings,
+// rules, preformatted text, tables and scripts that stand among them; any
+// other tag ends an open paragraph.
+bool IsParagraphContent(Symb Sy)
+{
+  switch (Sy) {
+  case HSy: case HEndSy: case HRSy: case PreSy: case PreEndSy: case TableSy: case TableEndSy: case ScriptSy:
+  case ScriptEndSy:
+    return true;
+  default:
+    return IsInlineContent(Sy);
   }
 }
 
@@ -514,7 +527,7 @@ void THtmlBuilder::EndParagraphsBefore(Symb Sy)
 {
   while (Frames.size() > 1) {
     const Symb Open = Frames.back().Sy;
-    if (Open == PSy && !IsInlineContent(Sy) && Sy != PEndSy)
+    if (Open == PSy && !IsParagraphContent(Sy) && Sy != PEndSy)
       EndFrame();
     else if (Open == HSy && !IsHeadingContent(Sy) && Sy != HEndSy)
       EndFrame();
@@ -1200,8 +1213,6 @@ void THtmlBuilder::StartTable(TAttributeList& A, TProperties& P)
     Current->ChangeLink(nullptr, Top());
   LinkOpen = false;
   Target.Clear();
-  if (Frames.back().Sy == PSy)
-    CloseBlocksTo(PSy);
   CloseSection();
   auto* Table = new ThtmlTable(&Doc, A);
   auto* Block = new TTableBlock(&Doc, Cell(), P, A, Table);

@@ -37,9 +37,10 @@ public:
   // More than 400 links: no keyboard focus objects are made for them.
   virtual void SetManyLinks(bool Value) = 0;
 
-  // A start tag, before its property set is pushed: what the element ends
-  // (an open paragraph, the previous item of a list, the cell in progress)
-  // ends here, and the document pops the sets of what it ends.
+  // A start tag, before its property set is pushed (a head element, which
+  // pushes none, too): what the element ends (an open paragraph, the
+  // previous item of a list, the cell in progress) ends here, and the
+  // document pops the sets of what it ends.
   virtual void ImpliedEnds(Symb Sy, TAttributeList& Attributes)
   {
     (void)Sy;

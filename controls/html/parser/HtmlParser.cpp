@@ -221,6 +221,14 @@ void THtmlParser::Dispatch(TDocumentSink& Document)
 {
   THtmlReader& R = Reader;
   switch (R.Sy) {
+  case TitleSy: case StyleSy: case MetaSy: case BaseSy: case LinkSy:
+    // Head elements are no content of what is open: an open paragraph ends.
+    Document.ImpliedEnds(R.Sy, R.Attributes);
+    break;
+  default:
+    break;
+  }
+  switch (R.Sy) {
   case TextSy:
     Document.Text(R.Token);
     R.Next();

@@ -50,6 +50,10 @@ TEST(MapItemTest, CoordinatesAndShapes)
             (TLinks{"r", "r"}));
   EXPECT_EQ(ParseCoords("2000000, -2000000 1000000,-1000000,1e3"),
             (std::vector<int>{1000000, -1000000, 1000000, -1000000, 0}));
+  std::string Many;
+  for (int I = 0; I < 400; ++I)
+    Many += "7,";
+  EXPECT_EQ(ParseCoords(Many).size(), 301u) << "at most 301 numbers";
   // Seven numbers make a triangle; the seventh is left out.
   EXPECT_EQ(LinksAt("<AREA SHAPE=polygon COORDS=\"0,0,40,0,0,40,90\" HREF=p>", {{5, 5}, {35, 35}}),
             (TLinks{"p", ""}));

@@ -284,6 +284,7 @@ void THtmlParser::OpenElement(TDocumentSink& Document)
 {
   THtmlReader& R = Reader;
   if (IsFrame(R.Sy)) {
+    Document.ImpliedEnds(R.Sy, R.Attributes);
     Document.OpenElement(R.Sy, R.Attributes, R.PropStack.Last(), R.TagPos);
     return;
   }

@@ -187,6 +187,27 @@ TEST(BlockPaintTest, AListStyleImageIsTheMarker)
   }
 }
 
+// Pictures named with capitals are found through a style sheet and a STYLE
+// attribute alike: the names keep their case on the way to the file.
+TEST(BlockPaintTest, StylePicturesNamedWithCapitalsAreFound)
+{
+  const TPictureFolder F{"corvane-capital-names", {{"Back.PNG", 4, 4, 0xFF0000u}, {"Dot.png", 4, 4, 0x0000FFu}}};
+  auto Doc = MakeDocument();
+  F.AllowIn(*Doc);
+  ParseHtmlIntoSections("<STYLE>UL {LIST-STYLE: Square URL(Dot.png)}</STYLE>"
+                        "<BODY><DIV STYLE=\"BACKGROUND-IMAGE: url(Back.PNG); height: 8px\"></DIV><UL><LI>one</UL>",
+                        *Doc);
+  Render(*Doc, 200, 60);
+  TBlockLI* Item = nullptr;
+  for (TBlock* B : BodyBlocks(*Doc))
+    for (auto& S : B->MyCell->Sections)
+      if (auto* LI = dynamic_cast<TBlockLI*>(S.get()))
+        Item = LI;
+  ASSERT_NE(Item, nullptr);
+  EXPECT_NE(Item->MarkerImage, nullptr);
+  EXPECT_NE(BodyBlocks(*Doc).at(0)->BGImage(), nullptr);
+}
+
 // A float taller than its line still shows once the line has scrolled above
 // the view, and in a band painted below the line.
 TEST(BlockPaintTest, AFloatShowsWhenItsLineHasScrolledAway)

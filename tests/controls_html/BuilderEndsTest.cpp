@@ -14,6 +14,7 @@
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
 #include "controls/html/parser/IDNameList.h"
+#include "controls/html/tables/TableBlock.h"
 #include "controls/html/tables/TableCell.h"
 #include "controls/html/tables/TableLayout.h"
 
@@ -77,6 +78,19 @@ std::unique_ptr<TSectionList> Built(const std::string& Html)
 
 constexpr int Left = 1, Centred = 2;
 
+// Builds and lays out Html in a body; its "z" is in the body's 12-point
+// regular text, aligned as given.
+std::unique_ptr<TSectionList> ExpectPlainZ(const std::string& Html, int Alignment)
+{
+  auto Doc = Built("<BODY>" + Html);
+  Doc->DoLogic(400, 400);
+  const TMyFont& Z = FontOf(*Doc, u"z");
+  EXPECT_EQ(Z.Height, -16) << Html;
+  EXPECT_FALSE(Z.Style.Contains(fsBold)) << Html;
+  EXPECT_EQ(AlignmentOf(*Doc, u"z"), Alignment) << Html;
+  return Doc;
+}
+
 }  // namespace
 
 TEST(BuilderEndsTest, ABlockElementEndsAParagraphOrHeadingWithItsProperties)
@@ -85,24 +99,43 @@ TEST(BuilderEndsTest, ABlockElementEndsAParagraphOrHeadingWithItsProperties)
   // the body's 12-point regular left-aligned text again.
   const char* Cases[] = {
       "<P ALIGN=center>a<UL><LI>b</UL>z",
-      "<P ALIGN=center>a<TABLE><TR><TD>b</TD></TR></TABLE>z",
-      "<P ALIGN=center>a<HR>z",
-      "<P ALIGN=center>a<H2>b</H2>z",
       "<P ALIGN=center>a<DIV>z</DIV>",
+      "<P ALIGN=center>a<TITLE>t</TITLE>z",
+      "<P ALIGN=center>a<STYLE>b {color: red}</STYLE>z",
+      "<P ALIGN=center>a<META NAME=m CONTENT=c>z",
+      "<P ALIGN=center>a<BASE HREF=\"http://h/\">z",
+      "<P ALIGN=center>a<LINK REL=next HREF=n.htm>z",
+      "<P ALIGN=center>a<HEAD>z",
       "<H1>a<UL><LI>z</UL>",
       "<H1>a<HR>z",
       "<H1 ALIGN=center>a<H2>b</H2>z",
       "<H1><CENTER>a</H1>z",
       "<H1>a<BLOCKQUOTE>z</BLOCKQUOTE>",
   };
+  for (const char* Html : Cases)
+    ExpectPlainZ(Html, Left);
+}
+
+// A paragraph reads rules, tables, headings and preformatted text as its
+// content: the text after them is still the paragraph's.
+TEST(BuilderEndsTest, RulesTablesHeadingsAndPreformattedTextStayInAParagraph)
+{
+  const char* Cases[] = {
+      "<P ALIGN=center>a<HR>z",
+      "<P ALIGN=center>a<TABLE><TR><TD>b</TD></TR></TABLE>z",
+      "<P ALIGN=center>a<H2>b</H2>z",
+      "<P ALIGN=center>a<PRE>b</PRE>z",
+      "<P ALIGN=MIDDLE>a</H2></PRE></TABLE>z",  // "middle" centres too
+  };
   for (const char* Html : Cases) {
-    auto Doc = Built(std::string("<BODY>") + Html);
-    Doc->DoLogic(400, 400);
-    const TMyFont& Z = FontOf(*Doc, u"z");
-    EXPECT_EQ(Z.Height, -16) << Html;
-    EXPECT_FALSE(Z.Style.Contains(fsBold)) << Html;
-    EXPECT_EQ(AlignmentOf(*Doc, u"z"), Left) << Html;
+    auto Doc = ExpectPlainZ(Html, Centred);
+    EXPECT_EQ(BodyBlocks(*Doc).size(), 1u) << Html << ": one paragraph holds it all";
   }
+  // A table in a centred paragraph is centred.
+  auto Doc = Built("<BODY><P ALIGN=center>a<TABLE><TR><TD>b</TD></TR></TABLE>z");
+  const auto Tables = AllOf<TTableBlock>(*Doc);
+  ASSERT_EQ(Tables.size(), 1u);
+  EXPECT_EQ(Tables[0]->Justify, 2);
 }
 
 TEST(BuilderEndsTest, AHeadingReadsInlineContentParagraphsAndDivisions)

@@ -122,6 +122,22 @@ TEST(BuilderLiteralTest, ScriptIsHandedToTheViewerEvent)
   EXPECT_EQ(AllText(*Doc), u"shown");
 }
 
+// Heard, a script is literal text up to its first "</script>"; read past
+// without the event, a comment in it still hides what it holds.
+TEST(BuilderLiteralTest, AScriptNoOneHearsIsReadPastWithItsComments)
+{
+  const std::string Html = "<script><!-- w(\"</script>\") --></script>after";
+  auto Doc = NewDocument();
+  ParseHtmlIntoSections(Html, *Doc);
+  EXPECT_EQ(AllText(*Doc), u"after");
+  auto Heard = NewDocument();
+  std::vector<std::string> Scripts;
+  Heard->OnScript = [&](const std::string&, const std::string&, const std::string& Text) { Scripts.push_back(Text); };
+  ParseHtmlIntoSections(Html, *Heard);
+  EXPECT_EQ(Scripts, std::vector<std::string>{"<!-- w(\""});
+  EXPECT_EQ(AllText(*Heard), u"\") -->after");
+}
+
 TEST(BuilderLiteralTest, MapAreasReachTheImageMaps)
 {
   auto Doc = NewDocument();
@@ -171,6 +187,9 @@ TEST(BuilderLiteralTest, TextFilesAreReadInTheirCodePage)
       {1252, "\x80 \x93q\x94\r\nline 2", u"\u20AC \u201Cq\u201D|line 2"},
       {65001, "caf\xC3\xA9\nx", u"caf\u00E9|x"},
       {932, "\x88\x9F", u"\u4E9C"},
+      // A byte order mark is no text and means UTF-8; a NUL ends the text.
+      {1252, "\xEF\xBB\xBF" "caf\xC3\xA9", u"caf\u00E9"},
+      {1252, std::string("ab\0c\r\nd", 7), u"ab"},
   };
   for (const TCase& C : Cases) {
     auto Doc = NewDocument();

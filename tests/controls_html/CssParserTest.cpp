@@ -143,6 +143,7 @@ TEST(CssParserTest, CommentsAtRulesAndMarksAreSkipped)
   EXPECT_EQ(Sheet("p{color:/**/red}/*x*//*y*/b{x:y}"), (Calls{"p|color=red", "b|x=y"}));
   EXPECT_EQ(Sheet("<!-- p {color: red} -->"), (Calls{"p|color=red"}));
   EXPECT_EQ(Sheet("p {color: red; ; ! ; margin-top : 2px}"), (Calls{"p|color=red", "p|margin-top=2px"}));
+  EXPECT_EQ(Sheet("p {color = red}"), (Calls{"p|color=red"}));  // "=" serves as ":"
   EXPECT_EQ(Sheet("p {a: \"x;y\"}"), (Calls{"p|a=\"x"}));  // a value ends at ";" even in quotes
 }
 
@@ -176,6 +177,34 @@ TEST(CssParserTest, UrlsMadeAbsoluteAgainstTheSheetsBase)
   EXPECT_EQ(Sheet("p {background-image: url(http://x/a.gif)}", "http://h/d/"),
             (Calls{"p|background-image=url(http://x/a.gif)"}));
   EXPECT_EQ(Sheet("p {background-image: url(a.gif)}"), (Calls{"p|background-image=url(a.gif)"}));
+  // A file name with a drive or a server of its own takes no base.
+  EXPECT_EQ(Sheet("p {background-image: url(d:/pics/a.gif)}", "C:\\site\\"),
+            (Calls{"p|background-image=url(d:\\pics\\a.gif)"}));
+  EXPECT_EQ(Sheet("p {background-image: url(//server/a.gif)}", "C:\\site\\"),
+            (Calls{"p|background-image=url(\\\\server\\a.gif)"}));
+}
+
+// File names are told apart by case: a url() reference keeps its own, and
+// only the rest of the value is lower-cased.
+TEST(CssParserTest, UrlReferencesKeepTheirCase)
+{
+  EXPECT_EQ(Sheet("P {BACKGROUND-IMAGE: URL(Img/Back.PNG)}"), (Calls{"p|background-image=url(Img/Back.PNG)"}));
+  EXPECT_EQ(Sheet("p {background: URL('Back.png') RED No-Repeat}"),
+            (Calls{"p|background-image=url('Back.png')", "p|background-color=red",
+                   "p|background-repeat=no-repeat"}));
+  EXPECT_EQ(Sheet("UL {LIST-STYLE: Square url(Dot.GIF)}"),
+            (Calls{"ul|list-style-type=square", "ul|list-style-image=url(Dot.GIF)"}));
+  EXPECT_EQ(Sheet("p {background-image: url(Img/A.gif)}", "http://H/D/"),
+            (Calls{"p|background-image=url(http://H/D/Img/A.gif)"}));
+  // Two references in one value, and one left open to the end of the value.
+  EXPECT_EQ(Sheet("p {X-Y: url(A.gif) MID url(B.gif)}"), (Calls{"p|x-y=url(A.gif) mid url(B.gif)"}));
+  EXPECT_EQ(Sheet("p {x: url(Open.GIF}"), (Calls{"p|x=url(Open.GIF"}));
+  TProperties P(TestFonts());
+  ParseStyleAttribute("BACKGROUND-IMAGE: url(Back.png); LIST-STYLE: url(Dot.GIF) Circle; COLOR: Red", P);
+  EXPECT_EQ(P.Props[piBackgroundImage], TPropValue("url(Back.png)"));
+  EXPECT_EQ(P.Props[piListStyleImage], TPropValue("url(Dot.GIF)"));
+  EXPECT_EQ(P.Props[piListStyleType], TPropValue("circle"));
+  EXPECT_EQ(P.Props[piColor], TPropValue(0x000000FF));
 }
 
 TEST(CssParserTest, StyleAttribute)

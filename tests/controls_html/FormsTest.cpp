@@ -277,22 +277,25 @@ TEST_F(FormsTest, ChangeFocusAndBlurEvents)
   Load("<input name=a onchange=changed onfocus=in onblur=out><input name=b>"
        "<select name=s multiple onchange=listchanged><option>x<option>y</select>");
   std::vector<std::string> Heard;
-  auto Record = [&](TFormControlObj*, const std::string& S) { Heard.push_back(S); };
-  Doc->Forms->OnObjectChange = Record;
-  Doc->Forms->OnObjectFocus = Record;
-  Doc->Forms->OnObjectBlur = Record;
+  auto Recorder = [&](const char* Kind) {
+    return [&Heard, Kind](TFormControlObj*, const std::string& S) { Heard.push_back(Kind + S); };
+  };
+  Doc->Forms->OnObjectChange = Recorder("change ");
+  Doc->Forms->OnObjectFocus = Recorder("focus ");
+  Doc->Forms->OnObjectBlur = Recorder("blur ");
   TFormControlObj* Notified = nullptr;
   Doc->Forms->OnControlFocus = [&](TFormControlObj* C) { Notified = C; };
   Control(0)->Control()->SetFocus();
   EXPECT_EQ(Notified, Control(0));
   EXPECT_TRUE(Control(0)->Focused);
   Control(1)->Control()->SetFocus();  // left without a change
-  EXPECT_EQ(Heard, (Pairs{"in", "out"}));
+  EXPECT_EQ(Heard, (Pairs{"focus in", "blur out"}));
+  // Focus needs an on-focus text; blur fires with an empty one too.
   Control(0)->Control()->SetFocus();
   Display->TypeText("z");
   Pump();
   Control(1)->Control()->SetFocus();
-  EXPECT_EQ(Heard, (Pairs{"in", "out", "in", "changed", "out"}));
+  EXPECT_EQ(Heard, (Pairs{"focus in", "blur out", "blur ", "focus in", "change changed", "blur out"}));
   EXPECT_FALSE(Control(0)->Focused);
   // A list: its selection is compared item by item.
   Heard.clear();
@@ -300,7 +303,17 @@ TEST_F(FormsTest, ChangeFocusAndBlurEvents)
   List->Control()->SetFocus();
   List->List()->SetSelected(1, true);
   Control(1)->Control()->SetFocus();
-  EXPECT_EQ(Heard, (Pairs{"listchanged"}));
+  EXPECT_EQ(Heard, (Pairs{"blur ", "change listchanged", "blur "}));
+}
+
+TEST_F(FormsTest, ClickEventsFireWithOrWithoutAnOnClickText)
+{
+  Load("<input type=button name=b value=Go><input type=checkbox name=c onclick=\"tick()\">");
+  std::vector<std::string> Heard;
+  Doc->Forms->OnObjectClick = [&](TFormControlObj* C, const std::string& S) { Heard.push_back(C->Name + ":" + S); };
+  ClickControl(Control(0)->TheControl());
+  ClickControl(Control(1)->TheControl());
+  EXPECT_EQ(Heard, (Pairs{"b:", "c:tick()"}));
 }
 
 TEST_F(FormsTest, ControlsMoveWithTheDocumentAndAreNotRemade)

@@ -44,6 +44,16 @@ TEST(MapItemTest, CoordinatesAndShapes)
   // A circle of radius 10 round 50, 50 covers x from 40 to 60.
   EXPECT_EQ(LinksAt("<AREA SHAPE=CIRCLE COORDS=\"50,50,10\" HREF=c>", {{40, 50}, {60, 50}, {39, 50}, {61, 50}}),
             (TLinks{"c", "c", "", ""}));
+  // A number past the bound is clamped to it, not read as 0: this area covers
+  // the whole picture.
+  EXPECT_EQ(LinksAt("<AREA COORDS=\"0,0,2000000,99999999999999999999\" HREF=r>", {{0, 0}, {32000, 32000}}),
+            (TLinks{"r", "r"}));
+  EXPECT_EQ(ParseCoords("2000000, -2000000 1000000,-1000000,1e3"),
+            (std::vector<int>{1000000, -1000000, 1000000, -1000000, 0}));
+  std::string Many;
+  for (int I = 0; I < 400; ++I)
+    Many += "7,";
+  EXPECT_EQ(ParseCoords(Many).size(), 301u) << "at most 301 numbers";
   // Seven numbers make a triangle; the seventh is left out.
   EXPECT_EQ(LinksAt("<AREA SHAPE=polygon COORDS=\"0,0,40,0,0,40,90\" HREF=p>", {{5, 5}, {35, 35}}),
             (TLinks{"p", ""}));

@@ -180,6 +180,21 @@ TEST(StylePropertiesTest, BoxValuesToPixels)
   ConvPaddingArray(VM, 16, 8, 96, M);
   EXPECT_EQ(M[piPaddingTop], 2);
   EXPECT_EQ(M[piPaddingLeft], -1);
+  // A cell's margins and sizes, at the resolution given; a size that is no
+  // length is Auto.
+  TProperties Cell(TestFonts());
+  Cell.Props[piMarginTop] = "12pt";
+  Cell.Props[piMarginLeft] = "1em";
+  Cell.Props[piWidth] = "50%";
+  Cell.Props[piHeight] = "auto";
+  Cell.GetVMarginArray(VM);
+  for (int PixelsPerInch : {96, 192}) {
+    ConvCellMargins(VM, 400, 300, 16, 8, PixelsPerInch, M);
+    EXPECT_EQ(M[piMarginTop], PixelsPerInch / 6) << PixelsPerInch;
+    EXPECT_EQ(M[piMarginLeft], 16) << PixelsPerInch;
+    EXPECT_EQ(M[piWidth], 200) << PixelsPerInch;
+    EXPECT_EQ(M[piHeight], Auto) << PixelsPerInch;
+  }
 }
 
 // Shared box values keep their recent conversions: every width, font and

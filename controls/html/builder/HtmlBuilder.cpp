@@ -43,8 +43,7 @@ bool IsInlineFont(Symb Sy)
   }
 }
 
-// The start and end symbols that a paragraph reads as its text (the inline
-// and object elements); any other tag ends an open paragraph.
+// The start and end symbols of the inline and object elements.
 bool IsInlineContent(Symb Sy)
 {
   switch (Sy) {
@@ -60,6 +59,20 @@ bool IsInlineContent(Symb Sy)
     return true;
   default:
     return false;
+  }
+}
+
+// What a paragraph reads: the inline and object elements, and the headings,
+// rules, preformatted text, tables and scripts that stand among them; any
+// other tag ends an open paragraph.
+bool IsParagraphContent(Symb Sy)
+{
+  switch (Sy) {
+  case HSy: case HEndSy: case HRSy: case PreSy: case PreEndSy: case TableSy: case TableEndSy: case ScriptSy:
+  case ScriptEndSy:
+    return true;
+  default:
+    return IsInlineContent(Sy);
   }
 }
 
@@ -211,10 +224,10 @@ public:
     if (Doc.OnLink)
       Doc.OnLink(Rel, Rev, Href);
   }
+  bool HasScriptEvent() override { return bool(Doc.OnScript); }
   void Script(const std::string& Name, const std::string& Language, const std::string& Text) override
   {
-    if (Doc.OnScript)
-      Doc.OnScript(Name, Language, Text);
+    Doc.OnScript(Name, Language, Text);
   }
   void LineEnd(int) override
   {
@@ -514,7 +527,7 @@ void THtmlBuilder::EndParagraphsBefore(Symb Sy)
 {
   while (Frames.size() > 1) {
     const Symb Open = Frames.back().Sy;
-    if (Open == PSy && !IsInlineContent(Sy) && Sy != PEndSy)
+    if (Open == PSy && !IsParagraphContent(Sy) && Sy != PEndSy)
       EndFrame();
     else if (Open == HSy && !IsHeadingContent(Sy) && Sy != HEndSy)
       EndFrame();
@@ -1200,8 +1213,6 @@ void THtmlBuilder::StartTable(TAttributeList& A, TProperties& P)
     Current->ChangeLink(nullptr, Top());
   LinkOpen = false;
   Target.Clear();
-  if (Frames.back().Sy == PSy)
-    CloseBlocksTo(PSy);
   CloseSection();
   auto* Table = new ThtmlTable(&Doc, A);
   auto* Block = new TTableBlock(&Doc, Cell(), P, A, Table);
@@ -1572,14 +1583,22 @@ void ParseTextIntoSections(const std::string& Text, TSectionList& Document, unsi
   TProperties& Props = *Stack.Push("pre", "", "", "", "", nullptr);
   auto* Pre = new TBlock(&Document, Body->MyCell.get(), Props, nullptr, "pre");
   Body->MyCell->Add(Pre);
+  // As a document is read: up to its first NUL, and in UTF-8 after a byte
+  // order mark, which is no text.
+  std::string_view Bytes = std::string_view(Text).substr(0, Text.find('\0'));
+  std::size_t Start = 0;
+  if (Bytes.starts_with("\xEF\xBB\xBF")) {
+    CodePage = 65001;
+    Start = 3;
+  }
   // The text is read in its code page, each character keeping the position
   // of its first byte.
-  std::vector<int> BytePositions(Text.size());
-  for (std::size_t I = 0; I < Text.size(); ++I)
-    BytePositions[I] = int(I);
+  std::vector<int> BytePositions(Bytes.size() - Start);
+  for (std::size_t I = 0; I < BytePositions.size(); ++I)
+    BytePositions[I] = int(Start + I);
   std::u16string Chars;
   std::vector<int> Positions;
-  AppendConverted(Text, BytePositions.data(), CodePage, Chars, Positions);
+  AppendConverted(Bytes.substr(Start), BytePositions.data(), CodePage, Chars, Positions);
   TSection* Line = nullptr;
   for (std::size_t I = 0; I <= Chars.size(); ++I) {
     if (!Line) {

@@ -16,6 +16,14 @@ TMapItem::~TMapItem()
       DeleteObject(A.Region);
 }
 
+namespace {
+
+// Coordinates are kept within this bound, far past any picture's size, so
+// that the regions built from them never overflow.
+constexpr long CoordBound = 1000000;
+
+}  // namespace
+
 std::vector<int> ParseCoords(const std::string& Value)
 {
   std::vector<int> Numbers;
@@ -29,9 +37,10 @@ std::vector<int> ParseCoords(const std::string& Value)
     const std::string Token = S.substr(I, std::min<std::size_t>(J - I, 20));
     if (Token.empty())
       break;
+    // A number past the bound stands for the far side of any picture.
     char* End = nullptr;
     const long V = std::strtol(Token.c_str(), &End, 10);
-    Numbers.push_back(End && *End == 0 && V >= -1000000 && V <= 1000000 ? int(V) : 0);
+    Numbers.push_back(End != Token.c_str() && *End == 0 ? int(std::clamp(V, -CoordBound, CoordBound)) : 0);
     I = J;
     while (I < S.size() && Separator(S[I]))
       ++I;

@@ -35,5 +35,6 @@ public:
 };
 
 // The numbers of a COORDS value: tokens up to a comma or blank, at most 20
-// characters each, 0 for what is not a number; at most 301 numbers.
+// characters each, 0 for what is not a number, clamped to +-1000000; at
+// most 301 numbers.
 std::vector<int> ParseCoords(const std::string& Value);

@@ -161,7 +161,7 @@ void TFormControlObj::FocusLost()
   if (!OnChangeText.empty())
     CheckChanged();
   TDocumentForms& F = *Document->Forms;
-  if (F.OnObjectBlur && !OnBlurText.empty())
+  if (F.OnObjectBlur)
     F.OnObjectBlur(this, OnBlurText);
   if (Document->PaintPanel)
     Document->PaintPanel->Invalidate();
@@ -170,7 +170,7 @@ void TFormControlObj::FocusLost()
 void TFormControlObj::Clicked()
 {
   TDocumentForms& F = *Document->Forms;
-  if (F.OnObjectClick && !OnClickText.empty())
+  if (F.OnObjectClick)
     F.OnObjectClick(this, OnClickText);
 }
 

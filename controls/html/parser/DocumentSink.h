@@ -37,9 +37,10 @@ public:
   // More than 400 links: no keyboard focus objects are made for them.
   virtual void SetManyLinks(bool Value) = 0;
 
-  // A start tag, before its property set is pushed: what the element ends
-  // (an open paragraph, the previous item of a list, the cell in progress)
-  // ends here, and the document pops the sets of what it ends.
+  // A start tag, before its property set is pushed (a head element, which
+  // pushes none, too): what the element ends (an open paragraph, the
+  // previous item of a list, the cell in progress) ends here, and the
+  // document pops the sets of what it ends.
   virtual void ImpliedEnds(Symb Sy, TAttributeList& Attributes)
   {
     (void)Sy;
@@ -70,5 +71,7 @@ public:
   virtual void Base(const std::string& Href, const std::string& Target) = 0;
   virtual void Meta(const std::string& HttpEquiv, const std::string& Name, const std::string& Content) = 0;
   virtual void Link(const std::string& Rel, const std::string& Rev, const std::string& Href) = 0;
+  // Whether a SCRIPT's text is heard (Script): without, it is read past.
+  virtual bool HasScriptEvent() { return true; }
   virtual void Script(const std::string& Name, const std::string& Language, const std::string& Text) = 0;
 };

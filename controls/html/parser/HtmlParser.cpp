@@ -221,6 +221,14 @@ void THtmlParser::Dispatch(TDocumentSink& Document)
 {
   THtmlReader& R = Reader;
   switch (R.Sy) {
+  case TitleSy: case StyleSy: case MetaSy: case BaseSy: case LinkSy:
+    // Head elements are no content of what is open: an open paragraph ends.
+    Document.ImpliedEnds(R.Sy, R.Attributes);
+    break;
+  default:
+    break;
+  }
+  switch (R.Sy) {
   case TextSy:
     Document.Text(R.Token);
     R.Next();
@@ -250,7 +258,10 @@ void THtmlParser::Dispatch(TDocumentSink& Document)
   case ScriptSy: {
     const std::string Name = AttributeText(NameSy);
     const std::string Language = AttributeText(LanguageSy);
-    Document.Script(Name, Language, R.ReadScriptText());
+    const bool Heard = Document.HasScriptEvent();
+    const std::string Text = R.ReadScriptText(Heard);
+    if (Heard)
+      Document.Script(Name, Language, Text);
     if (R.LCh == '\0')
       R.CutAtEnd = true;
     R.Next();
@@ -273,6 +284,7 @@ void THtmlParser::OpenElement(TDocumentSink& Document)
 {
   THtmlReader& R = Reader;
   if (IsFrame(R.Sy)) {
+    Document.ImpliedEnds(R.Sy, R.Attributes);
     Document.OpenElement(R.Sy, R.Attributes, R.PropStack.Last(), R.TagPos);
     return;
   }

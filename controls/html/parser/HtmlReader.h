@@ -115,8 +115,10 @@ public:
   // characters), line end, closing tag or end of text.
   void NextTextAreaSymbol();
   // Reads a SCRIPT element's content from its start tag's ">" to its end tag
-  // (or the end of text), lines joined by CR LF; literal mode while reading.
-  std::string ReadScriptText();
+  // (or the end of text), lines joined by CR LF. Read for a script event, it
+  // is literal: its comments are text. Read past without one, a comment
+  // still hides what it holds, a "</script>" too.
+  std::string ReadScriptText(bool Literal);
 
   // The FONT SIZE point tables, scaled from the viewer's default size.
   void SetFontSizeTables(double DefaultSize);

@@ -60,10 +60,10 @@ void THtmlReader::NextTextAreaSymbol()
   FCollection.Clear();
 }
 
-std::string THtmlReader::ReadScriptText()
+std::string THtmlReader::ReadScriptText(bool Literal)
 {
   static constexpr char Closing[] = "/script";
-  LiteralMode = true;
+  LiteralMode = Literal;
   std::string Text;
   if (LCh == '>')
     GetCh();

@@ -345,7 +345,7 @@ private:
           Value += FCh;
           GetCh();
         }
-        const std::string Raw = Trim(LowerCase(Value));
+        const std::string Raw = Trim(LowerCaseOutsideUrls(Value));
         Expander.Declare(Name, RemoveQuotes(Raw), Raw);
       }
       SkipWhite();
@@ -408,7 +408,9 @@ void ParseStyleSheetText(TCssSink& Sink, std::string_view Text, const std::strin
 
 void ParseStyleAttribute(std::string_view Text, TProperties& Props)
 {
-  const std::string S = LowerCase(Text);
+  // Names and values are lower-cased one by one, so that a url() reference
+  // keeps its case.
+  const std::string_view S = Text;
   const std::string NoBase;
   TPropSink Sink = [&Props](const std::string& Name, const std::string& Value) { Props.AssignByName(Name, Value); };
   TExpander Expander(Sink, NoBase);
@@ -422,13 +424,13 @@ void ParseStyleAttribute(std::string_view Text, TProperties& Props)
     std::size_t Start = I;
     while (I < S.size() && IsCssNameChar(S[I]))
       ++I;
-    const std::string Name = Trim(std::string_view(S).substr(Start, I - Start));
+    const std::string Name = LowerCase(Trim(S.substr(Start, I - Start)));
     SkipSpaces();
     if (I < S.size() && (S[I] == ':' || S[I] == '=')) {
       std::size_t End = S.find(';', ++I);
-      if (End == std::string::npos)
+      if (End == std::string_view::npos)
         End = S.size();
-      const std::string Raw = Trim(std::string_view(S).substr(I, End - I));
+      const std::string Raw = Trim(LowerCaseOutsideUrls(S.substr(I, End - I)));
       I = End;
       Expander.Declare(Name, RemoveQuotes(Raw), Raw);
     }

@@ -1,5 +1,7 @@
 #include "controls/html/styles/detail/CssWords.h"
 
+#include <algorithm>
+
 #include "platform/base/StringRoutines.h"
 
 namespace CssWords {
@@ -70,6 +72,18 @@ std::string RemoveQuotes(std::string_view Value)
   if (Value.size() > 1 && (Value.front() == '"' || Value.front() == '\'') && Value.back() == Value.front())
     return std::string(Value.substr(1, Value.size() - 2));
   return std::string(Value);
+}
+
+std::string LowerCaseOutsideUrls(std::string_view Value)
+{
+  std::string S = LowerCase(Value);
+  for (std::size_t Open = S.find("url("); Open != std::string::npos; Open = S.find("url(", Open)) {
+    Open += 4;
+    const std::size_t Close = std::min(S.find(')', Open), S.size());
+    S.replace(Open, Close - Open, Value.substr(Open, Close - Open));
+    Open = Close;
+  }
+  return S;
 }
 
 }  // namespace CssWords

@@ -177,4 +177,4 @@ void ConvVertMargins(const TVMarginArray& VM, int Base, int EmSize, int ExSize, 
 void ConvPaddingArray(const TVMarginArray& VM, int EmSize, int ExSize, int PixelsPerInch, TMarginArray& M);
 // Margins, width and height of table cells.
 void ConvCellMargins(const TVMarginArray& VM, int BaseWidth, int BaseHeight, int EmSize, int ExSize,
-                     TMarginArray& M);
+                     int PixelsPerInch, TMarginArray& M);

@@ -16,6 +16,9 @@ std::vector<std::string> SplitWords(std::string_view Value, std::size_t Max);
 std::vector<std::string> ExtractGroups(std::string& Value, std::size_t Max);
 // One pair of matching quotes removed from a value of more than one character.
 std::string RemoveQuotes(std::string_view Value);
+// Value lower-cased except for the references inside "url(" and the next ")"
+// (or the end of Value): file names are told apart by case.
+std::string LowerCaseOutsideUrls(std::string_view Value);
 // A descendant selector in the style list's key form; NextSequence is asked
 // once for a selector with blanks.
 template <class Sequence>

@@ -10,24 +10,14 @@
 #include <vector>
 
 #include "TBDockTestSupport.h"
+#include "TBTestParts.h"
 #include "TBToolbarHostForm.h"
 #include "controls/toolbar/TBToolbar.h"
-#include "platform/classes/controls/CustomControl.h"
 #include "platform/classes/Messages.h"
 #include "platform/classes/stdctrls/Edit.h"
 #include "platform/win/win.h"
 
 namespace {
-
-class TBoxControl : public TCustomControl {
-public:
-  using TCustomControl::TCustomControl;
-};
-
-class TAlignEndItem : public TTBItem {
-public:
-  TAlignEndItem() : TTBItem(nullptr) { SetItemStyle(ItemStyle() | tbsfAlignEnd); }
-};
 
 class TBToolbarRulesTest : public ::testing::Test {
 public:

@@ -11,17 +11,13 @@
 #include "controls/toolbar/TBView.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/win.h"
+#include "TBTestParts.h"
 
 namespace {
 
 // The built-in font is 6 pixels a character and 13 high: a toolbar button
 // captioned "abcd" is 6 + 24 + 6 = 36 long and 6 + 13 = 19 thick.
 constexpr int Long = 36, Thick = 19;
-
-class TAlignEndItem : public TTBItem {
-public:
-  TAlignEndItem() : TTBItem(nullptr) { SetItemStyle(ItemStyle() | tbsfAlignEnd); }
-};
 
 // A menu row of a fixed height, so that scroll steps come out as round figures.
 class TRowViewer : public TTBItemViewer {

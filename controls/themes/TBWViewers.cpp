@@ -19,8 +19,11 @@ namespace {
 
 bool InToolBoxPopup(TTBView* View) { return (ViewKindOf(View) & VT_TOOLBOXPOPUP) == VT_TOOLBOXPOPUP; }
 
+// The metrics of the canvas's font, which the canvas puts on the context
+// first (a changed font leaves the context's own there until then).
 TEXTMETRICA MetricsOf(TCanvas* Canvas)
 {
+  Canvas->RequiredState({csHandleValid, csFontValid});
   TEXTMETRICA tm{};
   GetTextMetrics(Canvas->Handle(), &tm);
   return tm;

@@ -136,6 +136,12 @@ TEST_F(ThemedViewers, MenuItemSizesReserveTheImageColumnAndShortcut)
   EXPECT_EQ(size.cy, height);
   size = Measure(menu, shortcut);
   EXPECT_EQ(size.cx, width + Canvas.Text("Ctrl+O").cx + height - 6);
+
+  // With the fonts of the system the context's own font is taller than the
+  // menu font: the column still follows the menu font.
+  SetBuiltinFontOnly(false);
+  const TEXTMETRICA menuMetrics = Canvas.Metrics();
+  EXPECT_EQ(PopupMarginOf(menu.FindViewerOfItem(plain)), menuMetrics.tmHeight + menuMetrics.tmExternalLeading + 4);
 }
 
 TEST_F(ThemedViewers, PopupMarginWithoutVerticalMarginsOrImagesIsTheRowHeight)

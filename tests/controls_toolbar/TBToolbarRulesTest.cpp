@@ -181,4 +181,21 @@ TEST_F(TBToolbarRulesTest, ItemsFillTheRowTheDockGives)
   EXPECT_EQ(bar->View()->FindViewerOfItem(help)->BoundsRect.Right, bar->ClientWidth());
 }
 
+// A floating full-size toolbar wrapped at one of its resize steps is exactly
+// that step's size: growing from its wrap width does not add the far margin
+// a second time (the frame would jump wider than the step it was sized to).
+TEST_F(TBToolbarRulesTest, AFloatingFullSizeToolbarTakesTheSizeOfItsResizeStep)
+{
+  TTBToolbar* tools = Host->Tools;
+  tools->SetFullSize(true);
+  tools->MakeFloating(true);
+  THeadlessDisplay::PumpMessages();
+  const std::vector<TPoint> steps = tools->FloatingSizeSteps();
+  ASSERT_GE(steps.size(), 2u) << "nothing to wrap";
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    tools->SetFloatWrapWidth(steps[i].x);
+    EXPECT_EQ(TPoint(tools->Width(), tools->Height()), steps[i]) << "step " << i;
+  }
+}
+
 }  // namespace

@@ -308,7 +308,9 @@ bool TTBView::ComputeLayout(bool MoveControls, TTBViewAxis AAxis, int AWrapLimit
       }
     if (firstAlignEnd >= 0 && !lineMembers.empty()) {
       const TViewerWork& last = work[size_t(lineMembers.back())];
-      int endAt = wrapLimit > 0 ? std::min<int>(wrapLimit, totalMain()) : totalMain();
+      // A view that wraps at nothing (a popup, a toolbar in chevron mode) has
+      // no end to move to: the shift comes out negative and nothing moves.
+      int endAt = std::min<int>(wrapLimit, totalMain());
       int shift = endAt - (posMain(last) + lenMain(last));
       if (shift > 0)
         for (size_t k = size_t(firstAlignEnd); k < lineMembers.size(); ++k) {

@@ -166,6 +166,24 @@ TEST_F(ViewLayoutTables, ToolbarRectangles)
   }
 }
 
+// A popup wraps at nothing: an align-end row has no end to move to and
+// stays a full row, from the popup's left edge to the widest row's end.
+TEST_F(ViewLayoutTables, AnAlignEndRowOfAPopupStaysAFullRow)
+{
+  auto* wide = new TTBItem(nullptr);
+  wide->SetCaption("abcdefghijkl");
+  Root.Add(wide);
+  auto* end = new TAlignEndItem;
+  end->SetCaption("ab");
+  Root.Add(end);
+  TTBView view(nullptr, nullptr, &Root, nullptr, false, false, false);
+  view.EnsureLayout();
+  const TRect wideRow = view.FindViewerOfItem(wide)->BoundsRect;
+  const TRect endRow = view.FindViewerOfItem(end)->BoundsRect;
+  EXPECT_EQ(endRow.Left, wideRow.Left);
+  EXPECT_EQ(endRow.Right, wideRow.Right);
+}
+
 TEST_F(ViewLayoutTables, PopupScrollStepsAndTheClippedSelection)
 {
   std::vector<TTBCustomItem*> rows;

@@ -38,6 +38,9 @@ void TTBWFloatingWindowParent::DrawNCArea(bool ForPrint, HDC DC, HRGN Clip, unsi
     return;
   HWND wnd = Handle();
   HDC dc = ForPrint ? DC : GetWindowDC(wnd);
+  // No context to paint on (the window is gone, or none was given).
+  if (!dc)
+    return;
   const int saved = SaveDC(dc);
   if (!ForPrint)
     ClipToNCUpdateRegion(wnd, dc, Clip);

@@ -64,6 +64,10 @@ void TTBWDockablePanel::RunSplitDrag(int HitCode)
     if (--K < 0)
       throw EAssertionFailed("TBWDkPanels: a split edge before the first panel");
   }
+  // A right or bottom edge of the last panel borders no panel: nothing to
+  // split (only a message made up elsewhere names it).
+  if (K + 1 >= int(records.size()))
+    return;
   TTBWDockablePanel* anchor = panels[std::size_t(K)];
   // 4.
   TRect anchorRect, dockRect = dock->ClientRect();

@@ -190,6 +190,9 @@ void TTBWToolbar::PaintDockedFrame(bool ForPrint, HDC DC, HRGN Clip)
   TTBWTheme& theme = ActiveTheme();
   HWND wnd = Handle();
   HDC dc = ForPrint ? DC : GetWindowDC(wnd);
+  // No context to paint on (the window is gone, or none was given).
+  if (!dc)
+    return;
   WindowPaintState state;
   GetWindowPaintState(state);
   TRect r;

@@ -19,8 +19,11 @@ namespace {
 
 bool InToolBoxPopup(TTBView* View) { return (ViewKindOf(View) & VT_TOOLBOXPOPUP) == VT_TOOLBOXPOPUP; }
 
+// The metrics of the canvas's font, which the canvas puts on the context
+// first (a changed font leaves the context's own there until then).
 TEXTMETRICA MetricsOf(TCanvas* Canvas)
 {
+  Canvas->RequiredState({csHandleValid, csFontValid});
   TEXTMETRICA tm{};
   GetTextMetrics(Canvas->Handle(), &tm);
   return tm;
@@ -435,13 +438,12 @@ void TTBWItemViewer::Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bool Is
 
   const TEXTMETRICA tm = MetricsOf(Canvas);
   // A menu row exactly one text line high: the text sits one pixel higher.
-  auto menuTextRect = [&](int Left, int Width) {
+  auto menuTextRect = [&](int Left) {
     TRect r = R;
     r.Left = Left;
     if (R.Height() - (tm.tmHeight + tm.tmExternalLeading) == margins.Bottom)
       --r.Bottom;
     r.Top += tm.tmExternalLeading;
-    r.Right = r.Left + Width;
     return r;
   };
   auto drawCaption = [&](const TRect& TextRect, const std::string& Text, UINT Format, bool Rotated, bool Shortcut) {
@@ -465,16 +467,20 @@ void TTBWItemViewer::Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bool Is
     } else {
       captionFormat |= DT_VCENTER;
       textRect = menuTextRect(R.Left + theme.GetMetric(TMI_MENU_IMGTEXTSPACE) + info.PopupMargin +
-                                  theme.GetMetric(TMI_MENU_LCAPTIONMARGIN),
-                              text.x);
+                              theme.GetMetric(TMI_MENU_LCAPTIONMARGIN));
+      textRect.Right = textRect.Left + text.x;
     }
     drawCaption(textRect, caption, captionFormat, rotated, false);
   }
 
   const std::string shortcut = ShortcutText();
   if (!toolbarStyle && !shortcut.empty()) {
+    // Measured in the item's font: the caption's drawing may have left any
+    // font on the context, or none.
+    Canvas->Font()->SetColor(textColor);
+    Canvas->RequiredState({csHandleValid, csFontValid});
     const int width = TextWidthOnDC(Canvas->Handle(), shortcut, true);
-    drawCaption(menuTextRect(R.Right - R.Height() - width, width), shortcut, format | DT_VCENTER, false, true);
+    drawCaption(menuTextRect(R.Right - R.Height() - width), shortcut, format | DT_VCENTER, false, true);
   }
 
   if (drawCheck) {

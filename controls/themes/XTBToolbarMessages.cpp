@@ -86,6 +86,9 @@ void TXTBToolbar::PaintDockedFrame(bool ForPrint, HDC DC, HRGN Clip)
   // carry the same picture as the dock around it.
   HWND wnd = Handle();
   HDC dc = ForPrint ? DC : GetWindowDC(wnd);
+  // No context to paint on (the window is gone, or none was given).
+  if (!dc)
+    return;
   TRect r;
   GetWindowRect(wnd, &r);
   OffsetRect(&r, -r.Left, -r.Top);

@@ -77,12 +77,17 @@ void TXTBItemViewer::MeasureCaption(TCanvas* Canvas, const std::string& Caption,
 void TXTBItemViewer::PaintItemPart(TCanvas* Canvas, const TRect& R, const TTBWItemInfo& Info, TItemPart Part)
 {
   TXTBCustomItem* item = ExtendedItem();
+  // The arrow part of a split item is never drawn pushed, even while its
+  // submenu is open: the button part shows the state.
+  TTBWItemInfo info = Info;
+  if (Part == ipItemFrame && info.ComboPart == CP_SPLITRIGHT)
+    info.Pushed = 0;
   bool paintDefault = true;
-  item->DoDrawItem(Canvas, R, Info, pstPrePaint, paintDefault);
+  item->DoDrawItem(Canvas, R, info, pstPrePaint, paintDefault);
   if (paintDefault)
-    TTBWItemViewer::PaintItemPart(Canvas, R, Info, Part);
+    TTBWItemViewer::PaintItemPart(Canvas, R, info, Part);
   paintDefault = true;
-  item->DoDrawItem(Canvas, R, Info, pstPostPaint, paintDefault);
+  item->DoDrawItem(Canvas, R, info, pstPostPaint, paintDefault);
 }
 
 TRect TXTBItemViewer::PlaceToolbarCaption(const TRect& Area, TPoint TextSize, int, UINT& Format)

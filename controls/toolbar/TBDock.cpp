@@ -264,6 +264,13 @@ void TTBDock::AddMember(TTBCustomDockableWindow* Window, bool Add)
   UpdateShownEntry(Window, false);
 }
 
+void TTBDock::SetDraggedWindow(TTBCustomDockableWindow* Value)
+{
+  FDraggedWindow = Value;
+  if (Value)
+    Value->FreeNotification(this);
+}
+
 void TTBDock::ForgetWindow(TTBCustomDockableWindow* Window)
 {
   Notification(Window, opRemove);
@@ -338,6 +345,10 @@ void TTBDock::Notification(TComponent* AComponent, TOperation Operation)
     return;
   if (AComponent == FBackground)
     FBackground = nullptr;
+  // A dragged window has left the member list when it went to another dock
+  // or floated; it is compared by address too.
+  if (FDraggedWindow && static_cast<TComponent*>(FDraggedWindow) == AComponent)
+    FDraggedWindow = nullptr;
   auto* window = static_cast<TTBCustomDockableWindow*>(static_cast<void*>(AComponent));
   auto drop = [window](std::vector<TTBCustomDockableWindow*>& list) {
     auto it = std::find(list.begin(), list.end(), window);
@@ -350,8 +361,6 @@ void TTBDock::Notification(TComponent* AComponent, TOperation Operation)
       window = w;
       drop(FMemberList);
       drop(FShownList);
-      if (FDraggedWindow == w)
-        FDraggedWindow = nullptr;
       break;
     }
 }

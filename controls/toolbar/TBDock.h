@@ -88,7 +88,8 @@ public:
 
   // Drag state the loops of the dockable windows set (TBDragLoop.cpp).
   TTBCustomDockableWindow* DraggedWindow() const { return FDraggedWindow; }
-  void SetDraggedWindow(TTBCustomDockableWindow* Value) { FDraggedWindow = Value; }
+  // The window named here is watched: freed, it is forgotten.
+  void SetDraggedWindow(TTBCustomDockableWindow* Value);
   bool SplitAllowed() const { return FSplitAllowed; }
   void SetSplitAllowed(bool Value) { FSplitAllowed = Value; }
   bool SplitDragging() const { return FSplitDragging; }

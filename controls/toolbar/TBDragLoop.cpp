@@ -389,6 +389,10 @@ void TTBCustomDockableWindow::RunDragLoop(int X, int Y)
     frame->FDockableWindow = nullptr;
     frame->Release();
   }
+  // The dock the drag started from lets go of the window even when it was no
+  // place to drop it (the window may no longer dock on its side).
+  if (s.StartDock && s.StartDock->DraggedWindow() == this)
+    s.StartDock->SetDraggedWindow(nullptr);
   for (TDragCandidate& c : s.Candidates)
     if (c.Dock) {
       if (c.Dock->DraggedWindow() == this)

@@ -51,6 +51,8 @@ void TTBToolbarView::ApplyLayout(TPoint& Size)
   // arranging it imposes its length afresh (and keeps it across the
   // toolbar's own arrangement).
   FToolbar->SetCurrentLength(0);
+  // The layout grows from the toolbar's minimum, so that its items are
+  // centred across the whole row and align-end items reach the row's end.
   TPoint minimum(0, 0);
   if (FToolbar->Docked()) {
     TTBDock* dock = FToolbar->CurrentDock();
@@ -61,16 +63,19 @@ void TTBToolbarView::ApplyLayout(TPoint& Size)
       minimum.y = thickness;
   }
   if (FToolbar->FullSize()) {
+    // The layout adds the far margin itself (only floating views have one):
+    // with it the toolbar is the wrap offset long, not a margin longer.
+    TRect margins;
+    LayoutMargins(Axis(), margins);
     if (Axis() == tbaVertical)
-      minimum.y = std::max<LONG>(minimum.y, WrapLimit());
+      minimum.y = std::max<LONG>(minimum.y, WrapLimit() - margins.Bottom);
     else
-      minimum.x = std::max<LONG>(minimum.x, WrapLimit());
+      minimum.x = std::max<LONG>(minimum.x, WrapLimit() - margins.Right);
   }
+  Size = minimum;
   ++FToolbar->FDisableAlignArrange;
   ScopeExit unlock([this] { --FToolbar->FDisableAlignArrange; });
   TTBView::ApplyLayout(Size);
-  Size.x = std::max(Size.x, minimum.x);
-  Size.y = std::max(Size.y, minimum.y);
 }
 
 TTBCustomItem* TTBToolbarView::ChevronItemForView() { return FToolbar->FChevronItem; }

@@ -38,6 +38,9 @@ public:
   void RecalcLayout(TPoint& Size);
   void BeginUpdate() { ++FUpdateLock; }
   void EndUpdate();
+  // Lays the viewers out (moving them and their controls only with
+  // MoveControls) and tells whether anything moved. TotalSize comes in as
+  // the size the layout grows from (0 by 0 for the natural size).
   bool ComputeLayout(bool MoveControls, TTBViewAxis AAxis, int AWrapLimit, int AChevronPos, int AChevronExtent,
                      TPoint& NaturalSize, TPoint& TotalSize, int& LineCount);
   TTBItemViewer* ViewerFromPoint(const TPoint& P);

@@ -248,7 +248,9 @@ bool TTBView::ComputeLayout(bool MoveControls, TTBViewAxis AAxis, int AWrapLimit
   int marginMain = vertical ? margins.Top : margins.Left;
   int marginCross = vertical ? margins.Left : margins.Top;
   int curMain = marginMain, curCross = marginCross;
-  TotalSize = TPoint(0, 0);
+  // TotalSize comes in as the smallest size the caller wants (a toolbar's
+  // row thickness, a full-size toolbar's length): lines are centred across
+  // it, align-end items reach its end, and the chevron is as thick as it.
   auto totalMain = [&]() -> LONG& { return vertical ? TotalSize.y : TotalSize.x; };
 
   // 8. Placing, line by line. Coordinates are kept as (main, cross) and
@@ -260,13 +262,17 @@ bool TTBView::ComputeLayout(bool MoveControls, TTBViewAxis AAxis, int AWrapLimit
   auto lenCross = [&](const TViewerWork& w) { return vertical ? w.Rect.Width() : w.Rect.Height(); };
   auto posMain = [&](const TViewerWork& w) { return vertical ? w.Rect.Top : w.Rect.Left; };
   auto posCross = [&](const TViewerWork& w) { return vertical ? w.Rect.Left : w.Rect.Top; };
+  // How far the placed viewers reach, apart from the size given.
+  TPoint placed(0, 0);
   auto growTotal = [&](const TRect& r) {
     TotalSize.x = std::max(TotalSize.x, r.Right);
     TotalSize.y = std::max(TotalSize.y, r.Bottom);
+    placed.x = std::max(placed.x, r.Right);
+    placed.y = std::max(placed.y, r.Bottom);
   };
 
   bool anyWrap = false, wrappedSinceBreak = false;
-  int lineStart = 0, lineCross = 0;
+  int lineStart = marginCross, lineCross = 0;
   bool prevToolbarSized = false;
   bool firstPlaced = true;
   std::vector<int> lineMembers;
@@ -302,7 +308,9 @@ bool TTBView::ComputeLayout(bool MoveControls, TTBViewAxis AAxis, int AWrapLimit
       }
     if (firstAlignEnd >= 0 && !lineMembers.empty()) {
       const TViewerWork& last = work[size_t(lineMembers.back())];
-      int endAt = wrapLimit > 0 ? std::min<int>(wrapLimit, totalMain()) : totalMain();
+      // A view that wraps at nothing (a popup, a toolbar in chevron mode) has
+      // no end to move to: the shift comes out negative and nothing moves.
+      int endAt = std::min<int>(wrapLimit, totalMain());
       int shift = endAt - (posMain(last) + lenMain(last));
       if (shift > 0)
         for (size_t k = size_t(firstAlignEnd); k < lineMembers.size(); ++k) {
@@ -322,7 +330,7 @@ bool TTBView::ComputeLayout(bool MoveControls, TTBViewAxis AAxis, int AWrapLimit
     if (!firstPlaced && prevToolbarSized && !toolbarSized) {
       finishLine(false);
       curMain = marginMain;
-      curCross = vertical ? TotalSize.x : TotalSize.y;
+      curCross = vertical ? placed.x : placed.y;
       lineStart = curCross;
       lineCross = 0;
     }

@@ -1,4 +1,5 @@
-// A canvas on a memory DC with the menu font, as a view measures with.
+// A canvas on a memory DC with the menu font, as a view measures with; text
+// and metrics are taken in that font.
 #pragma once
 
 #include <string>
@@ -26,6 +27,7 @@ struct TMeasureCanvas {
   }
   TSize Text(const std::string& S)
   {
+    Canvas.RequiredState({csHandleValid, csFontValid});
     TRect r(0, 0, 1, 0);
     DrawText(Canvas.Handle(), S.c_str(), int(S.size()), &r, DT_SINGLELINE | DT_CALCRECT);
     return TSize(r.Width(), r.Height());
@@ -39,6 +41,7 @@ struct TMeasureCanvas {
   }
   TEXTMETRICA Metrics()
   {
+    Canvas.RequiredState({csHandleValid, csFontValid});
     TEXTMETRICA tm{};
     GetTextMetrics(Canvas.Handle(), &tm);
     return tm;

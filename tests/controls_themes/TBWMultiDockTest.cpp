@@ -202,6 +202,23 @@ TEST_P(SplitDrag, LeftEdgeMovesThePreviousSplitAndEscapeKeeps)
   THeadlessDisplay::PumpMessages();
 }
 
+// A button-down message with a split code for the far edge of the last panel
+// names an edge no panel follows: no drag starts and nothing changes.
+TEST_P(SplitDrag, ASplitCodePastTheLastPanelStartsNothing)
+{
+  const auto before = Widths();
+  const TPoint p = SplitAfter(2);
+  Move(TPoint(p.x - 40, p.y));
+  Release();
+  Display->MoveMouse(p.x, p.y);
+  User.Attach(Display);
+  SendMessage(Panels[2]->Handle(), WM_NCLBUTTONDOWN, HT_SPLIT_RIGHT, MAKELPARAM(p.x, p.y));
+  User.Detach();
+  EXPECT_EQ(User.Steps.size(), 2u) << "a drag loop ran";
+  EXPECT_EQ(Widths(), before);
+  EXPECT_FALSE(Panels[2]->SplitDragActive());
+}
+
 INSTANTIATE_TEST_SUITE_P(Panel, SplitDrag, ::testing::Values(true, false),
                          [](const auto& Info) { return Info.param ? "Smooth" : "Line"; });
 

@@ -136,6 +136,12 @@ TEST_F(ThemedViewers, MenuItemSizesReserveTheImageColumnAndShortcut)
   EXPECT_EQ(size.cy, height);
   size = Measure(menu, shortcut);
   EXPECT_EQ(size.cx, width + Canvas.Text("Ctrl+O").cx + height - 6);
+
+  // With the fonts of the system the context's own font is taller than the
+  // menu font: the column still follows the menu font.
+  SetBuiltinFontOnly(false);
+  const TEXTMETRICA menuMetrics = Canvas.Metrics();
+  EXPECT_EQ(PopupMarginOf(menu.FindViewerOfItem(plain)), menuMetrics.tmHeight + menuMetrics.tmExternalLeading + 4);
 }
 
 TEST_F(ThemedViewers, PopupMarginWithoutVerticalMarginsOrImagesIsTheRowHeight)
@@ -213,10 +219,24 @@ TEST_F(ThemedViewers, MenuItemPaintsFrameCaptionShortcutThenCheck)
   EXPECT_EQ(calls[1].Text, "Ouvrir");
   EXPECT_EQ(calls[1].R.Left, 1 + column + 2);
   EXPECT_EQ(calls[2].Text, "Ctrl+O");
-  // The shortcut ends one row height before the right edge (margins inside).
-  EXPECT_EQ(calls[2].R.Right, 120 - (20 - 4));
+  // The shortcut starts its width and one row height (margins inside) before
+  // the right edge and runs to it; its width is taken in the item's font,
+  // whatever font the caption's drawing left on the context.
+  Canvas.Canvas.RequiredState({csHandleValid, csFontValid});
+  const int width = TextWidthOnDC(Canvas.Canvas.Handle(), "Ctrl+O", true);
+  EXPECT_EQ(calls[2].R.Left, 120 - (20 - 4) - width);
+  EXPECT_EQ(calls[2].R.Right, 120);
   // The check sits in the image column: as wide as the item is high.
   EXPECT_EQ(calls[3].R, TRect(0, 2, 20, 18));
+
+  // The fonts of the system, where the context's own font is wider than the
+  // menu font.
+  SetBuiltinFontOnly(false);
+  Paint(menu, item, TRect(0, 0, 120, 20), false, false);
+  Canvas.Canvas.RequiredState({csHandleValid, csFontValid});
+  const int systemWidth = TextWidthOnDC(Canvas.Canvas.Handle(), "Ctrl+O", true);
+  ASSERT_EQ(calls[2].Text, "Ctrl+O");
+  EXPECT_EQ(calls[2].R.Left, 120 - (20 - 4) - systemWidth);
 }
 
 TEST_F(ThemedViewers, AdjustFontAndDrawImageEventsSeeTheStateFlags)

@@ -224,6 +224,7 @@ protected:
   {
     EXPECT_TRUE(PaintDefault);
     Log(std::string(Stage == pstPrePaint ? "pre" : "post") + "Item" + std::to_string(Info.ComboPart));
+    ItemInfos.push_back(Info);
     if (Stage == pstPrePaint && Info.ComboPart == SkipPart)
       PaintDefault = false;
   }
@@ -260,6 +261,7 @@ protected:
     return TTestTheme::Ops();
   }
   int SkipPart = -1;
+  std::vector<TTBWItemInfo> ItemInfos;  // what each item event was told
   std::vector<WideString> Captions;
   std::vector<TRect> CaptionRects;
 };
@@ -282,6 +284,38 @@ TEST_F(ExtendedItemPainting, EventsBracketEachThemeCallAndCanSuppressIt)
   EXPECT_EQ(Captions[0], u"Réseau");
 }
 
+// An extended split item's arrow part is never drawn pushed or checked, even
+// while its submenu is open (pushed without the mouse held on it); the item
+// events hear of each part as the theme paints it.
+TEST_F(ExtendedItemPainting, SplitArrowPartIsPaintedUnpushedAndUnchecked)
+{
+  Root.SetSubMenuImages(&Images);
+  TTBView& bar = View(true);
+  auto* split = Add<TXTBSubmenuItem>(u"Réseau", 0);
+  split->SetDropdownCombo(true);
+  split->SetChecked(true);
+  Hook(split);
+  TTestTheme::Calls().clear();
+  bar.FindViewerOfItem(split)->Paint(&Canvas.Canvas, TRect(0, 0, 80, 22), true, true, false);
+  std::vector<TThemeCall> frames;
+  for (const TThemeCall& c : TTestTheme::Calls())
+    if (c.Op == "ItemFrame")
+      frames.push_back(c);
+  ASSERT_EQ(frames.size(), 2u);
+  ASSERT_EQ(ItemInfos.size(), 4u);
+  struct {
+    const TTBWItemInfo& Info;
+    const char* Who;
+  } arrow[] = {{frames[1].Info, "theme"}, {ItemInfos[2], "pre-paint event"}, {ItemInfos[3], "post-paint event"}};
+  for (auto& a : arrow) {
+    EXPECT_EQ(a.Info.ComboPart, CP_SPLITRIGHT) << a.Who;
+    EXPECT_FALSE(a.Info.Pushed) << a.Who;
+    EXPECT_FALSE(a.Info.Checked) << a.Who;
+  }
+  EXPECT_EQ(frames[0].Info.ComboPart, CP_SPLITLEFT);
+  EXPECT_TRUE(frames[0].Info.Checked) << "the button part shows the check";
+}
+
 TEST_F(ExtendedItemPainting, MenuItemShortcutGoesThroughTheCaptionEventsToo)
 {
   TTBView& menu = View(false);
@@ -291,6 +325,8 @@ TEST_F(ExtendedItemPainting, MenuItemShortcutGoesThroughTheCaptionEventsToo)
                                           "postCaption", "preCaption",   "postCaption"};
   EXPECT_EQ(Paint(menu, item, TRect(0, 0, 150, 20)), expected);
   EXPECT_EQ(Captions, (std::vector<WideString>{u"Ouvrir", u"Ouvrir", u"Ctrl+O", u"Ctrl+O"}));
+  // The shortcut's rectangle runs to the item's right edge (no right margin here).
+  EXPECT_EQ(CaptionRects[2].Right, 150);
 }
 
 TEST_F(ExtendedItemPainting, ToolbarCaptionIsPlacedByItsAlignment)

@@ -2,9 +2,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "controls/themes/TBWConsts.h"
+#include "controls/themes/TBWDocks.h"
+#include "controls/themes/TBWFloating.h"
+#include "controls/themes/TBWToolbars.h"
 #include "controls/themes/TBWNexus.h"
 #include "controls/themes/TBWThemeManager.h"
 #include "controls/themes/XTBBitmapHint.h"
@@ -335,6 +339,64 @@ TEST_F(ExtendedToolbarWindows, ErasingPaintsTheDocksBackgroundOrTheToolbarsOwn)
   log.Calls.clear();
   RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
   EXPECT_GE(std::count(log.Calls.begin(), log.Calls.end(), "dock-pre"), 2) << "client and frame";
+}
+
+// Keeps a control from hearing that its window is gone: the control still
+// holds the handle of a window that no longer exists.
+struct TLastMessageSwallower {
+  explicit TLastMessageSwallower(TWinControl* Control) : Control(Control), Saved(Control->WindowProc())
+  {
+    Control->SetWindowProc(TWndMethod(this, &TLastMessageSwallower::Proc));
+  }
+  ~TLastMessageSwallower() { Control->SetWindowProc(Saved); }
+  void Proc(TMessage& Message)
+  {
+    if (Message.Msg != WM_NCDESTROY)
+      Saved(Message);
+  }
+  TWinControl* Control;
+  TWndMethod Saved;
+};
+
+// A frame painter that cannot get its window's DC paints nothing and raises
+// nothing (a canvas without a context would raise from the paint message).
+TEST_F(ExtendedToolbarWindows, FramePaintersWithoutAWindowDCPaintNothing)
+{
+  struct TDockPainter {
+    void Fill(TObject*, TCanvas* Canvas, TRect R, TXTBPaintStage, bool&) { Canvas->FillRect(R); }
+  } dockPainter;
+  TXTBDock* painted = AddDock(dpTop);
+  painted->OnDrawBackground = TXTBDrawEvent(&dockPainter, &TDockPainter::Fill);
+  TXTBToolbar* extended = AddToolbar(painted, {"Un"});
+  auto* plainDock = new TTBWDock(Form);
+  plainDock->SetPosition(dpBottom);
+  plainDock->SetParent(Form);
+  auto* themed = new TTBWToolbar(Form);
+  themed->SetCurrentDock(plainDock);
+  auto* floating = AddToolbar(painted, {"Deux"});
+  ShowForm();
+  floating->MakeFloating(true);
+  THeadlessDisplay::PumpMessages();
+  auto* frame = dynamic_cast<TTBWFloatingWindowParent*>(floating->FloatFrame());
+  ASSERT_NE(frame, nullptr);
+
+  struct {
+    const char* Name;
+    TWinControl* Window;
+    std::function<void()> PaintFrame;
+  } cases[] = {
+      {"themed toolbar", themed, [&] { themed->PaintDockedFrame(false, nullptr, nullptr); }},
+      {"extended toolbar", extended, [&] { extended->PaintDockedFrame(false, nullptr, nullptr); }},
+      {"floating frame", frame, [&] { frame->DrawNCArea(false, nullptr, nullptr, TTBFloatingWindowParent::rpAll); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TLastMessageSwallower swallower(c.Window);
+    DestroyWindow(c.Window->Handle());
+    ASSERT_TRUE(c.Window->HandleAllocated());
+    ASSERT_EQ(GetWindowDC(c.Window->Handle()), nullptr);
+    EXPECT_NO_THROW(c.PaintFrame());
+  }
 }
 
 TEST_F(ExtendedToolbarWindows, AcceleratorsAreAskedOfTheItems)

@@ -211,6 +211,32 @@ TEST_F(TBDragLoopTest, EscapeDuringASmoothDragPutsTheWindowBack)
   EXPECT_TRUE(EqualRect(&frameBefore, &frameAfter));
 }
 
+// The dock a drag started from names the window as dragged only while the
+// drag runs, also when that dock was no place to drop it (the window may no
+// longer dock on its side); a dock forgets a dragged window that is freed.
+TEST_F(TBDragLoopTest, TheStartingDockLetsGoOfTheDraggedWindow)
+{
+  Bar->SetDockableTo(TTBDockableTo{dpBottom});
+  Steps = {
+      [&] {
+        EXPECT_EQ(Top->DraggedWindow(), Bar);
+        Move(InBottomDock());
+      },
+      [&] { Display->Release(); },
+  };
+  PressAt(HandlePoint());
+  ASSERT_EQ(Bar->CurrentDock(), Bottom);
+  EXPECT_EQ(Top->DraggedWindow(), nullptr);
+  EXPECT_EQ(Bottom->DraggedWindow(), nullptr);
+
+  // Named by a dock it is no member of, then freed.
+  TFakeBar* other = AddBar(Bottom, 0, 100);
+  Top->SetDraggedWindow(other);
+  delete other;
+  EXPECT_EQ(Top->DraggedWindow(), nullptr);
+  Top->ArrangeWindows();
+}
+
 // An outline drag draws on the screen itself; once it ends the screen shows
 // exactly what it showed before, the bare desktop included.
 TEST_F(TBDragLoopTest, AnOutlineDragLeavesNoTraceOnTheScreen)

@@ -1,14 +1,16 @@
 // A toolbar's smaller promises: items streamed with it as their parent join
 // its root item, its own layout gives it its natural length back until its
 // dock imposes one again, controls inserted while it updates stay without an
-// item, accelerators stay marked when a key matched something, and the key
-// menu reads its character in the keyboard's code page.
+// item, accelerators stay marked when a key matched something, the key
+// menu reads its character in the keyboard's code page, and the items fill
+// the row the dock gives them.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "TBDockTestSupport.h"
+#include "TBTestParts.h"
 #include "TBToolbarHostForm.h"
 #include "controls/toolbar/TBToolbar.h"
 #include "platform/classes/Messages.h"
@@ -139,6 +141,61 @@ TEST_F(TBToolbarRulesTest, TheKeyMenuCharacterIsReadInTheKeyboardsCodePage)
   EXPECT_EQ(SendMessage(bar->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 0xE9), 1);
   Application()->ProcessMessages();
   EXPECT_EQ(Log.Clicked, (std::vector<std::string>{"&Été"}));
+}
+
+// A toolbar lays itself out across the whole row: beside a thicker toolbar
+// its buttons are centred and its chevron is as thick as the row; a
+// full-size menu bar puts its align-end items at the end of the dock.
+TEST_F(TBToolbarRulesTest, ItemsFillTheRowTheDockGives)
+{
+  auto* thick = new TTBToolbar(Host->Form);
+  auto* box = new TBoxControl(Host->Form);
+  box->SetBounds(0, 0, 20, 40);
+  box->SetParent(thick);
+  thick->SetDockRow(1);
+  thick->SetCurrentDock(Host->Dock);
+  THeadlessDisplay::PumpMessages();
+
+  TTBToolbar* tools = Host->Tools;
+  ASSERT_EQ(tools->ArrangedRow(), thick->ArrangedRow());
+  ASSERT_EQ(tools->ClientHeight(), 40);
+  TTBView* view = tools->View();
+  view->EnsureLayout();
+  for (int i = 0; i < THostLikeForm::ToolButtonCount; ++i) {
+    const TTBItemViewer* v = view->Viewers(i);
+    if (v->Shown()) {
+      EXPECT_EQ(v->BoundsRect.Top, (40 - v->BoundsRect.Height()) / 2) << i;
+    }
+  }
+  TTBItemViewer* chevron = view->FindViewerOfItem(tools->ChevronItem());
+  ASSERT_TRUE(chevron->Shown());
+  EXPECT_EQ(chevron->BoundsRect.Top, 0);
+  EXPECT_EQ(chevron->BoundsRect.Height(), 40);
+
+  TTBToolbar* bar = Host->MenuBar;
+  auto* help = new TAlignEndItem;
+  help->SetCaption("&?");
+  bar->Items()->Add(help);
+  THeadlessDisplay::PumpMessages();
+  bar->View()->EnsureLayout();
+  EXPECT_EQ(bar->View()->FindViewerOfItem(help)->BoundsRect.Right, bar->ClientWidth());
+}
+
+// A floating full-size toolbar wrapped at one of its resize steps is exactly
+// that step's size: growing from its wrap width does not add the far margin
+// a second time (the frame would jump wider than the step it was sized to).
+TEST_F(TBToolbarRulesTest, AFloatingFullSizeToolbarTakesTheSizeOfItsResizeStep)
+{
+  TTBToolbar* tools = Host->Tools;
+  tools->SetFullSize(true);
+  tools->MakeFloating(true);
+  THeadlessDisplay::PumpMessages();
+  const std::vector<TPoint> steps = tools->FloatingSizeSteps();
+  ASSERT_GE(steps.size(), 2u) << "nothing to wrap";
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    tools->SetFloatWrapWidth(steps[i].x);
+    EXPECT_EQ(TPoint(tools->Width(), tools->Height()), steps[i]) << "step " << i;
+  }
 }
 
 }  // namespace

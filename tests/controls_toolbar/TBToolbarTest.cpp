@@ -20,6 +20,7 @@
 #include "tests/support/GoldenImage.h"
 #include "TBDockTestSupport.h"
 #include "TBPlacementStoreAccess.h"
+#include "TBTestParts.h"
 #include "TBHostFormTest.h"
 
 namespace {
@@ -198,11 +199,6 @@ TEST_F(TBToolbarTest, ChevronHidesTheOverflowAndItsPopupShowsIt)
   THeadlessDisplay::PumpMessages();
   EXPECT_TRUE(Log.Clicked.empty());
 }
-
-class TBoxControl : public TCustomControl {
-public:
-  using TCustomControl::TCustomControl;
-};
 
 TEST_F(TBToolbarTest, ChildControlsTakeAPlaceAmongTheItemsAndLeaveIt)
 {

@@ -1,5 +1,6 @@
 // Layout tables: vertical toolbars, separators turned into line breaks when a
-// toolbar wraps, align-end items, and the scroll steps of a tall popup.
+// toolbar wraps, align-end items, floating margins, a layout grown from a
+// given size, and the scroll steps of a tall popup.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,17 +11,13 @@
 #include "controls/toolbar/TBView.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/win.h"
+#include "TBTestParts.h"
 
 namespace {
 
 // The built-in font is 6 pixels a character and 13 high: a toolbar button
 // captioned "abcd" is 6 + 24 + 6 = 36 long and 6 + 13 = 19 thick.
 constexpr int Long = 36, Thick = 19;
-
-class TAlignEndItem : public TTBItem {
-public:
-  TAlignEndItem() : TTBItem(nullptr) { SetItemStyle(ItemStyle() | tbsfAlignEnd); }
-};
 
 // A menu row of a fixed height, so that scroll steps come out as round figures.
 class TRowViewer : public TTBItemViewer {
@@ -62,13 +59,12 @@ struct ViewLayoutTables : ::testing::Test {
       Root.Add(item);
     }
   }
+  // Total comes in as the size the layout starts from (a toolbar's minimum).
   std::vector<TRect> Layout(TTBViewAxis Axis, int WrapLimit, int& Lines, TPoint& Total)
   {
     View = std::make_unique<TTBView>(nullptr, nullptr, &Root, nullptr, true, false, false);
-    View->SetAxis(Axis);
-    View->SetWrapLimit(WrapLimit);
-    View->RecalcLayout(Total);
-    Lines = View->LineCount();
+    TPoint natural;
+    View->ComputeLayout(true, Axis, WrapLimit, 0, 0, natural, Total, Lines);
     std::vector<TRect> rects;
     for (int i = 0; i < View->ViewerCount(); ++i)
       rects.push_back(View->Viewers(i)->Shown() ? View->Viewers(i)->BoundsRect : TRect());
@@ -88,6 +84,7 @@ struct TLayoutCase {
   TPoint Total;
   int Lines;
   std::vector<int> LineBreaks;  // indexes of separators that became line breaks
+  TPoint Start;                 // the size the layout starts from
 };
 
 TEST_F(ViewLayoutTables, ToolbarRectangles)
@@ -96,42 +93,58 @@ TEST_F(ViewLayoutTables, ToolbarRectangles)
       // Captions turn on a vertical toolbar: buttons are Thick wide, Long high.
       {"vertical column", "bbb", tbaVertical, 0,
        {TRect(0, 0, Thick, Long), TRect(0, Long, Thick, 2 * Long), TRect(0, 2 * Long, Thick, 3 * Long)},
-       TPoint(Thick, 3 * Long), 1, {}},
+       TPoint(Thick, 3 * Long), 1, {}, {}},
       // The third button wraps into a second column; the columns are mirrored
       // so that the first one ends up on the right.
       {"vertical wrap mirrored", "bbb", tbaVertical, 100,
        {TRect(Thick, 0, 2 * Thick, Long), TRect(Thick, Long, 2 * Thick, 2 * Long), TRect(0, 0, Thick, Long)},
-       TPoint(2 * Thick, 100), 2, {}},
+       TPoint(2 * Thick, 100), 2, {}, {}},
       // The group after the separator would pass the limit: the separator
       // becomes a 6-pixel strip across the toolbar between the lines.
       {"separator breaks the line", "bb|bb", tbaHorizontal, 100,
        {TRect(0, 0, Long, Thick), TRect(Long, 0, 2 * Long, Thick), TRect(0, Thick, 100, Thick + 6),
         TRect(0, Thick + 6, Long, 2 * Thick + 6), TRect(Long, Thick + 6, 2 * Long, 2 * Thick + 6)},
-       TPoint(100, 2 * Thick + 6), 2, {2}},
+       TPoint(100, 2 * Thick + 6), 2, {2}, {}},
       // A button wrapped since the last break: the next separator breaks too,
       // even though the group after it would fit.
       {"separator after a wrap", "bbb|b", tbaHorizontal, 100,
        {TRect(0, 0, Long, Thick), TRect(Long, 0, 2 * Long, Thick), TRect(0, Thick, Long, 2 * Thick),
         TRect(0, 2 * Thick, 100, 2 * Thick + 6), TRect(0, 2 * Thick + 6, Long, 3 * Thick + 6)},
-       TPoint(100, 3 * Thick + 6), 3, {3}},
+       TPoint(100, 3 * Thick + 6), 3, {3}, {}},
       // On a vertical toolbar the strip is 6 wide and runs the toolbar's height.
       {"vertical separator break", "bb|b", tbaVertical, 80,
        {TRect(Thick + 6, 0, 2 * Thick + 6, Long), TRect(Thick + 6, Long, 2 * Thick + 6, 2 * Long),
         TRect(Thick, 0, Thick + 6, 80), TRect(0, 0, Thick, Long)},
-       TPoint(2 * Thick + 6, 80), 2, {2}},
+       TPoint(2 * Thick + 6, 80), 2, {2}, {}},
       // Align-end items, and all after them on their line, end at the limit;
       // what comes before them on the line stays.
       {"align end on a wrapped line", "bbbeb", tbaHorizontal, 100,
        {TRect(0, 0, Long, Thick), TRect(Long, 0, 2 * Long, Thick), TRect(0, Thick, Long, 2 * Thick),
         TRect(100 - Long, Thick, 100, 2 * Thick), TRect(0, 2 * Thick, Long, 3 * Thick)},
-       TPoint(100, 3 * Thick), 3, {}},
+       TPoint(100, 3 * Thick), 3, {}, {}},
       {"align end group", "bbebb", tbaHorizontal, 100,
        {TRect(0, 0, Long, Thick), TRect(Long, 0, 2 * Long, Thick), TRect(100 - 2 * Long, Thick, 100 - Long, 2 * Thick),
         TRect(100 - Long, Thick, 100, 2 * Thick), TRect(0, 2 * Thick, Long, 3 * Thick)},
-       TPoint(100, 3 * Thick), 3, {}},
+       TPoint(100, 3 * Thick), 3, {}, {}},
       // Without room to spare there is nothing to shift.
       {"align end without room", "be", tbaHorizontal, 0,
-       {TRect(0, 0, Long, Thick), TRect(Long, 0, 2 * Long, Thick)}, TPoint(2 * Long, Thick), 1, {}},
+       {TRect(0, 0, Long, Thick), TRect(Long, 0, 2 * Long, Thick)}, TPoint(2 * Long, Thick), 1, {}, {}},
+      // Floating views keep margins of 4, 2, 4 and 1 around every line.
+      {"floating margins", "b", tbaFloating, 0, {TRect(4, 2, 4 + Long, 2 + Thick)},
+       TPoint(4 + Long + 4, 2 + Thick + 1), 1, {}, {}},
+      {"floating wrapped lines", "bb", tbaFloating, 4 + Long + 4,
+       {TRect(4, 2, 4 + Long, 2 + Thick), TRect(4, 2 + Thick, 4 + Long, 2 + 2 * Thick)},
+       TPoint(4 + Long + 4, 2 + 2 * Thick + 1), 2, {}, {}},
+      // Grown from a thicker row, the buttons are centred across it.
+      {"thicker start centres", "bb", tbaHorizontal, 0,
+       {TRect(0, 10, Long, 10 + Thick), TRect(Long, 10, 2 * Long, 10 + Thick)}, TPoint(2 * Long, 40), 1, {},
+       TPoint(0, 40)},
+      // Centred at 10, then mirrored within the width: 40 - (10 + Thick) = 11.
+      {"wider start on a vertical toolbar", "b", tbaVertical, 0, {TRect(11, 0, 11 + Thick, Long)}, TPoint(40, Long),
+       1, {}, TPoint(40, 0)},
+      // Grown from the full length of a row, align-end items reach its end.
+      {"align end in a longer start", "be", tbaHorizontal, 200,
+       {TRect(0, 0, Long, Thick), TRect(200 - Long, 0, 200, Thick)}, TPoint(200, Thick), 1, {}, TPoint(200, 0)},
   };
   for (const TLayoutCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -140,7 +153,7 @@ TEST_F(ViewLayoutTables, ToolbarRectangles)
     View.reset();
     Build(c.Pattern);
     int lines = 0;
-    TPoint total;
+    TPoint total = c.Start;
     std::vector<TRect> rects = Layout(c.Axis, c.WrapLimit, lines, total);
     EXPECT_EQ(rects, c.Rects);
     EXPECT_EQ(total, c.Total);
@@ -151,6 +164,24 @@ TEST_F(ViewLayoutTables, ToolbarRectangles)
         breaks.push_back(i);
     EXPECT_EQ(breaks, c.LineBreaks);
   }
+}
+
+// A popup wraps at nothing: an align-end row has no end to move to and
+// stays a full row, from the popup's left edge to the widest row's end.
+TEST_F(ViewLayoutTables, AnAlignEndRowOfAPopupStaysAFullRow)
+{
+  auto* wide = new TTBItem(nullptr);
+  wide->SetCaption("abcdefghijkl");
+  Root.Add(wide);
+  auto* end = new TAlignEndItem;
+  end->SetCaption("ab");
+  Root.Add(end);
+  TTBView view(nullptr, nullptr, &Root, nullptr, false, false, false);
+  view.EnsureLayout();
+  const TRect wideRow = view.FindViewerOfItem(wide)->BoundsRect;
+  const TRect endRow = view.FindViewerOfItem(end)->BoundsRect;
+  EXPECT_EQ(endRow.Left, wideRow.Left);
+  EXPECT_EQ(endRow.Right, wideRow.Right);
 }
 
 TEST_F(ViewLayoutTables, PopupScrollStepsAndTheClippedSelection)

@@ -1,0 +1,17 @@
+// Small parts that several toolbar tests put on their toolbars: a plain
+// window control of a chosen size, and a button that aligns to the end of
+// its line.
+#pragma once
+
+#include "controls/toolbar/TBCustomItem.h"
+#include "platform/classes/controls/CustomControl.h"
+
+class TBoxControl : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+};
+
+class TAlignEndItem : public TTBItem {
+public:
+  TAlignEndItem() : TTBItem(nullptr) { SetItemStyle(ItemStyle() | tbsfAlignEnd); }
+};

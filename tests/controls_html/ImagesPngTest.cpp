@@ -110,6 +110,45 @@ TEST(ImagesPngTest, HostileHeadersEndInAClearError)
   }
 }
 
+TEST(ImagesPngTest, PicturesOverThirtyTwoMegapixelsAreRefusedBeforeDecoding)
+{
+  // 1-bit grey rows of zeros: cheap to build, and the bitmap at the cap
+  // holds only 4 MB. The refused ones carry a single row of data, so that
+  // any attempt to decode them ends in another error.
+  const TBytes oneRow(4097, 0);
+  struct Case {
+    std::uint32_t Width, Height;
+    bool Refused;
+  } cases[] = {{32768, 1024, false}, {32768, 1025, true}, {8192, 4097, true}, {5793, 5793, true}};
+  for (const Case& c : cases) {
+    const std::size_t rowBytes = (c.Width + 7) / 8 + 1;
+    const TBytes rows = c.Refused ? oneRow : TBytes(rowBytes * c.Height, 0);
+    TPNGImage png;
+    EXPECT_EQ(LoadPng(png, SimplePng(c.Width, c.Height, 1, 0, rows)),
+              c.Refused ? Error("The image has invalid or too large dimensions.") : "")
+        << c.Width << " x " << c.Height;
+    if (!c.Refused) {
+      EXPECT_EQ(png.Width() * png.Height(), 32 << 20);
+    }
+  }
+}
+
+TEST(ImagesPngTest, ALaterDataChunkIsAppendedOnlyOnceItsCrcHolds)
+{
+  const TBytes z = Deflate(TBytes{0, 10, 20, 30, 0, 40, 50, 60});
+  const TBytes first(z.begin(), z.begin() + long(z.size() / 2));
+  TBytes second = Chunk("IDAT", TBytes(z.begin() + long(z.size() / 2), z.end()));
+  second.back() ^= 1;
+  TPNGImage png;
+  EXPECT_EQ(LoadPng(png, Png({Ihdr(3, 2, 8, 0), Chunk("IDAT", first), second, Chunk("IEND", {})})),
+            Error("Can't read the PNG image, it has corrupted data. "));
+  // The failed load keeps the chunks read so far, and the bytes that failed
+  // their check are not among them.
+  auto* idat = png.Chunks()->FindChunk(&TChunkIDAT::Create);
+  ASSERT_NE(idat, nullptr);
+  EXPECT_EQ(idat->Data(), first);
+}
+
 TEST(ImagesPngTest, SamplesBecomeBitmapValues)
 {
   TPNGImage grey;

@@ -16,6 +16,7 @@
 #include "controls/html/images/HtmlDither.h"
 #include "platform/classes/graphics/Brush.h"
 #include "platform/classes/graphics/Colors.h"
+#include "platform/base/MemoryStream.h"
 #include "platform/base/Stream.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/base/Exception.h"
@@ -113,6 +114,29 @@ TEST(ImagesDitherTest, FloydSteinbergCarriesTheError)
   std::unique_ptr<TBitmap> reduced(ReduceBitmapColors(grey.get(), rmWebSafe, dmFloydSteinberg));
   EXPECT_EQ(reduced->PixelFormat(), pf8bit);
   EXPECT_EQ(reduced->Height(), 7);
+}
+
+TEST(ImagesDitherTest, ReductionKeepsABottomUpPictureTheRightWayUp)
+{
+  // Red over blue, written as a BMP file and read back: a picture whose rows
+  // are stored bottom-up, as every BMP file the viewer loads.
+  auto picture = Filled(3, 2, clRed);
+  picture->Canvas()->Brush()->SetColor(clBlue);
+  picture->Canvas()->FillRect(TRect(0, 1, 3, 2));
+  TMemoryStream file;
+  picture->SaveToStream(&file);
+  for (TDitherMode dither : {dmNearest, dmFloydSteinberg}) {
+    file.SetPosition(0);
+    TBitmap loaded;
+    loaded.LoadFromStream(&file);
+    DIBSECTION section{};
+    ASSERT_NE(GetObject(loaded.Handle(), sizeof(section), &section), 0);
+    ASSERT_GT(section.dsBmih.biHeight, 0) << "the picture is not stored bottom-up";
+    std::unique_ptr<TBitmap> reduced(ReduceBitmapColors(&loaded, rmWindows20, dither));
+    EXPECT_EQ(Pixels(reduced.get()), (std::vector<std::uint32_t>{0xFF0000, 0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF,
+                                                                  0x0000FF}))
+        << "dither mode " << int(dither);
+  }
 }
 
 TEST(ImagesDitherTest, OctreeOfOneColourWithTheSystemColours)

@@ -313,6 +313,28 @@ TEST(ImagesPngTest, SavingWritesWhatLoadsBack)
   EXPECT_EQ(Pixels(&back), Pixels(&paletted));
 }
 
+TEST(ImagesPngTest, AssignedCopyKeepsThePixelsAndSavesThem)
+{
+  // Greys of 80 and 81: neither is an entry of the class library's default
+  // 8-bit table, so a copy that goes through it shows at once.
+  TPNGImage png;
+  ASSERT_EQ(LoadPng(png, SimplePng(3, 2, 8, 0, TBytes{0, 80, 81, 80, 0, 81, 80, 81}, {Chunk("ruSt", {7})})), "");
+  const std::vector<std::uint32_t> want = {0x505050, 0x515151, 0x505050, 0x515151, 0x505050, 0x515151};
+  TPNGImage copy;
+  copy.Assign(&png);
+  EXPECT_EQ(copy.Chunks()->Count(), png.Chunks()->Count());
+  const auto* row = static_cast<const std::uint8_t*>(copy.ScanLine(1));
+  EXPECT_EQ((TBytes(row, row + 3)), (TBytes{81, 80, 81}));
+  EXPECT_EQ(Pixels(&copy), want);
+  TMemoryStream saved;
+  copy.SaveToStream(&saved);
+  const auto* bytes = static_cast<const std::uint8_t*>(saved.Memory());
+  TPNGImage back;
+  ASSERT_EQ(LoadPng(back, TBytes(bytes, bytes + saved.Size())), "");
+  EXPECT_EQ(Pixels(&back), want);
+  EXPECT_EQ(Pixels(&png), want);
+}
+
 TEST(ImagesPngTest, FilterChoiceFavoursRepeatedBytes)
 {
   // A ramp: Sub turns it into repeated bytes, so Sub wins over None.

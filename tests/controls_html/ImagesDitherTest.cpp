@@ -12,6 +12,7 @@
 #include "controls/html/images/BitmapHelpers.h"
 #include "controls/html/images/ColorLookup.h"
 #include "controls/html/images/DIBAccess.h"
+#include "controls/html/images/DisplayState.h"
 #include "controls/html/images/DitherEngine.h"
 #include "controls/html/images/HtmlDither.h"
 #include "platform/classes/graphics/Brush.h"
@@ -137,6 +138,24 @@ TEST(ImagesDitherTest, ReductionKeepsABottomUpPictureTheRightWayUp)
                                                                   0x0000FF}))
         << "dither mode " << int(dither);
   }
+}
+
+TEST(ImagesDitherTest, NoReductionAndAnEmptyPaletteLeaveThePixelsUnmapped)
+{
+  auto red = Filled(3, 2, clRed);
+  // Mode 0 only assigns and makes the copy 24-bit.
+  std::unique_ptr<TBitmap> kept(ReduceBitmapColors(red.get(), rmNone, dmFloydSteinberg));
+  EXPECT_EQ(kept->PixelFormat(), pf24bit);
+  EXPECT_EQ(Pixels(kept.get()), Pixels(red.get()));
+  // On a true-colour display there is no display palette to copy: the lookup
+  // has no colours and the new bitmap comes back as made, 8-bit and unwritten.
+  ASSERT_GT(ColorBits(), 8);
+  std::unique_ptr<TBitmap> empty(ReduceBitmapColors(red.get(), rmDisplay, dmFloydSteinberg));
+  EXPECT_EQ(empty->PixelFormat(), pf8bit);
+  EXPECT_EQ(empty->Width(), 3);
+  EXPECT_EQ(empty->Height(), 2);
+  EXPECT_EQ(empty->Palette(), nullptr);
+  EXPECT_EQ(Pixels(empty.get()), std::vector<std::uint32_t>(6, 0xFFFFFF));
 }
 
 TEST(ImagesDitherTest, OctreeOfOneColourWithTheSystemColours)

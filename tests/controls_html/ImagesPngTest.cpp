@@ -313,6 +313,36 @@ TEST(ImagesPngTest, SavingWritesWhatLoadsBack)
   EXPECT_EQ(Pixels(&back), Pixels(&paletted));
 }
 
+TEST(ImagesPngTest, SavedTransparencyFollowsTheBitmap)
+{
+  TPNGImage png;
+  png.SetPixelFormat(pf24bit);
+  png.SetSize(2, 1);
+  png.Canvas()->SetPixels(0, 0, TColor(RGB(10, 20, 30)));
+  png.Canvas()->SetPixels(1, 0, TColor(RGB(1, 2, 3)));
+  png.SetTransparentColor(TColor(RGB(10, 20, 30)));
+  png.SetTransparent(true);
+  TMemoryStream transparent;
+  png.SaveToStream(&transparent);
+  const std::string text(static_cast<const char*>(transparent.Memory()), std::size_t(transparent.Size()));
+  const std::size_t trns = text.find("tRNS");
+  ASSERT_NE(trns, std::string::npos);
+  EXPECT_LT(text.find("IHDR"), trns);
+  EXPECT_LT(trns, text.find("IDAT"));
+  EXPECT_EQ(text.substr(trns + 4, 6), std::string("\0\x0A\0\x14\0\x1E", 6));  // three 16-bit samples
+  TPNGImage back;
+  ASSERT_EQ(LoadPng(back, TBytes(text.begin(), text.end())), "");
+  EXPECT_TRUE(back.Transparent());
+  EXPECT_EQ(back.TransparentColor(), TColor(RGB(10, 20, 30)));
+
+  // Opaque again: the chunk the first save added is removed.
+  png.SetTransparent(false);
+  TMemoryStream opaque;
+  png.SaveToStream(&opaque);
+  EXPECT_EQ(std::string(static_cast<const char*>(opaque.Memory()), std::size_t(opaque.Size())).find("tRNS"),
+            std::string::npos);
+}
+
 TEST(ImagesPngTest, AssignedCopyKeepsThePixelsAndSavesThem)
 {
   // Greys of 80 and 81: neither is an entry of the class library's default

@@ -12,10 +12,12 @@
 #include "controls/html/images/BitmapHelpers.h"
 #include "controls/html/images/ColorLookup.h"
 #include "controls/html/images/DIBAccess.h"
+#include "controls/html/images/DisplayState.h"
 #include "controls/html/images/DitherEngine.h"
 #include "controls/html/images/HtmlDither.h"
 #include "platform/classes/graphics/Brush.h"
 #include "platform/classes/graphics/Colors.h"
+#include "platform/base/MemoryStream.h"
 #include "platform/base/Stream.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/base/Exception.h"
@@ -113,6 +115,47 @@ TEST(ImagesDitherTest, FloydSteinbergCarriesTheError)
   std::unique_ptr<TBitmap> reduced(ReduceBitmapColors(grey.get(), rmWebSafe, dmFloydSteinberg));
   EXPECT_EQ(reduced->PixelFormat(), pf8bit);
   EXPECT_EQ(reduced->Height(), 7);
+}
+
+TEST(ImagesDitherTest, ReductionKeepsABottomUpPictureTheRightWayUp)
+{
+  // Red over blue, written as a BMP file and read back: a picture whose rows
+  // are stored bottom-up, as every BMP file the viewer loads.
+  auto picture = Filled(3, 2, clRed);
+  picture->Canvas()->Brush()->SetColor(clBlue);
+  picture->Canvas()->FillRect(TRect(0, 1, 3, 2));
+  TMemoryStream file;
+  picture->SaveToStream(&file);
+  for (TDitherMode dither : {dmNearest, dmFloydSteinberg}) {
+    file.SetPosition(0);
+    TBitmap loaded;
+    loaded.LoadFromStream(&file);
+    DIBSECTION section{};
+    ASSERT_NE(GetObject(loaded.Handle(), sizeof(section), &section), 0);
+    ASSERT_GT(section.dsBmih.biHeight, 0) << "the picture is not stored bottom-up";
+    std::unique_ptr<TBitmap> reduced(ReduceBitmapColors(&loaded, rmWindows20, dither));
+    EXPECT_EQ(Pixels(reduced.get()), (std::vector<std::uint32_t>{0xFF0000, 0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF,
+                                                                  0x0000FF}))
+        << "dither mode " << int(dither);
+  }
+}
+
+TEST(ImagesDitherTest, NoReductionAndAnEmptyPaletteLeaveThePixelsUnmapped)
+{
+  auto red = Filled(3, 2, clRed);
+  // Mode 0 only assigns and makes the copy 24-bit.
+  std::unique_ptr<TBitmap> kept(ReduceBitmapColors(red.get(), rmNone, dmFloydSteinberg));
+  EXPECT_EQ(kept->PixelFormat(), pf24bit);
+  EXPECT_EQ(Pixels(kept.get()), Pixels(red.get()));
+  // On a true-colour display there is no display palette to copy: the lookup
+  // has no colours and the new bitmap comes back as made, 8-bit and unwritten.
+  ASSERT_GT(ColorBits(), 8);
+  std::unique_ptr<TBitmap> empty(ReduceBitmapColors(red.get(), rmDisplay, dmFloydSteinberg));
+  EXPECT_EQ(empty->PixelFormat(), pf8bit);
+  EXPECT_EQ(empty->Width(), 3);
+  EXPECT_EQ(empty->Height(), 2);
+  EXPECT_EQ(empty->Palette(), nullptr);
+  EXPECT_EQ(Pixels(empty.get()), std::vector<std::uint32_t>(6, 0xFFFFFF));
 }
 
 TEST(ImagesDitherTest, OctreeOfOneColourWithTheSystemColours)

@@ -46,6 +46,50 @@ TBytes KeyPng(const TBytes& Trns = {255, 128, 255, 0})
                    {Chunk("PLTE", TBytes{10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3}), Chunk("tRNS", Trns)});
 }
 
+void PutLE(TBytes& Out, std::uint32_t V, int Bytes)
+{
+  for (int i = 0; i < Bytes; ++i)
+    Out.push_back(std::uint8_t(V >> (8 * i)));
+}
+
+// A whole 1-bit BMP file, every pixel black.
+TBytes BlackBmp(std::uint32_t Width, std::uint32_t Height)
+{
+  const std::uint32_t stride = (Width + 31) / 32 * 4, offset = 14 + 40 + 8;
+  TBytes out = {'B', 'M'};
+  PutLE(out, offset + stride * Height, 4);  // file size
+  PutLE(out, 0, 4);                         // reserved
+  PutLE(out, offset, 4);                    // where the pixels start
+  PutLE(out, 40, 4);                        // info header size
+  PutLE(out, Width, 4);                     // width
+  PutLE(out, Height, 4);                    // height, positive: rows bottom-up
+  PutLE(out, 1, 2);                         // planes
+  PutLE(out, 1, 2);                         // bits per pixel
+  out.resize(out.size() + 24, 0);           // no compression, sizes, resolutions, colour counts
+  PutLE(out, 0x000000, 4);                  // colour 0: black
+  PutLE(out, 0xFFFFFF, 4);                  // colour 1: white
+  out.resize(out.size() + std::size_t(stride) * Height, 0);
+  return out;
+}
+
+// A small JPEG whose frame header claims another size (the data then ends
+// early, which the decoder shrugs off as a warning).
+TBytes JpegClaiming(std::uint16_t Width, std::uint16_t Height)
+{
+  TBytes data = ReadFile(CorpusFile("smileys/smiley03.jpg"));
+  for (std::size_t i = 0; i + 9 < data.size(); ++i)
+    if (data[i] == 0xFF && (data[i + 1] == 0xC0 || data[i + 1] == 0xC2)) {
+      // Marker, length (2), precision (1), height (2), width (2).
+      data[i + 5] = std::uint8_t(Height >> 8);
+      data[i + 6] = std::uint8_t(Height);
+      data[i + 7] = std::uint8_t(Width >> 8);
+      data[i + 8] = std::uint8_t(Width);
+      return data;
+    }
+  ADD_FAILURE() << "no frame header";
+  return data;
+}
+
 class ImagesLoadingTest : public ::testing::Test {
 protected:
   void TearDown() override
@@ -87,6 +131,27 @@ TEST_F(ImagesLoadingTest, WhatGivesNoPicture)
   TBitmap* mask = nullptr;
   TTransparency kind = NotTransp;
   EXPECT_EQ(LoadImageFile("/nonexistent/x.png", kind, mask), nullptr);
+}
+
+TEST_F(ImagesLoadingTest, PicturesOverThirtyTwoMegapixelsAreRefusedFromTheirHeaders)
+{
+  // Whole, readable files just over the cap; a size that fits is the
+  // control, so that a refusal is known to be the size's.
+  struct Case {
+    const char* Name;
+    TBytes Data;
+    bool Refused;
+  } cases[] = {
+      {"bmp 32768 x 1025", BlackBmp(32768, 1025), true},
+      {"bmp 5793 x 5793", BlackBmp(5793, 5793), true},
+      {"bmp 64 x 64", BlackBmp(64, 64), false},
+      {"jpeg 8192 x 4097", JpegClaiming(8192, 4097), true},
+      {"jpeg 64 x 64", JpegClaiming(64, 64), false},
+  };
+  for (const Case& c : cases) {
+    TLoaded loaded = Decode(c.Data, LLCorner);
+    EXPECT_EQ(loaded.Bitmap == nullptr, c.Refused) << c.Name;
+  }
 }
 
 TEST_F(ImagesLoadingTest, JpegIsNeverTransparent)

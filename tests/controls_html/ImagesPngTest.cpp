@@ -110,6 +110,45 @@ TEST(ImagesPngTest, HostileHeadersEndInAClearError)
   }
 }
 
+TEST(ImagesPngTest, PicturesOverThirtyTwoMegapixelsAreRefusedBeforeDecoding)
+{
+  // 1-bit grey rows of zeros: cheap to build, and the bitmap at the cap
+  // holds only 4 MB. The refused ones carry a single row of data, so that
+  // any attempt to decode them ends in another error.
+  const TBytes oneRow(4097, 0);
+  struct Case {
+    std::uint32_t Width, Height;
+    bool Refused;
+  } cases[] = {{32768, 1024, false}, {32768, 1025, true}, {8192, 4097, true}, {5793, 5793, true}};
+  for (const Case& c : cases) {
+    const std::size_t rowBytes = (c.Width + 7) / 8 + 1;
+    const TBytes rows = c.Refused ? oneRow : TBytes(rowBytes * c.Height, 0);
+    TPNGImage png;
+    EXPECT_EQ(LoadPng(png, SimplePng(c.Width, c.Height, 1, 0, rows)),
+              c.Refused ? Error("The image has invalid or too large dimensions.") : "")
+        << c.Width << " x " << c.Height;
+    if (!c.Refused) {
+      EXPECT_EQ(png.Width() * png.Height(), 32 << 20);
+    }
+  }
+}
+
+TEST(ImagesPngTest, ALaterDataChunkIsAppendedOnlyOnceItsCrcHolds)
+{
+  const TBytes z = Deflate(TBytes{0, 10, 20, 30, 0, 40, 50, 60});
+  const TBytes first(z.begin(), z.begin() + long(z.size() / 2));
+  TBytes second = Chunk("IDAT", TBytes(z.begin() + long(z.size() / 2), z.end()));
+  second.back() ^= 1;
+  TPNGImage png;
+  EXPECT_EQ(LoadPng(png, Png({Ihdr(3, 2, 8, 0), Chunk("IDAT", first), second, Chunk("IEND", {})})),
+            Error("Can't read the PNG image, it has corrupted data. "));
+  // The failed load keeps the chunks read so far, and the bytes that failed
+  // their check are not among them.
+  auto* idat = png.Chunks()->FindChunk(&TChunkIDAT::Create);
+  ASSERT_NE(idat, nullptr);
+  EXPECT_EQ(idat->Data(), first);
+}
+
 TEST(ImagesPngTest, SamplesBecomeBitmapValues)
 {
   TPNGImage grey;
@@ -272,6 +311,58 @@ TEST(ImagesPngTest, SavingWritesWhatLoadsBack)
   TPNGImage back;
   ASSERT_EQ(LoadPng(back, TBytes(text.begin(), text.end())), "");
   EXPECT_EQ(Pixels(&back), Pixels(&paletted));
+}
+
+TEST(ImagesPngTest, SavedTransparencyFollowsTheBitmap)
+{
+  TPNGImage png;
+  png.SetPixelFormat(pf24bit);
+  png.SetSize(2, 1);
+  png.Canvas()->SetPixels(0, 0, TColor(RGB(10, 20, 30)));
+  png.Canvas()->SetPixels(1, 0, TColor(RGB(1, 2, 3)));
+  png.SetTransparentColor(TColor(RGB(10, 20, 30)));
+  png.SetTransparent(true);
+  TMemoryStream transparent;
+  png.SaveToStream(&transparent);
+  const std::string text(static_cast<const char*>(transparent.Memory()), std::size_t(transparent.Size()));
+  const std::size_t trns = text.find("tRNS");
+  ASSERT_NE(trns, std::string::npos);
+  EXPECT_LT(text.find("IHDR"), trns);
+  EXPECT_LT(trns, text.find("IDAT"));
+  EXPECT_EQ(text.substr(trns + 4, 6), std::string("\0\x0A\0\x14\0\x1E", 6));  // three 16-bit samples
+  TPNGImage back;
+  ASSERT_EQ(LoadPng(back, TBytes(text.begin(), text.end())), "");
+  EXPECT_TRUE(back.Transparent());
+  EXPECT_EQ(back.TransparentColor(), TColor(RGB(10, 20, 30)));
+
+  // Opaque again: the chunk the first save added is removed.
+  png.SetTransparent(false);
+  TMemoryStream opaque;
+  png.SaveToStream(&opaque);
+  EXPECT_EQ(std::string(static_cast<const char*>(opaque.Memory()), std::size_t(opaque.Size())).find("tRNS"),
+            std::string::npos);
+}
+
+TEST(ImagesPngTest, AssignedCopyKeepsThePixelsAndSavesThem)
+{
+  // Greys of 80 and 81: neither is an entry of the class library's default
+  // 8-bit table, so a copy that goes through it shows at once.
+  TPNGImage png;
+  ASSERT_EQ(LoadPng(png, SimplePng(3, 2, 8, 0, TBytes{0, 80, 81, 80, 0, 81, 80, 81}, {Chunk("ruSt", {7})})), "");
+  const std::vector<std::uint32_t> want = {0x505050, 0x515151, 0x505050, 0x515151, 0x505050, 0x515151};
+  TPNGImage copy;
+  copy.Assign(&png);
+  EXPECT_EQ(copy.Chunks()->Count(), png.Chunks()->Count());
+  const auto* row = static_cast<const std::uint8_t*>(copy.ScanLine(1));
+  EXPECT_EQ((TBytes(row, row + 3)), (TBytes{81, 80, 81}));
+  EXPECT_EQ(Pixels(&copy), want);
+  TMemoryStream saved;
+  copy.SaveToStream(&saved);
+  const auto* bytes = static_cast<const std::uint8_t*>(saved.Memory());
+  TPNGImage back;
+  ASSERT_EQ(LoadPng(back, TBytes(bytes, bytes + saved.Size())), "");
+  EXPECT_EQ(Pixels(&back), want);
+  EXPECT_EQ(Pixels(&png), want);
 }
 
 TEST(ImagesPngTest, FilterChoiceFavoursRepeatedBytes)

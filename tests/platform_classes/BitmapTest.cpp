@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/base/MemoryStream.h"
 #include "platform/classes/graphics/Bitmap.h"
@@ -8,6 +9,7 @@
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/classes/graphics/Colors.h"
 #include "platform/classes/graphics/Picture.h"
+#include "platform/win/gdi/gdi.h"
 
 namespace {
 
@@ -20,6 +22,66 @@ void Fill(TBitmap& b, TColor color)
 {
   b.Canvas()->Brush()->SetColor(color);
   b.Canvas()->FillRect(TRect(0, 0, b.Width(), b.Height()));
+}
+
+
+struct TInfo256 {
+  BITMAPINFOHEADER Header;
+  RGBQUAD Colors[256];
+};
+
+// A DIB section of the depth and row order, its bytes a pattern that no
+// colour table of the class library's own would give back (greys of 80 and
+// odd colours), and for palette depths a table that is not the default one.
+HBITMAP PatternSection(int Width, int Height, int Bits, bool BottomUp)
+{
+  TInfo256 info{};
+  info.Header.biSize = sizeof(BITMAPINFOHEADER);
+  info.Header.biWidth = Width;
+  info.Header.biHeight = BottomUp ? Height : -Height;
+  info.Header.biPlanes = 1;
+  info.Header.biBitCount = WORD(Bits);
+  if (Bits <= 8)
+    for (int i = 0; i < (1 << Bits); ++i)
+      info.Colors[i] = RGBQUAD{BYTE(80 + i), BYTE(80 + i), BYTE(80 + i), 0};
+  if (Bits == 16) {
+    info.Header.biCompression = BI_BITFIELDS;
+    const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+    std::memcpy(info.Colors, masks, sizeof(masks));
+  }
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  const std::size_t size = std::size_t((Width * Bits + 31) / 32 * 4) * std::size_t(Height);
+  for (std::size_t i = 0; i < size; ++i)
+    static_cast<BYTE*>(bits)[i] = BYTE(i * 37 + 80);
+  return section;
+}
+
+std::vector<std::vector<BYTE>> Rows(TBitmap& B, int Bits)
+{
+  std::vector<std::vector<BYTE>> rows;
+  const std::size_t bytes = std::size_t((B.Width() * Bits + 31) / 32 * 4);
+  for (int y = 0; y < B.Height(); ++y) {
+    const auto* row = static_cast<const BYTE*>(B.ScanLine(y));
+    rows.emplace_back(row, row + bytes);
+  }
+  return rows;
+}
+
+std::vector<RGBQUAD> ColorTable(TBitmap& B)
+{
+  std::vector<RGBQUAD> table(256);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, B.Handle());
+  table.resize(GetDIBColorTable(dc, 0, 256, table.data()));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return table;
+}
+
+bool SameTables(const std::vector<RGBQUAD>& A, const std::vector<RGBQUAD>& B)
+{
+  return A.size() == B.size() && (A.empty() || std::memcmp(A.data(), B.data(), A.size() * sizeof(RGBQUAD)) == 0);
 }
 
 }  // namespace
@@ -67,6 +129,44 @@ TEST(BitmapTest, ScanLineWritesShowThroughTheCanvas)
   EXPECT_THROW(b.ScanLine(-1), EInvalidGraphic);
 }
 
+TEST(BitmapTest, ScanLineCountsRowsFromTheTopWhateverTheRowOrder)
+{
+  // Red over blue, three ways to a bitmap whose rows are stored bottom-up.
+  TBitmap drawn;
+  drawn.SetPixelFormat(pf24bit);
+  drawn.SetSize(2, 2);
+  Fill(drawn, clRed);
+  drawn.Canvas()->Brush()->SetColor(clBlue);
+  drawn.Canvas()->FillRect(TRect(0, 1, 2, 2));
+  TMemoryStream file;
+  drawn.SaveToStream(&file);
+
+  TBitmap loaded, section, dormant;
+  file.SetPosition(0);
+  loaded.LoadFromStream(&file);
+  section.SetHandle(PatternSection(2, 2, 24, true));
+  section.Canvas()->Brush()->SetColor(clRed);
+  section.Canvas()->FillRect(TRect(0, 0, 2, 1));
+  section.Canvas()->Brush()->SetColor(clBlue);
+  section.Canvas()->FillRect(TRect(0, 1, 2, 2));
+  dormant.Assign(&drawn);
+  dormant.Dormant();
+  struct Case {
+    const char* Name;
+    TBitmap* Bitmap;
+  } cases[] = {{"loaded from a file", &loaded}, {"a bottom-up section", &section}, {"back from dormant", &dormant}};
+  for (const Case& c : cases) {
+    const auto* top = static_cast<const BYTE*>(c.Bitmap->ScanLine(0));
+    const auto* bottom = static_cast<const BYTE*>(c.Bitmap->ScanLine(1));
+    EXPECT_EQ((std::vector<BYTE>(top, top + 3)), (std::vector<BYTE>{0, 0, 0xFF})) << c.Name;  // red
+    EXPECT_EQ((std::vector<BYTE>(bottom, bottom + 3)), (std::vector<BYTE>{0xFF, 0, 0})) << c.Name;  // blue
+    auto* row = static_cast<BYTE*>(c.Bitmap->ScanLine(0));
+    row[3] = 0, row[4] = 0xFF, row[5] = 0;
+    EXPECT_EQ(c.Bitmap->Canvas()->Pixels(1, 0), clLime) << c.Name;
+    EXPECT_EQ(c.Bitmap->Canvas()->Pixels(1, 1), clBlue) << c.Name;
+  }
+}
+
 TEST(BitmapTest, ChangingFormatsConvertsThePicture)
 {
   TBitmap b;
@@ -112,6 +212,40 @@ TEST(BitmapTest, AssignSharesUntilEitherChanges)
   static_cast<std::uint32_t*>(c.ScanLine(0))[0] = 0x0000FF;
   EXPECT_EQ(c.Canvas()->Pixels(0, 0), clBlue);
   EXPECT_EQ(a.Canvas()->Pixels(0, 0), clRed);
+}
+
+TEST(BitmapTest, ACopyKeepsEveryPixelItsTableAndItsPalette)
+{
+  // The copy stops sharing at its first ScanLine: what it gets then must be
+  // the source's picture byte for byte, whatever the depth and row order.
+  struct Case {
+    int Bits;
+    bool BottomUp;
+  } cases[] = {{1, false}, {4, true}, {8, false}, {8, true}, {16, false}, {24, true}, {32, false}};
+  for (const Case& c : cases) {
+    TBitmap source;
+    source.SetHandle(PatternSection(7, 3, c.Bits, c.BottomUp));
+    if (c.Bits == 8) {
+      LOGPALETTE grey{0x300, 1, {{80, 80, 80, 0}}};
+      source.SetPalette(CreatePalette(&grey));
+    }
+    const auto rows = Rows(source, c.Bits);
+    const auto table = ColorTable(source);
+    TBitmap copy;
+    copy.Assign(&source);
+    EXPECT_EQ(Rows(copy, c.Bits), rows) << c.Bits << " bits";
+    EXPECT_TRUE(SameTables(ColorTable(copy), table)) << c.Bits << " bits";
+    EXPECT_EQ(copy.PixelFormat(), source.PixelFormat()) << c.Bits << " bits";
+    if (c.Bits == 8) {
+      ASSERT_NE(copy.Palette(), nullptr);
+      EXPECT_NE(copy.Palette(), source.Palette());
+      PALETTEENTRY entry{};
+      EXPECT_EQ(GetPaletteEntries(copy.Palette(), 0, 1, &entry), 1u);
+      EXPECT_EQ(entry.peRed, 80);
+    }
+    // And the source is left as it was.
+    EXPECT_EQ(Rows(source, c.Bits), rows) << c.Bits << " bits";
+  }
 }
 
 TEST(BitmapTest, ResizingKeepsTheTopLeftAndFillsWithTheBrush)

@@ -230,7 +230,7 @@ void TChunkIDAT::ProcessChunk()
     RaisePNGError(SPngUnknownColorType);
   if (!DepthAllowed(d.ColorType, d.Depth))
     RaisePNGError(SPngInvalidBitDepth);
-  if (!image_limits::SizeFits(header->Width(), header->Height()))
+  if (!image_limits::PictureFits(header->Width(), header->Height()))
     RaisePNGError(SPngInvalidSize);
   const int interlace = header->InterlaceMethod();
   if (interlace > 1)

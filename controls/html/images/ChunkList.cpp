@@ -137,22 +137,21 @@ TChunk* TChunkList::ReadChunk(TStream* Stream)
     RaisePNGError(SPngCriticalChunk);
   TChunkClass cls = index < 0 ? &TChunk::Create : ChunkClasses().Item(index).Class;
 
-  // A second or later IDAT is read straight onto the end of the first one's data.
-  TChunk* first = cls == &TChunkIDAT::Create ? FindChunk(cls) : nullptr;
-  std::vector<std::uint8_t> fresh;
-  std::vector<std::uint8_t>& target = first ? first->Data() : fresh;
-  const std::size_t start = target.size();
-  target.resize(start + length);
+  std::vector<std::uint8_t> data(length);
   if (length)
-    Stream->ReadBuffer(target.data() + start, Integer(length));
+    Stream->ReadBuffer(data.data(), Integer(length));
   std::uint8_t crc[4];
   Stream->ReadBuffer(crc, 4);
-  if (ReadBigEndian32(crc) != ChunkCrc(type.data(), target.data() + start, length))
+  if (ReadBigEndian32(crc) != ChunkCrc(type.data(), data.data(), length))
     RaisePNGError(SPngCorruptedData);
-  if (first)
+  // A second or later IDAT joins the first one's data once its CRC holds: a
+  // failed load keeps the chunks read so far, never bytes that failed.
+  if (TChunk* first = cls == &TChunkIDAT::Create ? FindChunk(cls) : nullptr) {
+    first->Data().insert(first->Data().end(), data.begin(), data.end());
     return first;
+  }
   TChunk* chunk = Add(cls);
   chunk->SetChunkType(type);
-  chunk->Data() = std::move(fresh);
+  chunk->Data() = std::move(data);
   return chunk;
 }

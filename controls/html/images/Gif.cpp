@@ -166,15 +166,15 @@ void TGif::ReadImage(TReader& R)
   R.SubBlocks([&](const std::uint8_t* p, std::size_t n) { data.insert(data.end(), p, p + n); });
 
   // Caps: past the frame count or the total decoded, the animation ends with
-  // the frames read so far; a first frame larger than a whole animation may
-  // be is refused.
+  // the frames read so far; a first frame larger than any decoded picture
+  // may be is refused.
   const std::int64_t area = std::int64_t(image.Width) * image.Height;
   if (!FImages.empty() && (int(FImages.size()) >= image_limits::MaxFrames ||
                            FDecodedPixels + area > image_limits::MaxAnimationPixels)) {
     FStopped = true;
     return;
   }
-  if (area > image_limits::MaxAnimationPixels)
+  if (area > image_limits::MaxPicturePixels)
     RaiseGifError(geValueOutOfRange);
   FDecodedPixels += area;
   image.Pixels.assign(std::size_t(area), 0);
@@ -282,7 +282,7 @@ void TGif::FitScreen()
   // Every frame is kept as a composed screen in the strips: frames past what
   // they may hold in all are dropped.
   const std::int64_t cell = std::int64_t(FScreenWidth) * FScreenHeight;
-  if (FScreenWidth == 0 || FScreenHeight == 0 || cell > image_limits::MaxAnimationPixels)
+  if (FScreenWidth == 0 || FScreenHeight == 0 || cell > image_limits::MaxPicturePixels)
     RaiseGifError(geValueOutOfRange);
   const std::int64_t fit = image_limits::MaxAnimationPixels / cell;
   if (std::int64_t(FImages.size()) > fit)

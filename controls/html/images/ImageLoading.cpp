@@ -204,6 +204,9 @@ TBitmap* DecodeImageStream(TMemoryStream* Stream, TTransparency& Transparent, TB
       Transparent = NotTransp;
       TJpegMod jpeg;
       jpeg.LoadFromStream(Stream);
+      // Only the header is read so far: the size is known before decoding.
+      if (!image_limits::PictureFits(jpeg.Width(), jpeg.Height()))
+        return nullptr;
       jpeg.SetPixelFormat(ColorBits() > 8 ? jf24Bit : jf8Bit);
       if (!jpeg.Grayscale() && ColorBits() == 8)
         jpeg.SetPalette(ThePalette());
@@ -222,6 +225,10 @@ TBitmap* DecodeImageStream(TMemoryStream* Stream, TTransparency& Transparent, TB
         mask.reset(png.ReleaseMask());
       }
     } else {
+      int width = 0, height = 0;
+      if (!BmpFileSize(Stream->Memory(), std::size_t(Stream->Size()), width, height) ||
+          !image_limits::PictureFits(width, height))
+        return nullptr;
       result->LoadFromStream(Stream);
     }
 

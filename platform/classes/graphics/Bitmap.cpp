@@ -50,6 +50,7 @@ void TBitmap::HandleNeeded()
     restored->DDB = FImage->DDB;
     FImage->Handle = restored->Handle;
     FImage->Bits = restored->Bits;
+    FImage->BottomUp = restored->BottomUp;
     restored->Handle = nullptr;
     FImage->DormantData.clear();
   }
@@ -70,8 +71,12 @@ std::shared_ptr<TBitmap::Image> TBitmap::CopyImage(int AWidth, int AHeight, TPix
 void TBitmap::Unshare()
 {
   HandleNeeded();
-  if (FImage.use_count() > 1)
-    SetImage(CopyImage(FImage->Width, FImage->Height, FImage->PixelFormat));
+  if (FImage.use_count() <= 1)
+    return;
+  // The picture as it is: redrawn into a table of the format's own, a
+  // palette picture would come back with its colours moved to that table's.
+  auto copy = DuplicateImage(FImage.get());
+  SetImage(copy ? copy : CopyImage(FImage->Width, FImage->Height, FImage->PixelFormat));
 }
 
 void TBitmap::Changing(TObject*)
@@ -278,7 +283,10 @@ void* TBitmap::ScanLine(int Row)
     FImage->MaskFromColor = false;
   }
   GdiFlush();
-  return static_cast<std::uint8_t*>(FImage->Bits) + std::size_t(Row) * std::size_t(BytesPerScanline(FImage->Width, FImage->BitCount));
+  // Row counts from the top; a bitmap read from a BMP file stores its rows from the bottom.
+  const int stored = FImage->BottomUp ? FImage->Height - 1 - Row : Row;
+  return static_cast<std::uint8_t*>(FImage->Bits) +
+         std::size_t(stored) * std::size_t(BytesPerScanline(FImage->Width, FImage->BitCount));
 }
 
 HPALETTE TBitmap::Palette() const

@@ -2,8 +2,10 @@
 // 15, 16, 24 or 32 bits; pfDevice is 32 bits kept as a device bitmap), drawn
 // plainly or transparently through a mask of its transparent colour, with a
 // canvas to draw on it and direct access to its rows (ScanLine). Rows are
-// stored top-down. Assigning one bitmap to another shares the pixels until
-// either changes.
+// stored top-down, except in a picture read from a BMP file, which keeps the
+// file's bottom-up order; ScanLine counts from the top either way. Assigning
+// one bitmap to another shares the pixels until either changes, and the one
+// that changes first takes an exact copy.
 #pragma once
 
 #include <memory>

@@ -47,31 +47,51 @@ uint32_t Expand(uint32_t v, uint32_t mask)
   return out & 0xFF;
 }
 
+// What the header at the start of a DIB says, unchecked.
+struct TDibHeader {
+  uint32_t Size = 0;
+  int Width = 0;
+  int Height = 0;  // negative: rows top-down
+  int BitCount = 0;
+  uint32_t Compression = BI_RGB;
+  uint32_t ColorsUsed = 0;
+  std::size_t Entry = 4;  // bytes per colour table entry
+};
+
+// False for a header size it does not know or a header the data cuts short.
+bool ReadDibHeader(const uint8_t* data, std::size_t size, TDibHeader& h)
+{
+  if (size < 12)
+    return false;
+  h.Size = ReadLE32(data);
+  if (h.Size == 12) {
+    h.Width = ReadLE16(data + 4);
+    h.Height = int16_t(ReadLE16(data + 6));
+    h.BitCount = ReadLE16(data + 10);
+    h.Entry = 3;
+    return true;
+  }
+  if (h.Size != 40 && h.Size != 52 && h.Size != 56 && h.Size != 108 && h.Size != 124)
+    return false;
+  if (size < h.Size)
+    return false;
+  h.Width = int32_t(ReadLE32(data + 4));
+  h.Height = int32_t(ReadLE32(data + 8));
+  h.BitCount = ReadLE16(data + 14);
+  h.Compression = ReadLE32(data + 16);
+  h.ColorsUsed = ReadLE32(data + 32);
+  return true;
+}
+
 // pixelOffset: where the bits start, counted from data (0: right after the table).
 HBITMAP ReadDib(const uint8_t* data, std::size_t size, std::size_t pixelOffset)
 {
-  if (size < 12)
+  TDibHeader header;
+  if (!ReadDibHeader(data, size, header))
     return nullptr;
-  uint32_t headerSize = ReadLE32(data);
-  int width, height, bitCount;
-  uint32_t compression = BI_RGB, colorsUsed = 0;
-  std::size_t entry = 4;
-  if (headerSize == 12) {
-    width = ReadLE16(data + 4);
-    height = int16_t(ReadLE16(data + 6));
-    bitCount = ReadLE16(data + 10);
-    entry = 3;
-  } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124) {
-    if (size < headerSize)
-      return nullptr;
-    width = int32_t(ReadLE32(data + 4));
-    height = int32_t(ReadLE32(data + 8));
-    bitCount = ReadLE16(data + 14);
-    compression = ReadLE32(data + 16);
-    colorsUsed = ReadLE32(data + 32);
-  } else {
-    return nullptr;
-  }
+  const uint32_t headerSize = header.Size, compression = header.Compression, colorsUsed = header.ColorsUsed;
+  const int width = header.Width, height = header.Height, bitCount = header.BitCount;
+  const std::size_t entry = header.Entry;
   if (width <= 0 || height == 0 || height == INT32_MIN || width > 0x8000)
     return nullptr;
   int rows = height < 0 ? -height : height;
@@ -168,6 +188,16 @@ HBITMAP ReadBmpFile(const void* data, std::size_t size)
   if (offBits < 14 + 12 || offBits > size)
     return nullptr;
   return ReadDib(p + 14, size - 14, offBits - 14);
+}
+
+bool BmpFileSize(const void* data, std::size_t size, int& width, int& height)
+{
+  TDibHeader header;
+  if (!IsBmpFile(data, size) || !ReadDibHeader(static_cast<const uint8_t*>(data) + 14, size - 14, header))
+    return false;
+  width = header.Width;
+  height = header.Height == INT32_MIN ? INT32_MAX : header.Height < 0 ? -header.Height : header.Height;
+  return true;
 }
 
 HBITMAP ReadPackedDib(const void* data, std::size_t size)

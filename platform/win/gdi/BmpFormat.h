@@ -17,6 +17,10 @@ bool IsBmpFile(const void* data, std::size_t size);
 HBITMAP ReadBmpFile(const void* data, std::size_t size);
 // The same from a packed DIB (a BITMAPINFOHEADER, its colour table, the bits).
 HBITMAP ReadPackedDib(const void* data, std::size_t size);
+// The width and the number of rows a BMP file's header gives, before any
+// pixel is read (a loader that caps sizes asks first); false when the data
+// does not start with a BMP file header and an info header it reads.
+bool BmpFileSize(const void* data, std::size_t size, int& width, int& height);
 // A BMP file of the bitmap at bitCount (0: the bitmap's own depth; 1, 4, 8,
 // 24 or 32). Empty on failure.
 std::vector<uint8_t> WriteBmpFile(HBITMAP bitmap, int bitCount = 0);

@@ -149,6 +149,57 @@ std::shared_ptr<TBitmapImage> CopyToNewImage(const TBitmapImage* Source, int Wid
   return image;
 }
 
+namespace {
+
+HPALETTE CopyPaletteHandle(HPALETTE Palette)
+{
+  if (!Palette)
+    return nullptr;
+  std::vector<BYTE> block(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+  auto* copy = reinterpret_cast<LOGPALETTE*>(block.data());
+  copy->palVersion = 0x300;
+  copy->palNumEntries = WORD(GetPaletteEntries(Palette, 0, 256, copy->palPalEntry));
+  return copy->palNumEntries ? CreatePalette(copy) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<TBitmapImage> DuplicateImage(const TBitmapImage* Source)
+{
+  if (!Source || !Source->Handle || !Source->Bits || Source->Width <= 0 || Source->Height <= 0)
+    return nullptr;
+  TInfo256 info{};
+  info.Header.biSize = sizeof(BITMAPINFOHEADER);
+  info.Header.biWidth = Source->Width;
+  info.Header.biHeight = Source->BottomUp ? Source->Height : -Source->Height;
+  info.Header.biPlanes = 1;
+  info.Header.biBitCount = WORD(Source->BitCount);
+  // The source's own colour table (asking without bits answers only that).
+  if (Source->BitCount <= 8 &&
+      !GetDIBits(nullptr, Source->Handle, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS))
+    return nullptr;
+  void* bits = nullptr;
+  HBITMAP handle = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!handle)
+    return nullptr;
+  std::memcpy(bits, Source->Bits,
+              std::size_t(BytesPerScanline(Source->Width, Source->BitCount)) * std::size_t(Source->Height));
+  auto image = std::make_shared<TBitmapImage>();
+  image->Handle = handle;
+  image->Bits = bits;
+  image->BottomUp = Source->BottomUp;
+  image->Width = Source->Width;
+  image->Height = Source->Height;
+  image->BitCount = Source->BitCount;
+  image->PixelFormat = Source->PixelFormat;
+  image->DDB = Source->DDB;
+  image->Palette = CopyPaletteHandle(Source->Palette);
+  if (Source->MaskHandle && !Source->MaskFromColor)
+    image->MaskHandle = MakeColorMask(ReadPixels(Source->MaskHandle, Source->Width, Source->Height), Source->Width,
+                                      Source->Height, RGB(255, 255, 255));
+  return image;
+}
+
 std::shared_ptr<TBitmapImage> AdoptBitmap(HBITMAP Bitmap)
 {
   auto image = std::make_shared<TBitmapImage>();
@@ -162,6 +213,7 @@ std::shared_ptr<TBitmapImage> AdoptBitmap(HBITMAP Bitmap)
   image->BitCount = ds.dsBm.bmBitsPixel;
   image->Bits = ds.dsBm.bmBits;
   image->DDB = ds.dsBm.bmBits == nullptr;
+  image->BottomUp = image->Bits && n > int(sizeof(BITMAP)) && ds.dsBmih.biHeight > 0;
   switch (image->BitCount) {
   case 1:
     image->PixelFormat = pf1bit;

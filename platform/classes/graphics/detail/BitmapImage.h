@@ -19,6 +19,7 @@ struct TBitmapImage {
 
   HBITMAP Handle = nullptr;      // a DIB section, or a device bitmap (HandleType bhDDB)
   void* Bits = nullptr;          // the DIB section's pixels (null for a device bitmap)
+  bool BottomUp = false;         // the DIB section stores its bottom row first (a BMP file's order)
   HBITMAP MaskHandle = nullptr;  // the mask set by the caller or made from the transparent colour
   bool MaskFromColor = false;    // the mask was made from the transparent colour (remade after changes)
   HPALETTE Palette = nullptr;
@@ -42,6 +43,10 @@ std::vector<std::uint32_t> ReadPixels(HBITMAP Bitmap, int Width, int Height);
 // selected anywhere, so a context may hold it meanwhile.
 std::shared_ptr<TBitmapImage> CopyToNewImage(const TBitmapImage* Source, int Width, int Height, TPixelFormat Format,
                                              COLORREF Fill);
+// An image holding Source's picture byte for byte: a DIB section of the same
+// depth, row order and colour table, a copy of its palette and of a mask set
+// by the caller. Null when Source is no DIB section or none can be made.
+std::shared_ptr<TBitmapImage> DuplicateImage(const TBitmapImage* Source);
 // An image taking over a bitmap of the layer.
 std::shared_ptr<TBitmapImage> AdoptBitmap(HBITMAP Bitmap);
 // A monochrome bitmap, 1 where Pixels hold Color.

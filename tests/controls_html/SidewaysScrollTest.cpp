@@ -2,9 +2,11 @@
 // their background and border, rules, list markers, inline boxes, table
 // cells, floats, relatively positioned boxes, form controls, panels) draws
 // where the horizontal scroll puts it, in a whole paint and in a strip, and
-// the mouse finds what is drawn under it.
+// the mouse finds what is drawn under it. The sideways position after a
+// resize, a jump to a name and a new load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "RenderSupport.h"
@@ -92,7 +94,7 @@ protected:
     Viewer->SetScrollBars(ssBoth);
     Viewer->LoadFromString("<BODY BACKGROUND=\"s1.gif\"><P>Un texte avant le <A HREF=\"cible.htm\" style=\"color:#00C000\">ok</A> et "
                            "<INPUT NAME=nom VALUE=Alice> <PANEL NAME=boite></P>" +
-                           WidePage + "</BODY>");
+                           WidePage + "<P><A NAME=bas>bas</A></P></BODY>");
     Viewer->SetFocus();
     Pump();
   }
@@ -164,4 +166,43 @@ TEST_F(SidewaysViewerTest, TheArrowKeysMoveThePageItsWindowsAndWhatTheMouseFinds
   Display->Click(P.x, P.y);
   Pump();
   EXPECT_EQ(Clicks.Src, "cible.htm");
+}
+
+// The sideways position is kept where the vertical one is and goes back to
+// the left edge where the view goes to a new place: within the range after
+// a resize, 0 at a named place and at a new document, kept by a reload of
+// the same reference.
+TEST_F(SidewaysViewerTest, ThePositionGoesBackToTheLeftWhereTheViewGoesElsewhere)
+{
+  auto ScrolledRight = [&] {
+    Viewer->SetHScrollPos(120);
+    Pump();
+    return Viewer->HScrollPos() == 120;
+  };
+  // At the right end; wider, the view has less to go.
+  Viewer->SetHScrollPos(100000);
+  Pump();
+  const int End = Viewer->HScrollPos();
+  Viewer->SetBounds(10, 10, 400, 200);
+  Pump();
+  const int Room = Viewer->HScrollMax() - Viewer->PaintPanel()->Width();
+  ASSERT_LT(Room, End);
+  EXPECT_EQ(Viewer->HScrollPos(), std::max(0, Room)) << "within the range after a resize";
+
+  Viewer->SetBounds(10, 10, 300, 200);
+  Pump();
+  ASSERT_TRUE(ScrolledRight());
+  EXPECT_TRUE(Viewer->PositionTo("#bas"));
+  EXPECT_EQ(Viewer->HScrollPos(), 0) << "at a named place";
+
+  const std::string Page = "<BODY><DIV style=\"width:700px\">large</DIV></BODY>";
+  Viewer->LoadFromString(Page, "page.htm");
+  Pump();
+  ASSERT_TRUE(ScrolledRight());
+  Viewer->LoadFromString(Page, "page.htm");
+  Pump();
+  EXPECT_EQ(Viewer->HScrollPos(), 120) << "a reload of the same reference";
+  Viewer->LoadFromString(Page, "");
+  Pump();
+  EXPECT_EQ(Viewer->HScrollPos(), 0) << "a document without a reference";
 }

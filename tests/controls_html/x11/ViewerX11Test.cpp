@@ -302,4 +302,9 @@ TEST_F(ViewerX11Test, TheArrowKeysAndTheBarMoveAWidePageSideways)
   ASSERT_TRUE(PumpUntil([&] { return Viewer->HScrollPos() == 45; })) << Viewer->HScrollPos();
   EXPECT_TRUE(PumpUntil([&] { return ShowsShiftedBy(45); })) << "the bar";
   EXPECT_EQ(Field->Left(), FieldLeft - 45);
+  if (const char* Shots = std::getenv("CORVANE_X11_SHOTS")) {
+    WritePng(std::string(Shots) + "/sideways-0.png", TPixelImage{PW, PH, Before});
+    WritePng(std::string(Shots) + "/sideways-45.png",
+             TPixelImage{PW, PH, PanelOnServer(Form, Panel, W, &X11Fixture::ServerPixels)});
+  }
 }

@@ -28,8 +28,8 @@ const std::string WidePage =
     "<DIV style=\"width:520px; background-color:#C0FFC0; border:3px solid #800000; padding:4px\">"
     "<IMG SRC=\"s2.png\" ALIGN=left WIDTH=40 HEIGHT=30>bloc <SPAN style=\"border:1px solid #0000FF; "
     "background-color:#FFFF00\">boite</SPAN> texte</DIV>"
-    "<HR><UL><LI>puce</LI></UL><OL><LI>un</LI></OL>"
     "<TABLE BORDER=1 WIDTH=500><TR><TD BGCOLOR=\"#FFC0C0\">cellule</TD><TD>deux</TD></TR></TABLE>"
+    "<HR><UL><LI>puce</LI></UL><OL><LI>un</LI></OL>"
     "<DIV style=\"position:relative; left:20px; top:4px; width:300px; background-color:#C0C0FF\">relatif "
     "<IMG SRC=\"s2.png\" ALIGN=right WIDTH=20 HEIGHT=20></DIV>";
 
@@ -137,11 +137,16 @@ TEST_F(SidewaysViewerTest, TheArrowKeysMoveThePageItsWindowsAndWhatTheMouseFinds
   EXPECT_EQ(Field->Left(), FieldLeft - 30);
   EXPECT_EQ(Box->Left(), BoxLeft - 30);
 
-  // A strip repainted alone (a cell's clip included) shows what was there.
-  TRect Strip{0, 40, Viewer->PaintPanel()->Width(), 120};
-  InvalidateRect(Viewer->PaintPanel()->Handle(), &Strip, FALSE);
-  Viewer->PaintPanel()->Update();
-  EXPECT_EQ(PanelPixels().Pixels, After.Pixels);
+  // A strip repainted alone shows what was there: the table's row, whose
+  // cells clip their content, and a band over the rest.
+  const std::vector<TRowSpan> Rows = TableRows(Viewer->SectionList());
+  ASSERT_EQ(Rows.size(), 1u);
+  ASSERT_LT(Rows[0].Bottom, After.Height) << "the table is in view";
+  for (const TRect& Strip : {TRect{0, Rows[0].Top, After.Width, Rows[0].Bottom}, TRect{0, 40, After.Width, 120}}) {
+    InvalidateRect(Viewer->PaintPanel()->Handle(), &Strip, FALSE);
+    Viewer->PaintPanel()->Update();
+    EXPECT_EQ(PanelPixels().Pixels, After.Pixels) << Strip.Top;
+  }
 
   // Back where it started.
   Key(VK_LEFT);

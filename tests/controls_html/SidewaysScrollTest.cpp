@@ -201,8 +201,10 @@ TEST_F(SidewaysViewerTest, ThePositionGoesBackToTheLeftWhereTheViewGoesElsewhere
   EXPECT_EQ(Viewer->HScrollPos(), 0) << "at a named place";
 
   const std::string Page = "<BODY><DIV style=\"width:700px\">large</DIV></BODY>";
+  ASSERT_TRUE(ScrolledRight());
   Viewer->LoadFromString(Page, "page.htm");
   Pump();
+  EXPECT_EQ(Viewer->HScrollPos(), 0) << "another reference";
   ASSERT_TRUE(ScrolledRight());
   Viewer->LoadFromString(Page, "page.htm");
   Pump();
@@ -210,4 +212,25 @@ TEST_F(SidewaysViewerTest, ThePositionGoesBackToTheLeftWhereTheViewGoesElsewhere
   Viewer->LoadFromString(Page, "");
   Pump();
   EXPECT_EQ(Viewer->HScrollPos(), 0) << "a document without a reference";
+}
+
+// The bar's arrow steps stop where the page's right edge meets the panel's,
+// and move the page as far.
+TEST_F(SidewaysViewerTest, TheBarStopsAtThePagesRightEdge)
+{
+  Viewer->SetBounds(10, 10, 390, 250);
+  Pump();
+  TScrollBar* Bar = Viewer->HScrollBar();
+  const int End = Viewer->HScrollMax() - Viewer->PaintPanel()->Width();
+  const TPixelImage Before = PanelPixels();
+  ASSERT_EQ(Viewer->HScrollPos(), 0);
+  ASSERT_GT(End, 0);
+  ASSERT_LT(End, Before.Width - 100) << "the two pictures share a wide strip";
+  const TPoint Arrow = Bar->ClientToScreen(TPoint(Bar->Width() - 4, Bar->Height() / 2));
+  for (int I = 0; I < End / Bar->SmallChange() + 3; ++I) {
+    Display->Click(Arrow.x, Arrow.y);
+    Pump();
+  }
+  EXPECT_EQ(Viewer->HScrollPos(), End);
+  EXPECT_EQ(PixelsNotShiftedBy(Before, PanelPixels(), End), 0);
 }

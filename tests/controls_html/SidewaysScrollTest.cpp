@@ -1,9 +1,9 @@
 // A page wider than the view, moved sideways: every painter (blocks with
 // their background and border, rules, list markers, inline boxes, table
-// cells, floats, relatively positioned boxes, form controls, panels) draws
-// where the horizontal scroll puts it, in a whole paint and in a strip, and
-// the mouse finds what is drawn under it. The sideways position after a
-// resize, a jump to a name and a new load.
+// cells, floats, relatively and absolutely positioned boxes, form controls,
+// panels) draws where the horizontal scroll puts it, in a whole paint and in
+// a strip, and the mouse finds what is drawn under it. The sideways position
+// after a resize, a jump to a name and a new load.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +31,9 @@ const std::string WidePage =
     "<TABLE BORDER=1 WIDTH=500><TR><TD BGCOLOR=\"#FFC0C0\">cellule</TD><TD>deux</TD></TR></TABLE>"
     "<HR><UL><LI>puce</LI></UL><OL><LI>un</LI></OL>"
     "<DIV style=\"position:relative; left:20px; top:4px; width:300px; background-color:#C0C0FF\">relatif "
-    "<IMG SRC=\"s2.png\" ALIGN=right WIDTH=20 HEIGHT=20></DIV>";
+    "<IMG SRC=\"s2.png\" ALIGN=right WIDTH=20 HEIGHT=20></DIV>"
+    "<DIV style=\"position:absolute; left:380px; top:150px; width:60px; border:2px solid #008000; "
+    "background-color:#FF8000\">absolu</DIV>";
 
 // The pixels of Shifted that are not those of Whole Shift pixels to the right.
 int PixelsNotShiftedBy(const TPixelImage& Whole, const TPixelImage& Shifted, int Shift)

@@ -249,6 +249,69 @@ TEST(BlockPaintTest, RelativeBoxPaintsItsBoxAndTextShiftedOnce)
   EXPECT_EQ(TextY[1] - TextY[0], 5);
 }
 
+// A floating box without a z-index paints over the flow after it, also when
+// it is relatively positioned (then shifted by its offsets), and the mouse
+// finds it there first.
+TEST(BlockPaintTest, AFloatingBoxPaintsOverTheBlockAfterIt)
+{
+  struct {
+    const char* Position;
+    int DX, DY;
+  } Cases[] = {{"", 0, 0}, {"position:relative;", 0, 0}, {"position:relative; left:6px; top:4px;", 6, 4},
+               {"position:relative; z-index:0;", 0, 0}};
+  for (const auto& C : Cases) {
+    auto Doc = MakeDocument();
+    Doc->MarginWidth = Doc->MarginHeight = 0;
+    ParseHtmlIntoSections(std::string("<BODY><DIV title=dessus style=\"float:left; ") + C.Position +
+                              "width:40px; height:30px; background-color:#FF0000\"></DIV>"
+                              "<DIV title=dessous style=\"height:60px; background-color:#0000FF\">x</DIV>",
+                          *Doc);
+    const TRendered R = Render(*Doc, 200, 80);
+    int X = 0, Y = 0;
+    ASSERT_TRUE(FirstPixel(R.Picture, 0xFF0000u, X, Y)) << C.Position << ": covered by the block after it";
+    EXPECT_EQ(X, C.DX) << C.Position;
+    EXPECT_EQ(Y, C.DY) << C.Position;
+    EXPECT_EQ(At(R.Picture, C.DX + 39, C.DY + 29), 0xFF0000u) << C.Position;
+    THitLink Hit;
+    EXPECT_TRUE(Doc->HitLink(C.DX + 20, C.DY + 15, Hit)) << C.Position;
+    EXPECT_EQ(Hit.Title, "dessus") << C.Position;
+  }
+}
+
+// Floating pictures go between the edges of the block whose content they
+// are in: a margin moves them, and a relatively positioned box takes them
+// along; they are painted, and found by the mouse, where the block is.
+TEST(BlockPaintTest, FloatsStandInTheirBlockAndMoveWithIt)
+{
+  const TPictureFolder F{"corvane-block-floats", {{"red.png", 20, 16, 0xFF0000u}, {"green.png", 12, 10, 0x00FF00u}}};
+  struct {
+    const char* Style;
+    int DX, DY;
+  } Cases[] = {{"", 0, 0}, {"margin-left:40px;", 40, 0}, {"position:relative; left:30px; top:10px;", 30, 10}};
+  TPoint Red0, Green0;
+  for (const auto& C : Cases) {
+    auto Doc = LaidOutPage(std::string("<DIV style=\"") + C.Style +
+                               "width:150px\"><IMG SRC=red.png ALIGN=left>du texte autour <IMG SRC=green.png "
+                               "ALIGN=right> des deux</DIV><P>apres</P>",
+                           &F);
+    const TRendered R = Render(*Doc, 200, 80);
+    TPoint Red, Green;
+    ASSERT_TRUE(FirstPixel(R.Picture, 0xFF0000u, Red.x, Red.y)) << C.Style;
+    ASSERT_TRUE(FirstPixel(R.Picture, 0x00FF00u, Green.x, Green.y)) << C.Style;
+    if (C.DX == 0 && C.DY == 0) {
+      Red0 = Red;
+      Green0 = Green;
+      EXPECT_LE(Green.x + 12, 150) << "within the block's width";
+    }
+    EXPECT_EQ(Red.x - Red0.x, C.DX) << C.Style;
+    EXPECT_EQ(Red.y - Red0.y, C.DY) << C.Style;
+    EXPECT_EQ(Green.x - Green0.x, C.DX) << C.Style;
+    EXPECT_EQ(Green.y - Green0.y, C.DY) << C.Style;
+    EXPECT_NE(Doc->HitImage(Red.x + 19, Red.y + 15), nullptr) << C.Style;
+    EXPECT_NE(Doc->HitImage(Green.x, Green.y), nullptr) << C.Style;
+  }
+}
+
 TEST(BlockPaintTest, ATitledBoxAnswersTheMouseWhereItsBorderIsPainted)
 {
   // Shifted down, the bottom of the box lies below where the flow left it;

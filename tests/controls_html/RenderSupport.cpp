@@ -29,7 +29,7 @@ std::unique_ptr<TSectionList> MakeDocument()
   return MakeChatDocument(SmileyDir);
 }
 
-TPixelImage PaintOnWhite(TSectionList& Doc, int Width, int Height, const TRect& Clip)
+TPixelImage PaintOnWhite(TSectionList& Doc, int Width, int Height, const TRect& Clip, int X)
 {
   // A 32-bit bitmap: one made compatible with a fresh memory DC would be
   // monochrome, like the one-pixel bitmap such a DC starts with.
@@ -40,7 +40,7 @@ TPixelImage PaintOnWhite(TSectionList& Doc, int Width, int Height, const TRect& 
   HBRUSH White = CreateSolidBrush(0xFFFFFF);
   FillRect(DC, &All, White);
   DeleteObject(White);
-  Doc.Draw(DC, Clip);
+  Doc.Draw(DC, Clip, X);
   TPixelImage Picture = CaptureDC(DC);
   SelectObject(DC, Old);
   DeleteObject(Bitmap);

@@ -70,12 +70,10 @@ TBlock::TBlock(TSectionList* ADocument, TCellBasic* Parent, TProperties& Props, 
   Positioning = std::uint8_t(Props.GetPositionKind());
   Visible = Props.GetVisibility() != viHidden;
   ReadBoxValues(Props);
-  if (Positioning != posStatic) {
-    const int Z = Props.GetZIndex() * 10;
-    SetZValue(Positioning == posAbsolute && Z == 0 ? 1 : Z);
-  } else if (Floating) {
-    SetZValue(1);
-  }
+  // An absolute box or a float without a z-index of its own paints after
+  // the flow it stands on, a relatively positioned float too.
+  const int Z = Positioning != posStatic ? Props.GetZIndex() * 10 : 0;
+  SetZValue(Z == 0 && (Positioning == posAbsolute || Floating) ? 1 : Z);
   (void)Attributes;
   std::string Picture;
   if (Props.GetBackgroundImage(Picture) && !Picture.empty()) {

@@ -18,6 +18,7 @@
 #include "controls/html/styles/Properties.h"
 #include "platform/classes/graphics/Bitmap.h"
 #include "platform/base/StringRoutines.h"
+#include "platform/win/gdi/gdi.h"
 
 TSectionList::TSectionList(const THtmlFontService& AFonts)
     : TCellBasic(this), Fonts(AFonts), Styles(AFonts), Forms(std::make_unique<TDocumentForms>(*this))
@@ -364,8 +365,20 @@ void TSectionList::Draw(HDC DC, const TRect& Clip, int X)
   }
   ShownPictures.clear();
   DrawList.clear();
+  // Every painter, the floats after the flow included, draws in document x;
+  // the DC takes it to the screen for this paint (also when one throws).
+  XOff = -X;
+  struct TOriginShift {
+    HDC DC;
+    TPoint Old{};
+    TOriginShift(HDC ADC, int DX) : DC(ADC) { OffsetWindowOrgEx(DC, DX, 0, &Old); }
+    ~TOriginShift() { SetWindowOrgEx(DC, Old.x, Old.y, nullptr); }
+    TOriginShift(const TOriginShift&) = delete;
+    TOriginShift& operator=(const TOriginShift&) = delete;
+  } Shift(DC, XOff);
+  const TRect DocClip{Clip.Left + XOff, Clip.Top, Clip.Right + XOff, Clip.Bottom};
   Forms->BeginPaint();
-  TCellBasic::Draw(DC, Clip, X, 0);
+  TCellBasic::Draw(DC, DocClip, 0, 0);
   for (const TDrawItem& D : DrawList)
     D.Image->Draw(DC, D.X, 0, D.Y - D.Image->VSpaceT, D.Font);
   DrawList.clear();

@@ -72,6 +72,9 @@ public:
 
   // --- view state
   int YOff = 0;            // the document y at the top of the visible area
+  // The document x at the left of the visible area (the horizontal bar's
+  // position), for what a paint places as a window of its own.
+  int XOff = 0;
   // Scrolls the view to document y Y: the form controls move with the next
   // paint, and those it does not place leave the page.
   void SetYOffset(int Y);
@@ -282,7 +285,11 @@ public:
   int DocHeight = 0;
   int DocMaxWidth = 0;
   int DocLength = 0;  // characters of the document, from the last layout
-  // Paints the visible part: Clip in screen coordinates, YOff subtracted.
+  // Paints the visible part: Clip in screen coordinates, YOff subtracted;
+  // X is the screen x of the document's left edge (minus the horizontal
+  // scroll). The sections draw in document x: for the paint the DC's window
+  // origin moves by XOff, so that what they keep for the mouse (lines,
+  // pictures, cells) is in the document x the hit tests are given.
   void Draw(HDC DC, const TRect& Clip, int X = 0);
 
   // The link (or title) under a document point; hover fonts follow it.

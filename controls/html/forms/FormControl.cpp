@@ -239,7 +239,8 @@ void TControlBox::DrawAt(HDC DC, int X, int Y, const TFontObj* Font)
     return;
   }
   Control->Placing();
-  Control->Place(X, SY);
+  // A window is not drawn through the DC: it takes the horizontal scroll off itself.
+  Control->Place(X - Document->XOff, SY);
   if (Control->Focused)
     Control->DrawFocusMark(DC, X, SY);
 }

@@ -173,9 +173,10 @@ void TPanelObj::DrawAt(HDC DC, int X, int Y, const TFontObj* Font)
     Park();
     return;
   }
-  const int SY = Y - Document->YOff;
-  if (Panel->Left() != X || Panel->Top() != SY)
-    Panel->SetBounds(X, SY, ClientWidth, ClientHeight);
+  // A window is not drawn through the DC: it takes the scroll off itself.
+  const int SX = X - Document->XOff, SY = Y - Document->YOff;
+  if (Panel->Left() != SX || Panel->Top() != SY)
+    Panel->SetBounds(SX, SY, ClientWidth, ClientHeight);
   if (!Panel->Visible())
     Panel->Show();
 }

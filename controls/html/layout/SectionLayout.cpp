@@ -288,17 +288,20 @@ int TSection::FirstIndentFor(int Width) const
 
 namespace {
 
-// Places a floating image at Y between the current indents.
+// Places a floating image at Y between the current indents: those of the
+// block whose content it is in (its edges, moved with a relatively
+// positioned block) and the floats. Its own record belongs to no block, so
+// that the flow after the block goes round it too.
 void PlaceFloat(TImageObj& Image, IndentManager& IMgr, int Y)
 {
+  const int L = IMgr.LeftIndent(Y), R = IMgr.RightSide(Y);
   const TObject* Save = IMgr.CurrentOwner;
   IMgr.CurrentOwner = nullptr;
   if (Image.Align == TImageObj::AlignLeft) {
-    const int L = IMgr.LeftIndent(Y);
     Image.IndentX = L + Image.HSpaceL;
     IMgr.SetLeftBottom(IMgr.AddLeft(L + Image.TotalWidth() - IMgr.LeftEdge(), Y), Y + Image.TotalHeight());
   } else {
-    const int Edge = IMgr.RightSide(Y) - Image.TotalWidth();
+    const int Edge = R - Image.TotalWidth();
     Image.IndentX = Edge + Image.HSpaceL;
     IMgr.SetRightBottom(IMgr.AddRight(Edge - IMgr.LeftEdge(), Y), Y + Image.TotalHeight());
   }

@@ -60,16 +60,17 @@ int TCell::LayOutCell(int X, int Y, int Width, int AvailHeight, int& MaxWidth, i
 
 namespace {
 
-// Narrows a DC's clipping to a rectangle for as long as it lives.
+// Narrows a DC's clipping to a rectangle for as long as it lives. R is in
+// the DC's logical coordinates: a paint moves the window origin (to the
+// repainted strip, and by the horizontal scroll), while a clip region
+// stands on the device.
 class TClipTo {
 public:
   TClipTo(HDC ADC, const TRect& R) : DC(ADC), Saved(CreateRectRgn(0, 0, 0, 0))
   {
     HadClip = GetClipRgn(DC, Saved) == 1;
     auto Lim = [](int V) { return std::clamp(V, -32000, 32000); };
-    HRGN Rgn = CreateRectRgn(Lim(R.Left), Lim(R.Top), Lim(R.Right), Lim(R.Bottom));
-    ExtSelectClipRgn(DC, Rgn, RGN_AND);
-    DeleteObject(Rgn);
+    IntersectClipRect(DC, Lim(R.Left), Lim(R.Top), Lim(R.Right), Lim(R.Bottom));
   }
   ~TClipTo()
   {

@@ -2,7 +2,9 @@
 // headless display renders, the wheel scrolls it, and a selection copied
 // with Ctrl+C is read back by another program as text and as text/html. A
 // page with a float, a form and a state image scrolled with the wheel and
-// the keys shows what a whole repaint shows, its controls where their text is.
+// the keys shows what a whole repaint shows, its controls where their text is;
+// a wide page moves sideways, its controls with it, with the arrow keys and
+// the bar.
 #include "X11TestSupport.h"
 
 #include <cstdlib>
@@ -255,4 +257,54 @@ TEST_F(ViewerX11Test, AFloatAFormAndAStateImageScrollWithTheWheelAndTheKeys)
   Button(1, false);
   EXPECT_TRUE(PumpUntil([&] { return Frame() == 2; })) << Frame();
   Check("state image released");
+}
+
+TEST_F(ViewerX11Test, TheArrowKeysAndTheBarMoveAWidePageSideways)
+{
+  Viewer->SetScrollBars(ssBoth);
+  Viewer->LoadFromString("<BODY><DIV style=\"width:560px; background-color:#C0FFC0; border:3px solid #800000\">"
+                         "<IMG SRC=\"s2.png\" ALIGN=left WIDTH=40 HEIGHT=30>bloc flottant</DIV><HR>"
+                         "<TABLE BORDER=1 WIDTH=500><TR><TD BGCOLOR=\"#FFC0C0\">cellule</TD><TD>deux</TD></TR></TABLE>"
+                         "<P>Nom <INPUT NAME=nom VALUE=Alice></P></BODY>");
+  Viewer->SetFocus();
+  Pump(100);
+  ASSERT_TRUE(Viewer->HScrollBar()->Visible());
+  TPaintPanel* Panel = Viewer->PaintPanel();
+  const XWin W = XOf(Form->Handle());
+  std::vector<uint32_t> Before;
+  ASSERT_TRUE(PumpUntil([&] {
+    Before = PanelOnServer(Form, Panel, W, &X11Fixture::ServerPixels);
+    return !Before.empty() && Before == PanelOnServer(Form, Panel, W, &X11Fixture::ServerPixels);
+  }));
+  TWinControl* Field = Viewer->SectionList().Forms->ControlList.at(0)->Control();
+  const int FieldLeft = Field->Left();
+  // What the server shows once the page has moved Shift pixels to the left.
+  const int PW = Panel->Width(), PH = Panel->Height();
+  auto ShowsShiftedBy = [&](int Shift) {
+    const std::vector<uint32_t> Now = PanelOnServer(Form, Panel, W, &X11Fixture::ServerPixels);
+    if (Now.size() != Before.size())
+      return false;
+    for (int Y = 0; Y < PH; ++Y)
+      for (int X = 0; X + Shift < PW; ++X)
+        if (Now[std::size_t(Y * PW + X)] != Before[std::size_t(Y * PW + X + Shift)])
+          return false;
+    return true;
+  };
+  TypeKeySym(0xFF53);  // Right
+  TypeKeySym(0xFF53);
+  ASSERT_TRUE(PumpUntil([&] { return Viewer->HScrollPos() == 30; })) << Viewer->HScrollPos();
+  EXPECT_TRUE(PumpUntil([&] { return ShowsShiftedBy(30); })) << "the keys";
+  EXPECT_EQ(Field->Left(), FieldLeft - 30);
+  // The bar's right arrow moves one step more.
+  TScrollBar* Bar = Viewer->HScrollBar();
+  const TPoint Arrow = Bar->ClientToScreen(TPoint(Bar->Width() - 4, Bar->Height() / 2));
+  Click(Arrow.x, Arrow.y);
+  ASSERT_TRUE(PumpUntil([&] { return Viewer->HScrollPos() == 45; })) << Viewer->HScrollPos();
+  EXPECT_TRUE(PumpUntil([&] { return ShowsShiftedBy(45); })) << "the bar";
+  EXPECT_EQ(Field->Left(), FieldLeft - 45);
+  if (const char* Shots = std::getenv("CORVANE_X11_SHOTS")) {
+    WritePng(std::string(Shots) + "/sideways-0.png", TPixelImage{PW, PH, Before});
+    WritePng(std::string(Shots) + "/sideways-45.png",
+             TPixelImage{PW, PH, PanelOnServer(Form, Panel, W, &X11Fixture::ServerPixels)});
+  }
 }

@@ -109,6 +109,37 @@ TEST_F(ScrollBarTest, PressesOnTheBarSendItsScrollCodes)
   }
 }
 
+// A thumb pressed and let go without a move reports where it stands, not
+// where an earlier drag left the track position.
+TEST_F(ScrollBarTest, AThumbPressedWithoutAMoveReportsItsOwnPosition)
+{
+  HWND w = MakeScrolled();
+  Display->MoveMouse(192, 20);
+  Display->Press();
+  Display->MoveMouse(192, 50);
+  Display->Release();
+  Pump();
+  SetScrollPos(w, SB_VERT, 30, TRUE);  // the window kept its own position
+  Pump();
+  Take();
+  std::vector<int> reported;
+  On(WM_VSCROLL, [&](HWND h, UINT, WPARAM wp, LPARAM, LRESULT&) {
+    if (LOWORD(wp) == SB_THUMBPOSITION) {
+      SCROLLINFO si;
+      si.fMask = SIF_TRACKPOS;
+      GetScrollInfo(h, SB_VERT, &si);
+      reported = {HIWORD(wp), si.nTrackPos};
+    }
+    return true;
+  });
+  Display->MoveMouse(192, 40);  // on the thumb at 30: pixels 36..44
+  Display->Press();
+  Display->Release();
+  Pump();
+  EXPECT_EQ(reported, (std::vector<int>{30, 30}));
+  DestroyWindow(w);
+}
+
 // A message filter hook sees the messages of the tracking loop with
 // MSGF_SCROLLBAR; a move it eats does not move the thumb.
 std::vector<std::pair<int, UINT>> gScrollFiltered;

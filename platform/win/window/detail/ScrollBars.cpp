@@ -368,6 +368,9 @@ void RunTrack(HWND hwnd, bool vertical, TPoint screen, TTrackedBar& bar)
   if (part != Thumb) {
     bar.Send(code, 0);
     SetTimer(hwnd, RepeatTimer, 350, nullptr);
+  } else {
+    // A press with no move must not report where an earlier drag ended.
+    bar.SetTrackPos(trackPos);
   }
   bool over = true;
   TModalLoop loop(hwnd, MSGF_SCROLLBAR);

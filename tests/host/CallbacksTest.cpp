@@ -75,6 +75,7 @@ TEST_F(Callbacks, ASendAnswersWhetherTheNetworkTookIt)
   } cases[] = {
       {"5;0;0", Format(SListIndexError, 5)},
       {"x;1;2", Format(SInvalidInteger, "x")},
+      {"1;0;$0", Format(SInvalidInteger, "$0")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -114,6 +115,32 @@ TEST_F(Callbacks, ABadKeyIsLoggedAndAnswersNothing)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind(c.log, 0), 0u) << errors[0];
   }
+}
+
+// Keys are written in decimal: a field in another notation names no contact
+// (Bob is 1;0;0, and "$1" or "0x1" read as hexadecimal would find him).
+TEST_F(Callbacks, AKeyFieldThatIsNotDecimalIsAConversionError)
+{
+  struct Case {
+    void (IMessageInput::*slot)(ShortString*, const UserID*);
+    const char* name;
+    const char* key;
+    const char* field;
+  } cases[] = {
+      {&IMessageInput::GetContactName, "GetContactName", "1;0;$0", "$0"},
+      {&IMessageInput::GetContactName, "GetContactName", "1;0x0;0", "0x0"},
+      {&IMessageInput::GetNetworkName, "GetNetworkName", "$1;0;0", "$1"},
+      {&IMessageInput::GetNetworkName, "GetNetworkName", "0X1;0;0", "0X1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Debug.Lines.clear();
+    EXPECT_EQ(Result(c.slot, c.key), "inchangé");
+    EXPECT_EQ(LogTexts("corvane.exe", 1),
+              std::vector<std::string>{std::string(c.name) + " : " + Format(SInvalidInteger, c.field)});
+  }
+  // Signs and blanks stay as the class library reads them.
+  EXPECT_EQ(Result(&IMessageInput::GetContactName, "1;0;-0"), "Bob");
 }
 
 TEST_F(Callbacks, EachExportCallGivesAnObjectOfItsOwn)

@@ -83,7 +83,7 @@ public:
   // a request. A request that cannot be served opens nothing and raises,
   // logged: no loaded network has exactly that name (the list-index error),
   // the network's lookup fails or finds no contact, or the chat library is
-  // not bound, fails, or opens no window.
+  // not bound or its NewMessageFromMe fails.
   bool HandleCopyData(const COPYDATASTRUCT& Data);
   // A network's nickname change, relayed to the chat library
   // (RelayUpdateNick); a log line while the library is unbound.
@@ -142,9 +142,6 @@ bool THostCore::Guard(const char* Place, F&& Body)
   HostLog(1, std::string(Place) + " : " + failure);
   return false;
 }
-
-// The key of a message's chat window: the key without the user's own mark.
-UserID WithoutOwnMark(const UserID& Key);
 
 struct OSVERSIONINFOA;
 

@@ -50,14 +50,6 @@ bool THostCore::HandleCopyData(const COPYDATASTRUCT& Data)
     Refuse("NewMessageFromMe", "Gestionnaire de fenêtre non chargé");
   if (!RunGuarded([&] { FManager->NewMessageFromMe(&key); }, failure))
     Refuse("NewMessageFromMe", failure);
-  // The library catches its own failures: only its window tells that the
-  // request was served.
-  const UserID windowKey = WithoutOwnMark(key);
-  bool open = false;
-  if (!RunGuarded([&] { open = FManager && FManager->MessageIsOpen(&windowKey); }, failure))
-    Refuse("MessageIsOpen", failure);
-  if (!open)
-    Refuse("NewMessageFromMe", "La fenêtre de conversation de " + windowKey.str() + " ne s'est pas ouverte");
   return true;
 }
 

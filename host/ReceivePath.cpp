@@ -7,12 +7,12 @@
 #include "host/HostLog.h"
 #include "platform/base/DateTime.h"
 
+namespace {
+
 UserID WithoutOwnMark(const UserID& Key)
 {
   return Key.Length > 0 && Key.Data[0] == '-' ? UserID(Key.view().substr(1)) : Key;
 }
-
-namespace {
 
 UserID WithOwnMark(const UserID& Key)
 {

@@ -229,15 +229,14 @@ TEST_F(Callbacks, OpenChatReadsAWholeRequestWhateverItsTag)
     data.cbData = c.size;
     data.lpData = &request;
     EXPECT_EQ(Host().HandleCopyData(data), c.handled);
-    const std::vector<std::string> served = {"NewMessageFromMe(0;0;300)", "MessageIsOpen(0;0;300)"};
-    EXPECT_EQ(Chat()->Journal(), c.handled ? served : std::vector<std::string>{});
+    EXPECT_EQ(Chat()->Journal(), c.handled ? std::vector<std::string>{"NewMessageFromMe(0;0;300)"}
+                                           : std::vector<std::string>{});
   }
 }
 
 // A request that cannot be served opens no window and fails with the reason,
 // which the main window leaves to the application's error handling; the log
-// says it too. The chat library catches its own failures: a request it
-// could not serve shows as no window open.
+// says it too.
 TEST_F(Callbacks, AnOpenChatRequestThatFailsOpensNothingAndRaises)
 {
   struct Case {
@@ -259,8 +258,6 @@ TEST_F(Callbacks, AnOpenChatRequestThatFailsOpensNothingAndRaises)
        "Le réseau Alpha ne connaît pas l'adresse bob@alpha", "AddressToUserID : "},
       {"a library that fails", "Alpha", "bob@alpha", [this] { Chat()->SetFailing("NewMessageFromMe", true); },
        "Échec simulé de NewMessageFromMe", "NewMessageFromMe : Échec simulé de NewMessageFromMe"},
-      {"a library that opens no window", "Alpha", "bob@alpha", [this] { Chat()->SetRefuseWindows(true); },
-       "La fenêtre de conversation de 0;0;300 ne s'est pas ouverte", "NewMessageFromMe : La fenêtre"},
       {"no chat library", "Alpha", "bob@alpha", [this] { Host().UnbindChatLibrary(); },
        "Gestionnaire de fenêtre non chargé", "NewMessageFromMe : Gestionnaire de fenêtre non chargé"},
   };
@@ -286,7 +283,6 @@ TEST_F(Callbacks, AnOpenChatRequestThatFailsOpensNothingAndRaises)
     EXPECT_EQ(errors[0].rfind(c.log, 0), 0u) << errors[0];
     Net("a.net")->SetFailing("AddressToUserID", false);
     Chat()->SetFailing("NewMessageFromMe", false);
-    Chat()->SetRefuseWindows(false);
   }
 }
 

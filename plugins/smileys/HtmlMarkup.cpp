@@ -65,76 +65,87 @@ std::size_t TagEnd(std::string_view Text, std::size_t At)
   return close == Never ? Text.size() : close + 1;
 }
 
-// "&", an optional "#", a name or number, and ";".
-std::size_t ReferenceLength(std::string_view Text)
+bool IsHexDigit(char C) { return IsAsciiDigit(C) || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
+
+// A numeric reference: "&#" and decimal digits, or "&#x" and hexadecimal
+// ones, then an optional ";". 0 when no digit of the right kind follows.
+std::size_t NumericReferenceLength(std::string_view Text)
+{
+  const bool hex = Text.size() > 2 && (Text[2] == 'x' || Text[2] == 'X');
+  std::size_t i = hex ? 3 : 2;
+  const std::size_t digits = i;
+  while (i < Text.size() && (hex ? IsHexDigit(Text[i]) : IsAsciiDigit(Text[i])))
+    ++i;
+  if (i == digits)
+    return 0;
+  return i < Text.size() && Text[i] == ';' ? i + 1 : i;
+}
+
+// "&", a name of letters and digits, and ";" (a name the viewer does not
+// know shows as written, and a smiley may not be cut out of it).
+std::size_t NamedReferenceLength(std::string_view Text)
 {
   std::size_t i = 1;
-  if (i < Text.size() && Text[i] == '#')
-    ++i;
-  const std::size_t nameStart = i;
   while (i < Text.size() && i < 40 && IsNameChar(Text[i]))
     ++i;
-  if (i > nameStart && i < Text.size() && Text[i] == ';')
+  if (i > 1 && i < Text.size() && Text[i] == ';')
     return i + 1;
   return 0;
 }
 
-}  // namespace
-
-THtmlMarkupReader::THtmlMarkupReader(std::string_view Text)
-    : FText(Text), FNoCommentEndFrom(Never), FLastClose(Text.rfind('>'))
+std::size_t ReferenceLength(std::string_view Text)
 {
-}
-
-std::size_t THtmlMarkupReader::MarkupLength(std::size_t At)
-{
-  if (At >= FText.size())
-    return 0;
-  return FText[At] == '<' ? LessThanMarkup(At) : ReferenceLength(FText.substr(At));
-}
-
-std::size_t THtmlMarkupReader::LessThanMarkup(std::size_t At)
-{
-  if (At + 1 >= FText.size())
-    return 0;
-  const char next = FText[At + 1];
-  if (next == '/')
-    return TagEnd(FText, At + 2) - At;
-  if (IsAsciiLetter(next))
-    return TagEnd(FText, At + 1) - At;
-  if (next != '!')
-    return 0;
-  // A comment or a declaration that is never closed leaves its "<" as text.
-  std::size_t end;
-  if (FText.substr(At + 2, 2) == "--")
-    end = CommentEnd(At + 4);
-  else
-    end = FLastClose != Never && FLastClose > At ? FText.find('>', At + 2) + 1 : Never;
-  return end == Never ? 0 : end - At;
+  return Text.size() > 1 && Text[1] == '#' ? NumericReferenceLength(Text) : NamedReferenceLength(Text);
 }
 
 // From just after "<!--": the comment ends with "--", any further "-",
-// blanks, an optional "!" and then ">". Never when it is not closed.
-std::size_t THtmlMarkupReader::CommentEnd(std::size_t At)
+// blanks, an optional "!" and then ">"; an unclosed one takes the rest.
+std::size_t CommentEnd(std::string_view Text, std::size_t At)
 {
-  if (At >= FNoCommentEndFrom)
-    return Never;
-  const std::size_t from = At;
   for (;;) {
-    At = FText.find('-', At);
-    if (At == Never) {
-      FNoCommentEndFrom = from;
-      return Never;
-    }
+    At = Text.find('-', At);
+    if (At == Never)
+      return Text.size();
     ++At;
-    if (At >= FText.size() || FText[At] != '-')
+    if (At >= Text.size() || Text[At] != '-')
       continue;
-    while (At < FText.size() && FText[At] == '-')
+    while (At < Text.size() && Text[At] == '-')
       ++At;
-    At = SkipBlanks(FText, At);
-    if (At < FText.size() && FText[At] == '!')
+    At = SkipBlanks(Text, At);
+    if (At < Text.size() && Text[At] == '!')
       ++At;
-    if (At < FText.size() && FText[At] == '>')
+    if (At < Text.size() && Text[At] == '>')
       return At + 1;
   }
+}
+
+std::size_t LessThanMarkupLength(std::string_view Text, std::size_t At)
+{
+  if (At + 1 >= Text.size())
+    return 0;
+  const char next = Text[At + 1];
+  std::size_t end;
+  if (next == '/')
+    end = TagEnd(Text, At + 2);
+  else if (IsAsciiLetter(next))
+    end = TagEnd(Text, At + 1);
+  else if (next != '!')
+    return 0;
+  else if (Text.substr(At + 2, 2) == "--")
+    end = CommentEnd(Text, At + 4);
+  else {
+    // A declaration, as a document type, runs to the next ">".
+    const std::size_t close = Text.find('>', At + 2);
+    end = close == Never ? Text.size() : close + 1;
+  }
+  return end - At;
+}
+
+}  // namespace
+
+std::size_t HtmlMarkupLength(std::string_view Text, std::size_t At)
+{
+  if (At >= Text.size())
+    return 0;
+  return Text[At] == '<' ? LessThanMarkupLength(Text, At) : ReferenceLength(Text.substr(At));
 }

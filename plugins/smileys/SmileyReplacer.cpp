@@ -211,7 +211,6 @@ void CopyHtml(std::string& Out, std::string_view Text) { Out.append(Text); }
 std::vector<TSmileyReplacer::TSpan> TextBetweenMarkup(std::string_view Text)
 {
   std::vector<TSmileyReplacer::TSpan> runs;
-  THtmlMarkupReader markup(Text);
   std::size_t start = 0;
   std::size_t i = 0;
   while (i < Text.size()) {
@@ -219,7 +218,7 @@ std::vector<TSmileyReplacer::TSpan> TextBetweenMarkup(std::string_view Text)
       ++i;
       continue;
     }
-    const std::size_t unit = markup.MarkupLength(i);
+    const std::size_t unit = HtmlMarkupLength(Text, i);
     if (unit == 0) {
       ++i;
       continue;

@@ -26,7 +26,8 @@ TSmileyReplacer Replacer()
                           {";)", "clin.gif"},
                           {"<3", "coeur.gif"},
                           {"%%", ""},
-                          {":", "colon.gif"}},
+                          {":", "colon.gif"},
+                          {"8)", "lunettes.gif"}},
                          Folder);
 }
 
@@ -67,7 +68,10 @@ TEST(SmileyReplacer, Cases)
       {"HTML: a comment ends at its dashes", mkHtml, "<!-- ;) > ;) --->;)", mkHtml,
        "<!-- ;) > ;) --->" + Img("clin.gif")},
       {"HTML: a declaration", mkHtml, "<!DOCTYPE ;)>;)", mkHtml, "<!DOCTYPE ;)>" + Img("clin.gif")},
-      {"HTML: a comment never closed is text", mkHtml, "<!-- ;)", mkHtml, "<!-- " + Img("clin.gif")},
+      {"HTML: a comment never closed takes the rest", mkHtml, "<!-- ;)", mkHtml, "<!-- ;)"},
+      {"HTML: a declaration never closed takes the rest", mkHtml, "<!x ;)", mkHtml, "<!x ;)"},
+      {"HTML: numeric references need no semicolon", mkHtml, "&#38) &#xB8) &#) 8)", mkHtml,
+       "&#38) &#xB8) &#) " + Img("lunettes.gif")},
       {"RTF stays RTF", mkRtf, "{\\rtf1 :)}", mkRtf, "{\\rtf1 :)}"},
       {"unknown kind unchanged", 7, "<:)>", 7, "<:)>"},
   };
@@ -167,16 +171,16 @@ TEST(SmileyReplacer, AnEmptyTableOnlyEscapes)
   EXPECT_EQ(replacer.Replace("", mkText).Text, "");
 }
 
-// Markup that never closes is read once, not once for each "<" that opens
-// it: a message of a megabyte of them is searched as fast as any other.
-TEST(SmileyReplacer, UnclosedMarkupIsReadOnce)
+// Markup that never closes takes the rest of the message, as the viewer
+// reads no further: a megabyte of it is read once, its smileys untouched.
+TEST(SmileyReplacer, UnclosedMarkupTakesTheRestOfTheMessage)
 {
   const TSmileyReplacer replacer = Replacer();
-  for (const std::string piece : {"<!--", "<!", "<!-- -- "}) {
-    std::string text;
+  for (const std::string piece : {"<!--", "<!", "<!-- -- ", "<a title=\"", "</"}) {
+    std::string text = ";)";
     while (text.size() < (1u << 20))
       text += piece;
     text += ";)";
-    EXPECT_EQ(replacer.Replace(text, mkHtml).Text, text.substr(0, text.size() - 2) + Img("clin.gif")) << piece;
+    EXPECT_EQ(replacer.Replace(text, mkHtml).Text, Img("clin.gif") + text.substr(2)) << piece;
   }
 }

@@ -161,15 +161,15 @@ std::vector<std::string> SessionBlock(TDateTime SessionStart, const TStrings& Do
 }
 
 TConversationSave SaveConversation(std::string_view NetworkName, std::string_view Nick, TDateTime SessionStart,
-                                   const TStrings& Document)
+                                   const TStrings& Document, const std::string& Base)
 {
   Log("dlgmsg; Enregistrement de la conversation");
-  const std::string folder = ConversationNamePart(NetworkName);
+  const std::string folder = Base + ConversationNamePart(NetworkName);
   if (!DirectoryExists(folder) && !CreateDir(folder))
     throw Exception("Impossible de créer le dossier " + folder);
 
   // Lines end with CR LF, CR or LF on reading, CR LF on writing.
-  TConversationSave saved{ConversationFilePath(NetworkName, Nick), ""};
+  TConversationSave saved{Base + ConversationFilePath(NetworkName, Nick), ""};
   TStringList lines;
   std::string refusal = ReadConversation(saved.Path, lines);
   // A refused file stays as it is; the session goes beside it, never lost

@@ -42,7 +42,7 @@ std::vector<std::string> SessionBlock(TDateTime SessionStart, const TStrings& Do
 
 // Where a session went.
 struct TConversationSave {
-  std::string Path;     // the file written, relative to the current directory
+  std::string Path;     // the file written: Base followed by the path in it
   std::string Refusal;  // why the contact's own file was refused; empty when it was used
 };
 
@@ -56,6 +56,7 @@ struct TConversationSave {
 // failure or a crash leaves the earlier content whole. Raises on failure
 // (the folder cannot be made, a file cannot be written, or no file beside
 // is accepted); the files are then as they were. Logs the start and the end
-// under "tessel.dll".
+// under "tessel.dll". The network's folder is made in Base (a folder ending
+// with "/"; the current directory when empty), which must exist.
 TConversationSave SaveConversation(std::string_view NetworkName, std::string_view Nick, TDateTime SessionStart,
-                                   const TStrings& Document);
+                                   const TStrings& Document, const std::string& Base = "");

@@ -5,6 +5,7 @@
 #include "api/MessageInput.h"
 #include "chatwin/ConversationFile.h"
 #include "chatwin/ConversationLines.h"
+#include "chatwin/ConversationRescue.h"
 #include "chatwin/MessageDocument.h"
 #include "chatwin/msgman.h"
 #include "chatwin/widgets/TBWStatusBars.h"
@@ -22,6 +23,7 @@
 #include "platform/classes/actions/Action.h"
 #include "platform/classes/actions/ActionList.h"
 #include "platform/classes/actions/ShortCutList.h"
+#include "platform/classes/forms/Dialogs.h"
 #include "platform/classes/graphics/Font.h"
 #include "platform/classes/stdctrls/Button.h"
 #include "platform/classes/stdctrls/CheckBox.h"
@@ -279,6 +281,7 @@ bool TdlgMessage::SaveOnClose()
     const std::string reason = FailureText();
     TesselLog(1, "dlgmsg; Erreur lors de la destruction : " + reason);
     FSaveFailed = true;
+    FSaveFailure = reason;
     // The user hears it once, in the program's console, not at every retry.
     if (!FSaveFailureTold) {
       FSaveFailureTold = true;
@@ -301,10 +304,33 @@ void TdlgMessage::TellUser(std::string Line)
   }
 }
 
-void TdlgMessage::SaveIfFailedBefore()
+void TdlgMessage::SaveBeforeEnd()
 {
-  if (FSaveFailed)
-    SaveOnClose();
+  if (!FSaveFailed || SaveOnClose())
+    return;
+  // Where the user keeps conversations refused it twice: the user's own
+  // data folder takes it rather than letting it go with the window.
+  std::string lost;
+  try {
+    const std::string path = RescueConversation(NetworkName, Nick, SessionStart, *Document);
+    const std::string line = "La conversation avec " + Nick + " n'a pas pu être enregistrée (" + FSaveFailure +
+                             ") : elle est enregistrée dans " + path + ".";
+    // A log record holds 255 bytes: the place comes first.
+    TesselLog(1, "dlgmsg; Conversation avec " + Nick + " enregistrée dans " + path);
+    TellUser(line);
+    return;
+  } catch (...) {
+    lost = FailureText();
+  }
+  const std::string text = "La conversation avec " + Nick + " (" + NetworkName +
+                           ") est perdue : elle n'a pu être enregistrée ni à sa place (" + FSaveFailure +
+                           ") ni dans le dossier de données de l'utilisateur (" + lost + ").";
+  TesselLog(1, "dlgmsg; Conversation avec " + Nick + " perdue : " + lost);
+  try {
+    MessageDlg(text, mtWarning, TMsgDlgButtons{mbOK}, 0);
+  } catch (...) {
+    TesselLog(1, "dlgmsg; Erreur : " + FailureText());
+  }
 }
 
 void TdlgMessage::FormClose(TObject*, TCloseAction& Action)

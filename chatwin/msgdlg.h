@@ -52,9 +52,12 @@ public:
   // Sets Nick and the caption "Messages avec " + Nick.
   void SetNick(const std::string& Value);
 
-  // A window whose save failed keeps its conversation for the next save:
-  // this tries it once more (the manager's end calls it).
-  void SaveIfFailedBefore();
+  // A window whose save failed keeps its conversation for the next save.
+  // Before the window ends (the manager's end) the save is tried once more;
+  // when it fails again the conversation goes to the user's data folder
+  // (the console and the log say where), and when even that fails a warning
+  // dialog says which conversation is lost and why.
+  void SaveBeforeEnd();
 
   // The manager that made the window; the window tells it of its end.
   TChatManager* Manager() const { return FManager; }
@@ -101,6 +104,7 @@ private:
   TChatManager* FManager = nullptr;
   bool FSaveFailed = false;
   bool FSaveFailureTold = false;
+  std::string FSaveFailure;  // why the last save failed
 };
 
 // The text of the send shortcut and its second one.

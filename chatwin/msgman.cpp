@@ -71,9 +71,13 @@ TChatManager::~TChatManager()
 void TChatManager::FreeAllWindows()
 {
   // Nothing is saved at the end, except the conversations the user asked
-  // to keep whose save failed: they were waiting for this next chance.
-  for (TdlgMessage* form : FLiveForms)
-    form->SaveIfFailedBefore();
+  // to keep whose save failed: they were waiting for this last chance.
+  // The warning of a conversation lost is a modal dialog, whose loop may
+  // release a window closed just before: each window is looked for again.
+  const std::vector<TdlgMessage*> forms = FLiveForms;
+  for (TdlgMessage* form : forms)
+    if (std::find(FLiveForms.begin(), FLiveForms.end(), form) != FLiveForms.end())
+      form->SaveBeforeEnd();
   FWindows.clear();
   while (!FLiveForms.empty()) {
     TdlgMessage* form = FLiveForms.front();

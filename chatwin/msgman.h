@@ -53,7 +53,8 @@ public:
   const std::vector<WindowRecord>& Windows() const { return FWindows; }
   // Frees every window, listed or waiting for its release, without its
   // close handling: nothing is saved but the conversations whose save
-  // failed at their close (tried once more).
+  // failed at their close (tried once more, then rescued to the user's data
+  // folder: TdlgMessage::SaveBeforeEnd).
   void FreeAllWindows();
 
   // The entry points' work.

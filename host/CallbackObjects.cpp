@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "api/Boundary.h"
 #include "api/MessageInput.h"
@@ -94,12 +95,26 @@ struct TUserIDFields {
   std::int32_t Contact;
 };
 
+// Whether Field is a decimal integer as the class library reads one
+// (leading blanks and a sign allowed), and not its hexadecimal notations.
+bool IsDecimalInteger(std::string_view Field)
+{
+  std::size_t digits = Field.find_first_not_of(' ');
+  if (digits != std::string_view::npos && (Field[digits] == '+' || Field[digits] == '-'))
+    ++digits;
+  return digits < Field.size() && Field.find_first_not_of("0123456789", digits) == std::string_view::npos;
+}
+
 // Field N (from 1) of a key, words parted by ";" (runs count as one), as
-// an integer; EConvertError for a field that is no decimal integer.
+// an integer; EConvertError for a field that is no decimal integer. Keys
+// are decimal: "$1" or "0x1" would otherwise name contact 1.
 int UserIDField(const UserID* Key, int N)
 {
   const std::string key = Key ? Key->str() : std::string();
-  return StrToInt(NthWord(N, key, TWordDelimiters{';'}));
+  const std::string field = NthWord(N, key, TWordDelimiters{';'});
+  if (!IsDecimalInteger(field))
+    throw EConvertError(Format(SInvalidInteger, field));
+  return StrToInt(field);
 }
 
 TUserIDFields SplitUserID(const UserID* Key)

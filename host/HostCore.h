@@ -78,8 +78,12 @@ public:
   // first with their own times, and forgets those that were shown; opens
   // the window empty when none wait. Answers how many were shown.
   int OpenContact(const UserID& Key);
-  // An open-chat request from another program (WM_COPYDATA); true when a
-  // well-formed request was handled.
+  // An open-chat request from another program (WM_COPYDATA): the contact's
+  // chat window opens, true. False (a log line) for a record too short to be
+  // a request. A request that cannot be served opens nothing and raises,
+  // logged: no loaded network has exactly that name (the list-index error),
+  // the network's lookup fails or finds no contact, or the chat library is
+  // not bound or its NewMessageFromMe fails.
   bool HandleCopyData(const COPYDATASTRUCT& Data);
   // A network's nickname change, relayed to the chat library
   // (RelayUpdateNick); a log line while the library is unbound.

@@ -24,10 +24,11 @@ std::string GlyphsFolder()
   return ProgramFolder() + "glyphs\\";
 }
 
+// Only what LoadPack opens is offered: it adds ".gpk" to the pack's name,
+// and file names here keep their case ("X.GPK" is another file).
 bool IsPackFile(const std::string& Name)
 {
-  return Name.size() > PackFileExtension.size() &&
-         SameText(std::string_view(Name).substr(Name.size() - PackFileExtension.size()), PackFileExtension);
+  return Name.size() > PackFileExtension.size() && Name.ends_with(PackFileExtension);
 }
 
 // An image list the pack is built in, freed unless it is handed over.

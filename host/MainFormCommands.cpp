@@ -24,8 +24,14 @@ void TcorvaneMain::Dispatch(TMessage& Message)
 
 void TcorvaneMain::WMCopyData(TMessage& Message)
 {
+  // A request that fails is told to the user as any failed command is.
+  Message.Result = 0;
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(Message.LParam);
-  Message.Result = data && FCore->HandleCopyData(*data) ? 1 : 0;
+  try {
+    Message.Result = data && FCore->HandleCopyData(*data) ? 1 : 0;
+  } catch (...) {
+    Application()->HandleException(this);
+  }
 }
 
 // --- Corvane ------------------------------------------------------------------

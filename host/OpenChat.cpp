@@ -4,8 +4,23 @@
 #include "api/OpenChat.h"
 #include "host/HostCore.h"
 #include "host/HostLog.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Format.h"
 #include "platform/base/ModuleLoader.h"
+#include "platform/base/SysConsts.h"
 #include "platform/win/window/Messages.h"
+
+namespace {
+
+// Logs a failure of the request at level 1 and raises it: the user hears of
+// it from the application's error handling, as of any failed command.
+[[noreturn]] void Refuse(const std::string& Place, const std::string& Failure)
+{
+  HostLog(1, Place + " : " + Failure);
+  throw Exception(Failure);
+}
+
+}  // namespace
 
 bool THostCore::HandleCopyData(const COPYDATASTRUCT& Data)
 {
@@ -21,16 +36,21 @@ bool THostCore::HandleCopyData(const COPYDATASTRUCT& Data)
   INetwork* network = Network(index);
   if (!network) {
     HostLog(1, "ProtocolIndex(" + name + ") : aucun réseau chargé de ce nom");
-    return false;
+    throw EListError(Format(SListIndexError, index));
   }
+  // A plug-in that fails (or knows no such address) leaves the key empty: a
+  // window for no contact would open, from which every send fails.
   UserID key;
-  if (!Guard("AddressToUserID", [&] { network->AddressToUserID(&key, &request.Address); }))
-    return false;
-  if (!FManager) {
-    HostLog(1, "Gestionnaire de fenêtre non chargé : " + key.str());
-    return false;
-  }
-  return Guard("NewMessageFromMe", [&] { FManager->NewMessageFromMe(&key); });
+  std::string failure;
+  if (!RunGuarded([&] { network->AddressToUserID(&key, &request.Address); }, failure))
+    Refuse("AddressToUserID", failure);
+  if (key.empty())
+    Refuse("AddressToUserID", "Le réseau " + name + " ne connaît pas l'adresse " + request.Address.str());
+  if (!FManager)
+    Refuse("NewMessageFromMe", "Gestionnaire de fenêtre non chargé");
+  if (!RunGuarded([&] { FManager->NewMessageFromMe(&key); }, failure))
+    Refuse("NewMessageFromMe", failure);
+  return true;
 }
 
 void THostCore::AddNetworkMenuItem(int Tag, HMODULE Module, const char* ProcName, const std::string& Caption)

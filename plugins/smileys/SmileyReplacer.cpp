@@ -1,9 +1,9 @@
 #include "plugins/smileys/SmileyReplacer.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "api/HtmlText.h"
+#include "plugins/smileys/HtmlMarkup.h"
 
 namespace {
 
@@ -206,26 +206,6 @@ void CopyPlainText(std::string& Out, std::string_view Text)
 
 void CopyHtml(std::string& Out, std::string_view Text) { Out.append(Text); }
 
-// Where the markup unit starting at Text[0] ("<" or "&") ends: a tag runs to
-// its ">" (or the end), a character reference to its ";"; 0 when the "&"
-// starts no reference.
-std::size_t MarkupLength(std::string_view Text)
-{
-  if (Text[0] == '<') {
-    std::size_t close = Text.find('>');
-    return close == std::string_view::npos ? Text.size() : close + 1;
-  }
-  std::size_t i = 1;
-  if (i < Text.size() && Text[i] == '#')
-    ++i;
-  std::size_t nameStart = i;
-  while (i < Text.size() && i < 40 && std::isalnum(static_cast<unsigned char>(Text[i])))
-    ++i;
-  if (i > nameStart && i < Text.size() && Text[i] == ';')
-    return i + 1;
-  return 0;
-}
-
 // The text of an HTML message between its tags and character references:
 // smileys are looked for there only.
 std::vector<TSmileyReplacer::TSpan> TextBetweenMarkup(std::string_view Text)
@@ -238,7 +218,7 @@ std::vector<TSmileyReplacer::TSpan> TextBetweenMarkup(std::string_view Text)
       ++i;
       continue;
     }
-    const std::size_t unit = MarkupLength(Text.substr(i));
+    const std::size_t unit = HtmlMarkupLength(Text, i);
     if (unit == 0) {
       ++i;
       continue;

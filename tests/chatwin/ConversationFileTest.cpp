@@ -13,11 +13,14 @@
 #include <functional>
 
 #include "chatwin/ConversationFile.h"
+#include "chatwin/ConversationRescue.h"
+#include "platform/base/Exception.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/StringList.h"
 #include "platform/base/WholeFile.h"
 #include "tests/fixtures/cdebug/CDebugWindow.h"
 #include "tests/platform_base/TempFolder.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -266,5 +269,32 @@ TEST_F(ConversationFile, AKillDuringASaveLeavesTheOldFileOrTheNewOne)
       std::filesystem::remove("TestNet/Bob.html");
       saves = 0;
     }
+  }
+}
+
+// The last place for a conversation no save took: the desktop's data folder
+// of the user, an XDG_DATA_HOME that is no absolute path being ignored.
+TEST(ConversationRescue, TheFolderIsTheUsersDataFolder)
+{
+  struct Case {
+    const char* data;
+    const char* home;
+    std::string folder;  // empty: none can be found
+  } const cases[] = {
+      {"/srv/donnees", "/home/u", "/srv/donnees/corvane/conversations/"},
+      {"relatif", "/home/u", "/home/u/.local/share/corvane/conversations/"},
+      {nullptr, "/home/u", "/home/u/.local/share/corvane/conversations/"},
+      {nullptr, nullptr, ""},
+  };
+  TScopedEnvironment data("XDG_DATA_HOME", nullptr);
+  TScopedEnvironment home("HOME", nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    data.Set(c.data);
+    home.Set(c.home);
+    if (c.folder.empty())
+      EXPECT_THROW(ConversationRescueFolder(), Exception);
+    else
+      EXPECT_EQ(ConversationRescueFolder(), c.folder);
   }
 }

@@ -4,6 +4,8 @@
 // closing with the conversation saved, and the manager's end.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -33,6 +35,7 @@
 #include "tests/chatwin/RecordingHost.h"
 #include "tests/fixtures/cdebug/CDebugWindow.h"
 #include "tests/platform_base/TempFolder.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/GoldenImage.h"
 
 namespace {
@@ -150,6 +153,9 @@ protected:
 
   TCDebugWindow Debug;
   TTempFolder Folder;
+  // A conversation that cannot be saved goes to the user's data folder:
+  // the test's own.
+  TScopedEnvironment UserData{"XDG_DATA_HOME", (Folder.Path() + "data").c_str()};
   HMODULE Module = nullptr;
   bool Ended = false;
   TUpdateNick UpdateNick = nullptr;
@@ -478,6 +484,92 @@ TEST_F(TesselModule, TheEndSavesAConversationWhoseSaveFailed)
   EndManager();
   Ended = true;
   EXPECT_NE(ReadWholeFile(Folder.Path() + "TestNet/Bob.html", 1 << 20).find("gardé"), std::string::npos);
+}
+
+// A conversation that no save took is not lost at the end: it goes to the
+// user's data folder, and the console and the log say where. Bob's network
+// folder is a file; Alice's file is a named pipe and every name beside it
+// is taken.
+TEST_F(TesselModule, AConversationNoSaveTookGoesToTheUsersDataFolderAtTheEnd)
+{
+  Folder.Write("Fichier", "");
+  ASSERT_TRUE(CreateDir(Folder.Path() + "TestNet"));
+  ASSERT_EQ(::mkfifo((Folder.Path() + "TestNet/Alice.html").c_str(), 0600), 0);
+  for (int n = 2; n <= 100; ++n)
+    ASSERT_TRUE(CreateDir(Folder.Path() + "TestNet/Alice%%" + std::to_string(n) + ".html"));
+  struct TContact {
+    const char* Key;
+    std::string Nick, Network, Failure;
+  } const contacts[] = {
+      {"0;0;1", "Bob", "Fichier", "Impossible de créer le dossier Fichier"},
+      {"0;0;2", "Alice", "TestNet", "Le fichier TestNet/Alice.html n'est pas un fichier ordinaire"},
+  };
+  for (const TContact& c : contacts) {
+    recording_host::ContactName() = c.Nick;
+    recording_host::NetworkName() = c.Network;
+    Receive(c.Key, "à garder, " + c.Nick);
+    TWinControl* form = Window("Messages avec " + c.Nick);
+    ASSERT_NE(form, nullptr);
+    FindChild<TCheckBox>(form)->SetChecked(true);
+    SendMessage(form->Handle(), WM_CLOSE, 0, 0);
+    Application()->ProcessMessages();
+    ASSERT_TRUE(IsOpen(c.Key)) << "the save failed: the window waits";
+  }
+  recording_host::Calls().clear();
+  Debug.Lines.clear();
+  EndManager();
+  Ended = true;
+  std::vector<std::string> told;
+  for (const TContact& c : contacts) {
+    SCOPED_TRACE(c.Nick);
+    const std::string rescued = Folder.Path() + "data/corvane/conversations/" + c.Network + "/" + c.Nick + ".html";
+    EXPECT_NE(ReadWholeFile(rescued, 1 << 20).find("à garder, " + c.Nick), std::string::npos);
+    const std::string line = "La conversation avec " + c.Nick + " n'a pas pu être enregistrée (" + c.Failure +
+                             ") : elle est enregistrée dans " + rescued + ".";
+    told.push_back("AddLog(" + line + ")");
+    EXPECT_TRUE(std::any_of(Debug.Lines.begin(), Debug.Lines.end(), [&](const TCDebugLine& l) {
+      return l.Level == 1 && l.Text == "dlgmsg; Conversation avec " + c.Nick + " enregistrée dans " + rescued;
+    }));
+  }
+  EXPECT_EQ(recording_host::Calls(), told);
+}
+
+// When the user's data folder refuses it too, a warning says which
+// conversation is lost and why.
+TEST_F(TesselModule, AConversationNoFolderTakesIsToldLostInAWarning)
+{
+  Folder.Write("TestNet", "");
+  Folder.Write("data", "");  // nothing can go under the user's data folder
+  Receive("0;0;1", "perdue");
+  TWinControl* form = Window("Messages avec Bob");
+  FindChild<TCheckBox>(form)->SetChecked(true);
+  SendMessage(form->Handle(), WM_CLOSE, 0, 0);
+  Application()->ProcessMessages();
+  THeadlessDisplay* display = THeadlessDisplay::Current();
+  std::vector<std::string> warnings;
+  display->SetIdleScript([&] {
+    TCustomForm* dialog = Screen()->ActiveCustomForm();
+    if (!dialog || dialog->Caption() != SMsgDlgWarning)
+      return false;
+    if (auto* text = dynamic_cast<TLabel*>(dialog->FindComponent("Message")))
+      warnings.push_back(text->Caption());
+    display->PressKey(VK_RETURN);
+    return true;
+  });
+  Debug.Lines.clear();
+  EndManager();
+  Ended = true;
+  display->SetIdleScript(nullptr);
+  ASSERT_EQ(warnings.size(), 1u);
+  const std::string lost = "La conversation avec Bob (TestNet) est perdue : elle n'a pu être enregistrée ni à sa "
+                           "place (Impossible de créer le dossier TestNet) ni dans le dossier de données de "
+                           "l'utilisateur (Impossible de créer le dossier " +
+                           Folder.Path() + "data/corvane/conversations/ : ";
+  EXPECT_EQ(warnings[0].rfind(lost, 0), 0u) << warnings[0];
+  EXPECT_TRUE(std::any_of(Debug.Lines.begin(), Debug.Lines.end(), [&](const TCDebugLine& l) {
+    return l.Level == 1 && l.Text.rfind("dlgmsg; Conversation avec Bob perdue : Impossible de créer le dossier ", 0) == 0;
+  }));
+  EXPECT_EQ(FindWindow(nullptr, "Messages avec Bob"), nullptr);
 }
 
 // A conversation file the save refuses keeps the session: it goes beside

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "api/MessageInput.h"
@@ -75,6 +76,7 @@ TEST_F(Callbacks, ASendAnswersWhetherTheNetworkTookIt)
   } cases[] = {
       {"5;0;0", Format(SListIndexError, 5)},
       {"x;1;2", Format(SInvalidInteger, "x")},
+      {"1;0;$0", Format(SInvalidInteger, "$0")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -114,6 +116,32 @@ TEST_F(Callbacks, ABadKeyIsLoggedAndAnswersNothing)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind(c.log, 0), 0u) << errors[0];
   }
+}
+
+// Keys are written in decimal: a field in another notation names no contact
+// (Bob is 1;0;0, and "$1" or "0x1" read as hexadecimal would find him).
+TEST_F(Callbacks, AKeyFieldThatIsNotDecimalIsAConversionError)
+{
+  struct Case {
+    void (IMessageInput::*slot)(ShortString*, const UserID*);
+    const char* name;
+    const char* key;
+    const char* field;
+  } cases[] = {
+      {&IMessageInput::GetContactName, "GetContactName", "1;0;$0", "$0"},
+      {&IMessageInput::GetContactName, "GetContactName", "1;0x0;0", "0x0"},
+      {&IMessageInput::GetNetworkName, "GetNetworkName", "$1;0;0", "$1"},
+      {&IMessageInput::GetNetworkName, "GetNetworkName", "0X1;0;0", "0X1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Debug.Lines.clear();
+    EXPECT_EQ(Result(c.slot, c.key), "inchangé");
+    EXPECT_EQ(LogTexts("corvane.exe", 1),
+              std::vector<std::string>{std::string(c.name) + " : " + Format(SInvalidInteger, c.field)});
+  }
+  // Signs and blanks stay as the class library reads them.
+  EXPECT_EQ(Result(&IMessageInput::GetContactName, "1;0;-0"), "Bob");
 }
 
 TEST_F(Callbacks, EachExportCallGivesAnObjectOfItsOwn)
@@ -186,20 +214,16 @@ TEST_F(Callbacks, OpenChatReadsAWholeRequestWhateverItsTag)
     const char* name;
     ULONG_PTR tag;
     DWORD size;
-    const char* network;
     bool handled;
   } cases[] = {
-      {"whole request", OpenChatRequestTag, sizeof request, "Alpha", true},
-      {"any other tag", 1, sizeof request, "Alpha", true},
-      {"no tag", 0, sizeof request, "Alpha", true},
-      {"short record", OpenChatRequestTag, sizeof request - 1, "Alpha", false},
-      {"name differing in case", OpenChatRequestTag, sizeof request, "alpha", false},
-      {"unknown network", OpenChatRequestTag, sizeof request, "Gamma", false},
+      {"whole request", OpenChatRequestTag, sizeof request, true},
+      {"any other tag", 1, sizeof request, true},
+      {"no tag", 0, sizeof request, true},
+      {"short record", OpenChatRequestTag, sizeof request - 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Chat()->ClearJournal();
-    request.Network = ShortString(c.network);
     COPYDATASTRUCT data;
     data.dwData = c.tag;
     data.cbData = c.size;
@@ -208,7 +232,58 @@ TEST_F(Callbacks, OpenChatReadsAWholeRequestWhateverItsTag)
     EXPECT_EQ(Chat()->Journal(), c.handled ? std::vector<std::string>{"NewMessageFromMe(0;0;300)"}
                                            : std::vector<std::string>{});
   }
-  EXPECT_TRUE(Logged("ProtocolIndex(Gamma) : aucun réseau chargé de ce nom", 1));
+}
+
+// A request that cannot be served opens no window and fails with the reason,
+// which the main window leaves to the application's error handling; the log
+// says it too.
+TEST_F(Callbacks, AnOpenChatRequestThatFailsOpensNothingAndRaises)
+{
+  struct Case {
+    const char* name;
+    const char* network;
+    const char* address;
+    std::function<void()> prepare;
+    std::string failure;
+    std::string log;
+  } cases[] = {
+      {"no loaded network of that name", "Gamma", "bob@alpha", [] {}, Format(SListIndexError, -1),
+       "ProtocolIndex(Gamma) : aucun réseau chargé de ce nom"},
+      {"a name differing in case", "alpha", "bob@alpha", [] {}, Format(SListIndexError, -1),
+       "ProtocolIndex(alpha) : aucun réseau chargé de ce nom"},
+      {"an address the network does not know", "Alpha", "personne", [] {},
+       "Le réseau Alpha ne connaît pas l'adresse personne", "AddressToUserID : "},
+      {"a lookup that fails in the plug-in", "Alpha", "bob@alpha",
+       [this] { Net("a.net")->SetFailing("AddressToUserID", true); },
+       "Le réseau Alpha ne connaît pas l'adresse bob@alpha", "AddressToUserID : "},
+      {"a library that fails", "Alpha", "bob@alpha", [this] { Chat()->SetFailing("NewMessageFromMe", true); },
+       "Échec simulé de NewMessageFromMe", "NewMessageFromMe : Échec simulé de NewMessageFromMe"},
+      {"no chat library", "Alpha", "bob@alpha", [this] { Host().UnbindChatLibrary(); },
+       "Gestionnaire de fenêtre non chargé", "NewMessageFromMe : Gestionnaire de fenêtre non chargé"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    Chat()->ClearJournal();
+    Debug.Lines.clear();
+    OpenChatRequest request;
+    request.Network = ShortString(c.network);
+    request.Address = ShortString(c.address);
+    COPYDATASTRUCT data{OpenChatRequestTag, sizeof request, &request};
+    std::string raised;
+    try {
+      Host().HandleCopyData(data);
+    } catch (const Exception& e) {
+      raised = e.Message();
+    }
+    EXPECT_EQ(raised, c.failure);
+    EXPECT_TRUE(Chat()->OpenWindows().empty());
+    const std::vector<std::string> errors = LogTexts("corvane.exe", 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(c.log, 0), 0u) << errors[0];
+    Net("a.net")->SetFailing("AddressToUserID", false);
+    Chat()->SetFailing("NewMessageFromMe", false);
+  }
 }
 
 using OpenChat = THostHarness;
@@ -234,7 +309,7 @@ TEST_F(OpenChat, OfTwoNetworksOfOneNameTheFirstLoadedGetsTheRequest)
   data.cbData = sizeof request;
   data.lpData = &request;
   EXPECT_TRUE(Host().HandleCopyData(data));
-  EXPECT_EQ(Chat()->Journal().back(), "NewMessageFromMe(0;0;0)");
+  EXPECT_EQ(Chat()->OpenWindows(), std::vector<std::string>{"0;0;0"});
   EXPECT_EQ(Net("a.net")->Journal(), std::vector<std::string>{"AddressToUserID(bob)"});
   EXPECT_TRUE(Net("b.net")->Journal().empty());
 }

@@ -1,6 +1,7 @@
 // Plug-ins written carelessly or with ill will: the host logs and goes on.
 #include "api/MessageInput.h"
 #include "api/OpenChat.h"
+#include "platform/base/Exception.h"
 #include "platform/win/window/Messages.h"
 #include "tests/host/HostHarness.h"
 
@@ -38,7 +39,9 @@ public:
     data.dwData = OpenChatRequestTag;
     data.cbData = sizeof request;
     data.lpData = &request;
-    host.HandleCopyData(data);
+    // The network knows no such address (or fails): the request is refused
+    // with the reason, which the window's error handling shows.
+    EXPECT_THROW(host.HandleCopyData(data), Exception);
   }
 
   // The host still works for a well-behaved network beside the hostile one.

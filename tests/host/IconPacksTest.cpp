@@ -32,6 +32,8 @@ public:
     PutIcons("Partiel", BlueColors, 5);
     PutPackFile("abc.gpk", YellowColors);
     PutPackFile(".cachee.gpk", YellowColors);
+    // File names keep their case here: the loader opens "<pack>.gpk" only.
+    PutPackFile("MAJ.GPK", YellowColors);
     PutFile("glyphs/casse.gpk", "CVIL pas une liste d'images");
     PutFile("glyphs/notes.txt", "rien");
     PacksMenu = new TXTBSubmenuItem(Form);
@@ -82,6 +84,7 @@ public:
 
 }  // namespace
 
+// Each item offered is a pack the loader opens.
 TEST_F(IconPacks, TheMenuListsFoldersAndImageListFilesOnly)
 {
   std::vector<std::pair<std::string, bool>> listed;

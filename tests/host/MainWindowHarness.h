@@ -12,6 +12,8 @@
 #include "host/ThemeLayer.h"
 #include "platform/base/RegistryStore.h"
 #include "platform/classes/forms/Application.h"
+#include "platform/classes/forms/Screen.h"
+#include "platform/classes/stdctrls/Label.h"
 #include "platform/classes/stdctrls/ListBox.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "tests/host/HostHarness.h"
@@ -62,6 +64,24 @@ public:
     for (int i = 0; i < Main->Console()->Items()->Count(); ++i)
       lines.push_back(Main->Console()->Items()->Strings(i));
     return lines;
+  }
+  // The texts of the dialogs Action shows, each answered with Return.
+  template <class F>
+  std::vector<std::string> DialogsShownBy(F&& Action)
+  {
+    std::vector<std::string> dialogs;
+    Display->SetIdleScript([&] {
+      TCustomForm* dialog = Screen()->ActiveCustomForm();
+      if (!dialog || dialog == Main)
+        return false;
+      if (auto* text = dynamic_cast<TLabel*>(dialog->FindComponent("Message")))
+        dialogs.push_back(text->Caption());
+      Display->PressKey(VK_RETURN);
+      return true;
+    });
+    Action();
+    Display->SetIdleScript(nullptr);
+    return dialogs;
   }
 
   THeadlessDisplay* Display = nullptr;

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "api/OpenChat.h"
+#include "platform/base/Format.h"
+#include "platform/base/SysConsts.h"
 #include "controls/themes/TBWAlignmentPanel.h"
 #include "controls/themes/TBWDockablePanel.h"
 #include "controls/themes/TBWLabel.h"
@@ -101,12 +103,14 @@ TEST_F(MainWindow, MenuBarHoldsTheFormsItems)
 }
 
 // The record any process may send: only a whole open-chat record naming a
-// loaded network exactly opens a window.
+// loaded network exactly, and an address that network knows, opens a
+// window; a request that fails is told by the application's error dialog.
 TEST_F(MainWindow, OpenChatRecordThroughCopyDataOpensTheRightWindow)
 {
   PutProgram();
   IFakeTesselControl* chat = Chat();
   TcorvaneMain& main = Open();
+  const std::string noNetwork = Format(SListIndexError, -1);
   struct TCase {
     const char* Network;
     const char* Address;
@@ -114,17 +118,25 @@ TEST_F(MainWindow, OpenChatRecordThroughCopyDataOpensTheRightWindow)
     DWORD Size;
     LRESULT Result;
     std::vector<std::string> Windows;
+    std::vector<std::string> Dialogs;
   } cases[] = {
-      {"TestNet", "bob", OpenChatRequestTag, sizeof(OpenChatRequest), 1, {"0;0;1"}},
-      {"testnet", "bob", OpenChatRequestTag, sizeof(OpenChatRequest), 0, {}},
-      {"TestNet", "bob", 1, sizeof(OpenChatRequest), 1, {"0;0;1"}},
-      {"TestNet", "bob", OpenChatRequestTag, sizeof(OpenChatRequest) - 1, 0, {}},
-      {"Autre", "bob", OpenChatRequestTag, sizeof(OpenChatRequest), 0, {}},
+      {"TestNet", "bob", OpenChatRequestTag, sizeof(OpenChatRequest), 1, {"0;0;1"}, {}},
+      {"testnet", "bob", OpenChatRequestTag, sizeof(OpenChatRequest), 0, {}, {noNetwork}},
+      {"TestNet", "bob", 1, sizeof(OpenChatRequest), 1, {"0;0;1"}, {}},
+      {"TestNet", "bob", OpenChatRequestTag, sizeof(OpenChatRequest) - 1, 0, {}, {}},
+      {"Autre", "bob", OpenChatRequestTag, sizeof(OpenChatRequest), 0, {}, {noNetwork}},
+      {"TestNet", "carole", OpenChatRequestTag, sizeof(OpenChatRequest), 0, {},
+       {"Le réseau TestNet ne connaît pas l'adresse carole."}},
   };
   for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Network) + " " + c.Address + " " + std::to_string(c.Tag) + " " +
+                 std::to_string(c.Size));
     chat->Reset();
-    EXPECT_EQ(SendOpenChat(main.Handle(), c.Network, c.Address, c.Tag, c.Size), c.Result) << c.Network;
-    EXPECT_EQ(chat->OpenWindows(), c.Windows) << c.Network << " " << c.Tag << " " << c.Size;
+    LRESULT result = -1;
+    EXPECT_EQ(DialogsShownBy([&] { result = SendOpenChat(main.Handle(), c.Network, c.Address, c.Tag, c.Size); }),
+              c.Dialogs);
+    EXPECT_EQ(result, c.Result);
+    EXPECT_EQ(chat->OpenWindows(), c.Windows);
   }
   EXPECT_TRUE(Logged("ProtocolIndex(Autre) : aucun réseau chargé de ce nom", 1));
 }
@@ -214,19 +226,7 @@ TEST_F(MainWindow, ARebindingThatFailsIsReportedAndLeavesTheItemUnchecked)
   library->Click();
   ASSERT_FALSE(main.Core().ChatLibraryBound());
   std::filesystem::remove(Folder + "tessel.so");
-  std::vector<std::string> dialogs;
-  Display->SetIdleScript([&] {
-    TCustomForm* dialog = Screen()->ActiveCustomForm();
-    if (!dialog || dialog == Main)
-      return false;
-    if (auto* text = dynamic_cast<TLabel*>(dialog->FindComponent("Message")))
-      dialogs.push_back(text->Caption());
-    Display->PressKey(VK_RETURN);
-    return true;
-  });
-  library->Click();
-  Display->SetIdleScript(nullptr);
-  EXPECT_EQ(dialogs, std::vector<std::string>{"Impossible de charger la Gestionnaire\r\nLe fichier tessel.so est manquant !"});
+  EXPECT_EQ(DialogsShownBy([&] { library->Click(); }), std::vector<std::string>{"Impossible de charger la Gestionnaire\r\nLe fichier tessel.so est manquant !"});
   EXPECT_FALSE(library->Checked());
   EXPECT_FALSE(main.Core().ChatLibraryBound());
 }

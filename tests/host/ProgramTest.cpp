@@ -24,6 +24,8 @@
 #include "controls/utility/controls/UtCheckListBox.h"
 #include "controls/utility/tray/UtTrayIcon.h"
 #include "host/ProgramBindings.h"
+#include "platform/base/Format.h"
+#include "platform/base/SysConsts.h"
 #include "platform/classes/graphics/Font.h"
 #include "platform/classes/graphics/Icon.h"
 #include "platform/classes/stdctrls/Button.h"
@@ -313,7 +315,11 @@ TEST_F(Program, TheOpenChatRecordFromAnotherProcessOpensTheRightWindow)
   model.Addresses["eliane@travail"] = "0;1;1";
   net->SetModel(model);
   const std::string sender = BuiltFolder() + "openchat_sender";
-  EXPECT_EQ(RunPumping({sender, "Autre", "eliane@travail"}), "sent 0\n") << "no network of that name";
+  // No network of that name: the user is told, by the application's error dialog.
+  std::string sent;
+  EXPECT_EQ(DialogsShownBy([&] { sent = RunPumping({sender, "Autre", "eliane@travail"}); }),
+            std::vector<std::string>{Format(SListIndexError, -1)});
+  EXPECT_EQ(sent, "sent 0\n");
   EXPECT_EQ(ChatWindow("eliane"), nullptr);
   EXPECT_EQ(RunPumping({sender, "TestNet", "eliane@travail"}), "sent 1\n");
   EXPECT_NE(ChatWindow("eliane"), nullptr);

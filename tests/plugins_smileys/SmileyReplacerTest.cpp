@@ -26,7 +26,8 @@ TSmileyReplacer Replacer()
                           {";)", "clin.gif"},
                           {"<3", "coeur.gif"},
                           {"%%", ""},
-                          {":", "colon.gif"}},
+                          {":", "colon.gif"},
+                          {"8)", "lunettes.gif"}},
                          Folder);
 }
 
@@ -55,6 +56,22 @@ TEST(SmileyReplacer, Cases)
       {"HTML: tags and references kept", mkHtml, "<a title=\":)\">;)&lt;)</a> &amp;:)", mkHtml,
        "<a title=\":)\">" + Img("clin.gif") + "&lt;)</a> &amp;" + Img("smile.gif")},
       {"HTML: a lone ampersand is text", mkHtml, "&:) <b", mkHtml, "&" + Img("smile.gif") + " <b"},
+      // A "<" is markup only where the viewer reads it so: before a letter,
+      // "/" or a closed "<!" declaration or comment. Anything else is text.
+      {"HTML: a lone less-than is text", mkHtml, "1 < 2 ;)", mkHtml, "1 < 2 " + Img("clin.gif")},
+      {"HTML: a less-than before a digit is text", mkHtml, "je t'aime <3 ;)", mkHtml,
+       "je t'aime " + Img("coeur.gif") + " " + Img("clin.gif")},
+      {"HTML: text before a tag", mkHtml, "<<b>;)</b> <", mkHtml, "<<b>" + Img("clin.gif") + "</b> <"},
+      {"HTML: an end tag runs to its close", mkHtml, "</ ;) >;)", mkHtml, "</ ;) >" + Img("clin.gif")},
+      {"HTML: a quoted value may hold a close", mkHtml, "<a title=\"x>;)\" b=5 %c='>'>;)", mkHtml,
+       "<a title=\"x>;)\" b=5 %c='>'>" + Img("clin.gif")},
+      {"HTML: a comment ends at its dashes", mkHtml, "<!-- ;) > ;) --->;)", mkHtml,
+       "<!-- ;) > ;) --->" + Img("clin.gif")},
+      {"HTML: a declaration", mkHtml, "<!DOCTYPE ;)>;)", mkHtml, "<!DOCTYPE ;)>" + Img("clin.gif")},
+      {"HTML: a comment never closed takes the rest", mkHtml, "<!-- ;)", mkHtml, "<!-- ;)"},
+      {"HTML: a declaration never closed takes the rest", mkHtml, "<!x ;)", mkHtml, "<!x ;)"},
+      {"HTML: numeric references need no semicolon", mkHtml, "&#38) &#xB8) &#) 8)", mkHtml,
+       "&#38) &#xB8) &#) " + Img("lunettes.gif")},
       {"RTF stays RTF", mkRtf, "{\\rtf1 :)}", mkRtf, "{\\rtf1 :)}"},
       {"unknown kind unchanged", 7, "<:)>", 7, "<:)>"},
   };
@@ -152,4 +169,18 @@ TEST(SmileyReplacer, AnEmptyTableOnlyEscapes)
   TSmileyReplacer replacer({}, "");
   EXPECT_EQ(replacer.Replace("a<b :)", mkText).Text, "a&lt;b :)");
   EXPECT_EQ(replacer.Replace("", mkText).Text, "");
+}
+
+// Markup that never closes takes the rest of the message, as the viewer
+// reads no further: a megabyte of it is read once, its smileys untouched.
+TEST(SmileyReplacer, UnclosedMarkupTakesTheRestOfTheMessage)
+{
+  const TSmileyReplacer replacer = Replacer();
+  for (const std::string piece : {"<!--", "<!", "<!-- -- ", "<a title=\"", "</"}) {
+    std::string text = ";)";
+    while (text.size() < (1u << 20))
+      text += piece;
+    text += ";)";
+    EXPECT_EQ(replacer.Replace(text, mkHtml).Text, Img("clin.gif") + text.substr(2)) << piece;
+  }
 }

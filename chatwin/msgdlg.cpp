@@ -42,6 +42,14 @@ bool IsWebLink(const std::string& Url)
   return false;
 }
 
+// A system error text ends its own sentence; inside parentheses it does not.
+std::string WithoutFinalStop(std::string Text)
+{
+  if (!Text.empty() && Text.back() == '.')
+    Text.pop_back();
+  return Text;
+}
+
 }  // namespace
 
 TdlgMessage::TdlgMessage(TComponent* AOwner, const THtmlFontService& Fonts, const std::string& SmileyFolder)
@@ -313,8 +321,8 @@ void TdlgMessage::SaveBeforeEnd()
   std::string lost;
   try {
     const std::string path = RescueConversation(NetworkName, Nick, SessionStart, *Document);
-    const std::string line = "La conversation avec " + Nick + " n'a pas pu être enregistrée (" + FSaveFailure +
-                             ") : elle est enregistrée dans " + path + ".";
+    const std::string line = "La conversation avec " + Nick + " n'a pas pu être enregistrée (" +
+                             WithoutFinalStop(FSaveFailure) + ") : elle est enregistrée dans " + path + ".";
     // A log record holds 255 bytes: the place comes first.
     TesselLog(1, "dlgmsg; Conversation avec " + Nick + " enregistrée dans " + path);
     TellUser(line);
@@ -323,8 +331,9 @@ void TdlgMessage::SaveBeforeEnd()
     lost = FailureText();
   }
   const std::string text = "La conversation avec " + Nick + " (" + NetworkName +
-                           ") est perdue : elle n'a pu être enregistrée ni à sa place (" + FSaveFailure +
-                           ") ni dans le dossier de données de l'utilisateur (" + lost + ").";
+                           ") est perdue : elle n'a pu être enregistrée ni à sa place (" +
+                           WithoutFinalStop(FSaveFailure) + ") ni dans le dossier de données de l'utilisateur (" +
+                           WithoutFinalStop(lost) + ").";
   TesselLog(1, "dlgmsg; Conversation avec " + Nick + " perdue : " + lost);
   try {
     MessageDlg(text, mtWarning, TMsgDlgButtons{mbOK}, 0);

@@ -566,6 +566,7 @@ TEST_F(TesselModule, AConversationNoFolderTakesIsToldLostInAWarning)
                            "l'utilisateur (Impossible de créer le dossier " +
                            Folder.Path() + "data/corvane/conversations/ : ";
   EXPECT_EQ(warnings[0].rfind(lost, 0), 0u) << warnings[0];
+  EXPECT_TRUE(warnings[0].ends_with("existant).")) << "the system's text ends inside the parentheses";
   EXPECT_TRUE(std::any_of(Debug.Lines.begin(), Debug.Lines.end(), [&](const TCDebugLine& l) {
     return l.Level == 1 && l.Text.rfind("dlgmsg; Conversation avec Bob perdue : Impossible de créer le dossier ", 0) == 0;
   }));

@@ -3,7 +3,10 @@
 // messages that screen tools and dialogs send.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -768,6 +771,60 @@ TEST_F(KeyTableTest, EachKeyMovesFocusSelectionExpansionAndOffsetAsItShould)
   EXPECT_EQ(gMenusShown[0], Screen(LabelCentre(Path("3"))));
   Tree->OnGetHelpContext = {};
   Tree->OnGetPopupMenu = {};
+}
+
+// From a click on node 2 of 5, Shift with keys and clicks: every range runs
+// from node 2, however often the selection turns over under it.
+TEST_F(KeyTableTest, ShiftRangesKeepTheirAnchor)
+{
+  Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
+  Tree->SetFocus();
+  struct TCase {
+    const char* Steps;  // each with Shift held: a key, or "ClickN" on node N, with Ctrl too as "CtrlClickN"
+    const char* Selected;
+  } cases[] = {
+      {"End Home End", "2 3 4"},
+      {"End Home", "0 1 2"},
+      {"Home End Home", "0 1 2"},
+      {"Down Down Home", "0 1 2"},
+      {"End Up Up Home", "0 1 2"},
+      {"Click4 Home End", "2 3 4"},
+      {"Home Click4", "2 3 4"},
+      {"Click0 End", "2 3 4"},
+      {"Home CtrlClick4", "0 1 2 3 4"},
+  };
+  const std::map<std::string, BYTE> keys = {{"End", VK_END}, {"Home", VK_HOME}, {"Up", VK_UP}, {"Down", VK_DOWN}};
+  for (const TCase& c : cases) {
+    Advance(2000);  // no double click with the last case's press
+    Tree->ClearTree();
+    Tree->SetRootNodeCount(5);
+    ClickAt(LabelCentre(Top(2)));
+    std::istringstream steps(c.Steps);
+    for (std::string step; steps >> step;) {
+      bool ctrl = step.rfind("Ctrl", 0) == 0;
+      if (ctrl)
+        step = step.substr(4);
+      if (step.rfind("Click", 0) == 0) {
+        Display->KeyDown(VK_SHIFT);
+        if (ctrl)
+          Display->KeyDown(VK_CONTROL);
+        ClickAt(LabelCentre(Top(unsigned(std::stoul(step.substr(5))))));
+        if (ctrl)
+          Display->KeyUp(VK_CONTROL);
+        Display->KeyUp(VK_SHIFT);
+        Pump();
+      } else {
+        Press(keys.at(step), 0, "S");
+      }
+    }
+    std::string selected;
+    for (PLazyNode n = Tree->FirstTopLevelNodeRaw(); n; n = n->FollowingSibling)
+      if (n->Has(nfSelected))
+        selected += (selected.empty() ? "" : " ") + TTreeOwner::Name(n);
+    EXPECT_EQ(selected, c.Selected) << c.Steps;
+    EXPECT_EQ(Tree->SelectedCount(), unsigned(std::count(selected.begin(), selected.end(), ' ') + 1)) << c.Steps;
+    EXPECT_EQ(Tree->SelectionAnchor(), Top(2)) << c.Steps;
+  }
 }
 
 // With columns and the extended focus, Tab, Home, End, Left and Right walk

@@ -116,6 +116,65 @@ TEST_F(PositionsTest, CollapsingWithAutoFreeAsksForTheChildrenAgain)
   EXPECT_EQ(Tree->VisibleNodeCount(), 4u);
 }
 
+namespace {
+
+// Names the nodes the tree asks about expanding and collapsing, in order.
+struct TToggleAsker {
+  std::string Asked;
+  void Expanding(TBaseLazyTree*, PLazyNode Node, bool&) { Asked += " +" + TTreeOwner::Name(Node); }
+  void Collapsing(TBaseLazyTree*, PLazyNode Node, bool&) { Asked += " -" + TTreeOwner::Name(Node); }
+};
+
+}  // namespace
+
+// 0 (0.0 a leaf, 0.1 with 0.1.0 and 0.1.1), 1 (1.0): expanding a subtree asks
+// for every node of its walk, leaves too, and stops at the next branch.
+TEST_F(PositionsTest, ExpandingASubtreeAsksForEveryNodeOfItsWalk)
+{
+  TToggleAsker asker;
+  Tree->OnExpanding = TLTChangingEvent(&asker, &TToggleAsker::Expanding);
+  struct TCase {
+    const char* Start;  // "" for the whole tree
+    const char* Asked;
+  } cases[] = {
+      {"0", " +0 +0.0 +0.1 +0.1.0 +0.1.1"},
+      {"0.1", " +0.1 +0.1.0 +0.1.1"},
+      {"", " +0 +0.0 +0.1 +0.1.0 +0.1.1 +1 +1.0"},
+  };
+  for (const TCase& c : cases) {
+    Tree->ClearTree();
+    Tree->SetNodeChildCount(nullptr, 2);
+    Tree->SetNodeChildCount(At("0"), 2);
+    Tree->SetNodeChildCount(At("0.1"), 2);
+    Tree->SetNodeChildCount(At("1"), 1);
+    asker.Asked.clear();
+    Tree->ExpandSubtree(*c.Start ? At(c.Start) : nullptr);
+    EXPECT_EQ(asker.Asked, c.Asked) << c.Start;
+    EXPECT_TRUE(At("0.1")->Has(nfExpanded));
+    EXPECT_EQ(At("1")->Has(nfExpanded), !*c.Start);
+  }
+}
+
+// Collapsing starts at the last shown descendant: an expanded node inside a
+// collapsed branch keeps its expansion and is not asked about.
+TEST_F(PositionsTest, CollapsingASubtreeLeavesWhatIsNotShown)
+{
+  TToggleAsker asker;
+  Tree->OnCollapsing = TLTChangingEvent(&asker, &TToggleAsker::Collapsing);
+  Tree->SetNodeChildCount(nullptr, 2);
+  Tree->SetNodeChildCount(At("0"), 2);
+  Tree->SetNodeChildCount(At("0.0"), 1);
+  Tree->SetNodeChildCount(At("0.1"), 1);
+  Tree->SetNodeChildCount(At("0.1.0"), 1);
+  for (const char* path : {"0", "0.0", "0.1.0"})
+    Tree->SetExpanded(At(path), true);
+  Tree->CollapseSubtree(At("0"));
+  EXPECT_EQ(asker.Asked, " -0.0 -0");
+  EXPECT_TRUE(At("0.1.0")->Has(nfExpanded));
+  EXPECT_FALSE(At("0")->Has(nfExpanded));
+  EXPECT_EQ(Tree->VisibleNodeCount(), 2u);
+}
+
 TEST_F(PositionsTest, HeightsAreClampedToSixteenBits)
 {
   Tree->SetNodeChildCount(nullptr, 2);

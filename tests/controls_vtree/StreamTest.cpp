@@ -254,3 +254,52 @@ TEST_F(StreamTest, AReadOnlyTreeReadsNothing)
   EXPECT_EQ(ErrorOf(b), 0);
   EXPECT_EQ(Tree->RootNodeCount(), 2u);
 }
+
+// A descendant may read a node's sub-chunks itself: the base chunk sets the
+// node and reads its children behind the body; the owner-data chunk ends at
+// its end however much the handler read.
+TEST_F(StreamTest, TheSubChunkReaderReadsBaseAndOwnerChunks)
+{
+  TBytes base;
+  Put32(base, 1);   // one child
+  Put32(base, 30);  // height
+  base.insert(base.end(), {std::uint8_t(nfVisible | nfInitialized | nfHasChildren), 0, 40, std::uint8_t(csCheckedNormal),
+                           std::uint8_t(ctCheckBox), 0, 0, 0, 0});
+  TBytes child = Node(0x81, 20);
+  base.insert(base.end(), child.begin(), child.end());
+  base.insert(base.end(), {7, 7});  // the next chunk's bytes
+  Tree->SetNodeChildCount(nullptr, 1);
+  PLazyNode node = At("0");
+  TMemoryStream s;
+  Load(s, base);
+  EXPECT_TRUE(Tree->ReadSubChunk(&s, 2, node, 2, int(base.size()) - 2));
+  EXPECT_EQ(s.Position(), std::int64_t(base.size()) - 2);
+  EXPECT_EQ(node->NodeHeight, 30);
+  EXPECT_EQ(node->LineAlignment, 40);
+  EXPECT_EQ(node->NodeCheckState, csCheckedNormal);
+  EXPECT_EQ(node->CheckKind, ctCheckBox);
+  ASSERT_EQ(node->ChildCount, 1u);
+  EXPECT_EQ(node->FirstChildNode->NodeHeight, 20);
+  EXPECT_EQ(Tree->RangeY(), 30) << "the collapsed node's own height";
+
+  struct TLoader {
+    int Bytes = 0;
+    void Load(TBaseLazyTree*, PLazyNode, TStream* S)
+    {
+      std::uint8_t buffer[8];
+      S->ReadBuffer(buffer, Bytes);
+    }
+  } loader;
+  Tree->OnLoadNode = TLTSaveNodeEvent(&loader, &TLoader::Load);
+  const TBytes owner = {1, 2, 3, 4, 5, 6, 7, 7, 7, 7};  // a 6-byte chunk, then the next one
+  struct TCase {
+    int Read;
+    bool Understood;
+  } cases[] = {{0, false}, {2, true}, {6, true}, {8, true}};
+  for (const TCase& c : cases) {
+    Load(s, owner);
+    loader.Bytes = c.Read;
+    EXPECT_EQ(Tree->ReadSubChunk(&s, 2, node, 4, 6), c.Understood) << c.Read;
+    EXPECT_EQ(s.Position(), 6) << c.Read;
+  }
+}

@@ -175,6 +175,53 @@ TEST_F(PositionsTest, CollapsingASubtreeLeavesWhatIsNotShown)
   EXPECT_EQ(Tree->VisibleNodeCount(), 2u);
 }
 
+namespace {
+
+// Every node's text is 48 pixels wide.
+class TFixedTextTree : public TBaseLazyTree {
+public:
+  using TBaseLazyTree::TBaseLazyTree;
+  int DoGetNodeWidth(PLazyNode, TColumnIndex, TCanvas*) override { return 48; }
+};
+
+}  // namespace
+
+// The text rectangle of a top-level node in a tree of Width pixels: it starts
+// after the margin (4) and the root's indent (18), at the reading start,
+// and takes the text's width by the alignment when the text fits.
+TEST_F(PositionsTest, TheTextRectangleFollowsAlignmentAndReadingOrder)
+{
+  struct TCase {
+    int Width;
+    TAlignment Alignment;
+    TBiDiMode BiDi;
+    bool Unclipped;
+    int Left, Right;
+  } cases[] = {
+      {200, taLeftJustify, bdLeftToRight, false, 22, 70},
+      {200, taRightJustify, bdLeftToRight, false, 152, 200},
+      {200, taCenter, bdLeftToRight, false, 87, 135},
+      {200, taLeftJustify, bdRightToLeft, false, 130, 178},
+      {200, taRightJustify, bdRightToLeft, false, 0, 48},
+      {60, taLeftJustify, bdLeftToRight, false, 22, 60},  // cut by the cell
+      {60, taLeftJustify, bdLeftToRight, true, 22, 70},
+      {60, taRightJustify, bdLeftToRight, true, 12, 60},
+  };
+  TFixedTextTree tree(nullptr);
+  tree.SetNodeChildCount(nullptr, 1);
+  PLazyNode node = tree.HiddenRoot()->FirstChildNode;
+  for (const TCase& c : cases) {
+    tree.SetBounds(0, 0, c.Width, 100);
+    tree.SetAlignment(c.Alignment);
+    tree.SetBiDiMode(c.BiDi);
+    TRect r = tree.NodeDisplayRect(node, NoColumn, true, c.Unclipped);
+    EXPECT_EQ(r.Left, c.Left) << c.Width << " " << int(c.Alignment) << " " << int(c.BiDi) << " " << c.Unclipped;
+    EXPECT_EQ(r.Right, c.Right) << c.Width << " " << int(c.Alignment) << " " << int(c.BiDi) << " " << c.Unclipped;
+    EXPECT_EQ(r.Top, 0);
+    EXPECT_EQ(r.Bottom, 18);
+  }
+}
+
 TEST_F(PositionsTest, HeightsAreClampedToSixteenBits)
 {
   Tree->SetNodeChildCount(nullptr, 2);

@@ -134,3 +134,27 @@ TEST_F(ViewAndRangeTest, ADeletionThatMovesTheOffsetsRepaintsEverything)
   EXPECT_TRUE(PtInRegion(dirty, 10, 60)) << "a row between the band and the parent";
   DeleteObject(dirty);
 }
+
+// Under toAutoScrollOnExpand an expanded node shows its children: a subtree
+// taller than the client area goes to the top, a shorter one is scrolled up
+// until its last child is in view.
+TEST_F(ViewAndRangeTest, AnExpansionScrollsItsChildrenIntoView)
+{
+  Tree->TreeOptions()->SetAutoOptions(Tree->TreeOptions()->AutoOptions() + toAutoScrollOnExpand);
+  struct TCase {
+    Cardinal Children;
+    bool ToTop;
+  } cases[] = {{3, false}, {20, true}};
+  for (const TCase& c : cases) {
+    Tree->SetRootNodeCount(0);
+    Tree->SetRootNodeCount(10);
+    PLazyNode node = Top(9);
+    Tree->SetNodeChildCount(node, c.Children);
+    ASSERT_EQ(Tree->OffsetY(), 0);
+    Tree->ToggleExpansion(node);
+    if (c.ToTop)
+      EXPECT_EQ(Tree->NodeDisplayRect(node, NoColumn, false).Top, 0) << c.Children;
+    else
+      EXPECT_EQ(Tree->NodeDisplayRect(node->LastChildNode, NoColumn, false).Bottom, Tree->ClientHeight()) << c.Children;
+  }
+}

@@ -890,7 +890,8 @@ TEST_F(KeyTableTest, EachKeyMovesFocusSelectionExpansionAndOffsetAsItShould)
 }
 
 // From a click on node 2 of 5, Shift with keys and clicks: every range runs
-// from node 2, however often the selection turns over under it.
+// from node 2, however often the selection turns over under it. Node 3 shows
+// three children in the cases that say so.
 TEST_F(KeyTableTest, ShiftRangesKeepTheirAnchor)
 {
   Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
@@ -898,22 +899,30 @@ TEST_F(KeyTableTest, ShiftRangesKeepTheirAnchor)
   struct TCase {
     const char* Steps;  // each with Shift held: a key, or "ClickN" on node N, with Ctrl too as "CtrlClickN"
     const char* Selected;
+    bool Children = false;
   } cases[] = {
       {"End Home End", "2 3 4"},
       {"End Home", "0 1 2"},
       {"Home End Home", "0 1 2"},
+      {"Next Prior Next", "2 3 4"},
       {"Down Down Home", "0 1 2"},
       {"End Up Up Home", "0 1 2"},
+      {"Down Down Down Left", "2 3", true},
       {"Click4 Home End", "2 3 4"},
       {"Home Click4", "2 3 4"},
       {"Click0 End", "2 3 4"},
       {"Home CtrlClick4", "0 1 2 3 4"},
   };
-  const std::map<std::string, BYTE> keys = {{"End", VK_END}, {"Home", VK_HOME}, {"Up", VK_UP}, {"Down", VK_DOWN}};
+  const std::map<std::string, BYTE> keys = {{"End", VK_END}, {"Home", VK_HOME}, {"Up", VK_UP}, {"Down", VK_DOWN},
+                                            {"Next", VK_NEXT}, {"Prior", VK_PRIOR}, {"Left", VK_LEFT}};
   for (const TCase& c : cases) {
     Advance(2000);  // no double click with the last case's press
     Tree->ClearTree();
     Tree->SetRootNodeCount(5);
+    if (c.Children) {
+      Tree->SetNodeChildCount(Top(3), 3);
+      Tree->SetExpanded(Top(3), true);
+    }
     ClickAt(LabelCentre(Top(2)));
     std::istringstream steps(c.Steps);
     for (std::string step; steps >> step;) {
@@ -934,7 +943,7 @@ TEST_F(KeyTableTest, ShiftRangesKeepTheirAnchor)
       }
     }
     std::string selected;
-    for (PLazyNode n = Tree->FirstTopLevelNodeRaw(); n; n = n->FollowingSibling)
+    for (PLazyNode n = Tree->FirstTopLevelNodeRaw(); n; n = Tree->NextNodeRaw(n))
       if (n->Has(nfSelected))
         selected += (selected.empty() ? "" : " ") + TTreeOwner::Name(n);
     EXPECT_EQ(selected, c.Selected) << c.Steps;

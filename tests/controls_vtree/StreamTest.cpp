@@ -1,8 +1,10 @@
+#include <cstdio>
 #include <cstring>
 
 #include "TreeTestSupport.h"
 
 #include "controls/vtree/LazyTreeErrors.h"
+#include "platform/base/FileStream.h"
 #include "platform/base/MemoryStream.h"
 
 namespace {
@@ -302,4 +304,44 @@ TEST_F(StreamTest, TheSubChunkReaderReadsBaseAndOwnerChunks)
     EXPECT_EQ(Tree->ReadSubChunk(&s, 2, node, 4, 6), c.Understood) << c.Read;
     EXPECT_EQ(s.Position(), 6) << c.Read;
   }
+}
+
+// Under toInitOnSave a subtree made lazily is made for saving: the node is
+// initialised and asked for its children. Without the option the node is
+// written as it is, without children.
+TEST_F(StreamTest, SavingMakesLazySubtreesOnlyUnderItsOption)
+{
+  for (bool initOnSave : {true, false}) {
+    TBaseLazyTree* tree = NewTree();
+    TLTMiscOptions misc = tree->TreeOptions()->MiscOptions();
+    tree->TreeOptions()->SetMiscOptions(initOnSave ? misc + toInitOnSave : misc - toInitOnSave);
+    tree->SetNodeChildCount(nullptr, 1);
+    PLazyNode node = At("0", tree);
+    Owner.InitStates[node] = {ivsHasChildren};
+    Owner.ChildCounts[node] = 2;
+    TMemoryStream s;
+    tree->WriteTreeStream(&s);
+    EXPECT_EQ(node->Has(nfInitialized), initOnSave);
+    TBaseLazyTree* copy = NewTree();
+    s.Seek(std::int64_t(0), soBeginning);
+    copy->ReadTreeStream(&s);
+    EXPECT_EQ(At("0", copy)->ChildCount, initOnSave ? 2u : 0u) << initOnSave;
+  }
+}
+
+// A tree file reads back as the stream it holds.
+TEST_F(StreamTest, ATreeFileReadsBack)
+{
+  Tree->SetNodeChildCount(nullptr, 3);
+  Tree->SetNodeHeight(At("1"), 25);
+  std::string path = ::testing::TempDir() + "tree.ltr";
+  {
+    TFileStream file(path, fmCreate);
+    Tree->WriteTreeStream(&file);
+  }
+  TBaseLazyTree* copy = NewTree();
+  copy->ReadTreeFile(path);
+  EXPECT_EQ(copy->RootNodeCount(), 3u);
+  EXPECT_EQ(At("1", copy)->NodeHeight, 25);
+  std::remove(path.c_str());
 }

@@ -121,11 +121,46 @@ namespace {
 // Names the nodes the tree asks about expanding and collapsing, in order.
 struct TToggleAsker {
   std::string Asked;
-  void Expanding(TBaseLazyTree*, PLazyNode Node, bool&) { Asked += " +" + TTreeOwner::Name(Node); }
-  void Collapsing(TBaseLazyTree*, PLazyNode Node, bool&) { Asked += " -" + TTreeOwner::Name(Node); }
+  bool Allow = true;
+  void Expanding(TBaseLazyTree*, PLazyNode Node, bool& Allowed)
+  {
+    Asked += " +" + TTreeOwner::Name(Node);
+    Allowed = Allow;
+  }
+  void Collapsing(TBaseLazyTree*, PLazyNode Node, bool& Allowed)
+  {
+    Asked += " -" + TTreeOwner::Name(Node);
+    Allowed = Allow;
+  }
 };
 
 }  // namespace
+
+// An owner that refuses keeps the node as it is: no toggle, no notice, no
+// change of the shown rows.
+TEST_F(PositionsTest, AnOwnersRefusalKeepsTheNodeAsItIs)
+{
+  TToggleAsker asker;
+  Tree->OnExpanding = TLTChangingEvent(&asker, &TToggleAsker::Expanding);
+  Tree->OnCollapsing = TLTChangingEvent(&asker, &TToggleAsker::Collapsing);
+  Tree->SetNodeChildCount(nullptr, 2);
+  Tree->SetNodeChildCount(At("0"), 3);
+  PLazyNode node = At("0");
+  asker.Allow = false;
+  Tree->ToggleExpansion(node);
+  EXPECT_FALSE(node->Has(nfExpanded));
+  EXPECT_EQ(Tree->VisibleNodeCount(), 2u);
+  asker.Allow = true;
+  Tree->ToggleExpansion(node);
+  ASSERT_TRUE(node->Has(nfExpanded));
+  asker.Allow = false;
+  Tree->ToggleExpansion(node);
+  EXPECT_TRUE(node->Has(nfExpanded));
+  EXPECT_EQ(Tree->VisibleNodeCount(), 5u);
+  EXPECT_EQ(asker.Asked, " +0 +0 -0");
+  EXPECT_EQ(Owner.Count("expanded"), 1);
+  EXPECT_EQ(Owner.Count("collapsed"), 0);
+}
 
 // 0 (0.0 a leaf, 0.1 with 0.1.0 and 0.1.1), 1 (1.0): expanding a subtree asks
 // for every node of its walk, leaves too, and stops at the next branch.

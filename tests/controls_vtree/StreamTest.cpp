@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "TreeTestSupport.h"
 
@@ -255,6 +256,29 @@ TEST_F(StreamTest, AReadOnlyTreeReadsNothing)
   b.insert(b.end(), node.begin(), node.end());
   EXPECT_EQ(ErrorOf(b), 0);
   EXPECT_EQ(Tree->RootNodeCount(), 2u);
+}
+
+// A read ends with one copied notice naming no node; a stored selection is
+// taken into the selection under multi-selection and dropped otherwise.
+TEST_F(StreamTest, AReadIsAnnouncedOnceAndKeepsASelectionOnlyUnderMultiSelect)
+{
+  struct TCopies {
+    std::vector<PLazyNode> Named;
+    void Copied(TBaseLazyTree*, PLazyNode Node) { Named.push_back(Node); }
+  } copies;
+  Tree->OnNodeCopied = TLTNodeMovedEvent(&copies, &TCopies::Copied);
+  for (bool multi : {true, false}) {
+    copies.Named.clear();
+    Tree->TreeOptions()->SetSelectionOptions(multi ? TLTSelectionOptions{toMultiSelect} : TLTSelectionOptions{});
+    TBytes b = Header(2);
+    TBytes node = Node(std::uint16_t(nfVisible | nfSelected));
+    b.insert(b.end(), node.begin(), node.end());
+    EXPECT_EQ(ErrorOf(b), 0);
+    EXPECT_EQ(copies.Named, std::vector<PLazyNode>{nullptr}) << multi;
+    EXPECT_EQ(At("0")->Has(nfSelected), multi);
+    EXPECT_EQ(Tree->SelectedCount(), multi ? 1u : 0u);
+    EXPECT_EQ(Tree->VisibleNodeCount(), 1u);
+  }
 }
 
 // A descendant may read a node's sub-chunks itself: the base chunk sets the

@@ -158,3 +158,26 @@ TEST_F(ViewAndRangeTest, AnExpansionScrollsItsChildrenIntoView)
       EXPECT_EQ(Tree->NodeDisplayRect(node->LastChildNode, NoColumn, false).Bottom, Tree->ClientHeight()) << c.Children;
   }
 }
+
+// Rows that fit leave no vertical bar, unless it is always to be seen; a bar
+// that goes keeps no range behind.
+TEST_F(ViewAndRangeTest, ABarShowsWhileThereIsSomethingToScrollOrWhenAlwaysVisible)
+{
+  auto barShown = [&] { return (GetWindowLongPtr(Tree->Handle(), GWL_STYLE) & WS_VSCROLL) != 0; };
+  struct TCase {
+    Cardinal Rows;
+    bool AlwaysVisible;
+    bool Shown;
+  } cases[] = {{3, false, false}, {3, true, true}, {30, false, true}, {30, true, true}};
+  for (const TCase& c : cases) {
+    Tree->ScrollBarOptions()->SetAlwaysVisible(c.AlwaysVisible);
+    Tree->SetRootNodeCount(0);
+    Tree->SetRootNodeCount(c.Rows);
+    Tree->UpdateScrollBars(true);
+    EXPECT_EQ(barShown(), c.Shown) << c.Rows << " rows, always visible " << c.AlwaysVisible;
+    SCROLLINFO info{};
+    info.fMask = SIF_RANGE;
+    GetScrollInfo(Tree->Handle(), SB_VERT, &info);
+    EXPECT_EQ(info.nMax, c.Shown ? Tree->RangeY() : 0) << c.Rows << " rows, always visible " << c.AlwaysVisible;
+  }
+}

@@ -1126,6 +1126,28 @@ TEST_F(InputTest, KeysAndTheBandGiveTheFocusToTheMainColumn)
   Pump();
 }
 
+// A press below the rows and a move past the drag threshold start the band
+// only while drawing a selection is allowed.
+TEST_F(InputTest, TheBandStartsOnlyWhileDrawingASelectionIsAllowed)
+{
+  Tree->SetRootNodeCount(6);
+  Tree->SetFocus();
+  for (bool disabled : {false, true}) {
+    TLTSelectionOptions options{toMultiSelect};
+    Tree->TreeOptions()->SetSelectionOptions(disabled ? options + toDisableDrawSelection : options);
+    TPoint from = Screen(TPoint(150, 150)), to = Screen(TPoint(10, 10));
+    Display->MoveMouse(from.x, from.y);
+    Display->Press();
+    Display->MoveMouse(to.x, to.y);
+    Pump();
+    EXPECT_EQ(Tree->TreeStates().Contains(tsDrawSelecting), !disabled) << "disabled " << disabled;
+    EXPECT_EQ(Tree->SelectedCount() > 0, !disabled) << "disabled " << disabled;
+    Display->Release();
+    Pump();
+    Tree->ClearSelection();
+  }
+}
+
 // Scrolling sideways repaints the header also without a horizontal scroll
 // bar; with a background picture the child windows move with the rows.
 TEST_F(InputTest, ScrollingRepaintsTheHeaderAndMovesChildrenOverAPicture)

@@ -10,6 +10,7 @@
 #include "controls/vtree/LazyTreeHeader.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/classes/forms/Form.h"
+#include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -64,6 +65,24 @@ TEST_F(ViewAndRangeTest, TheFocusedCellRightOfTheClientAreaIsScrolledIntoView)
   // Back to the first column: its cell now lies left of the client area.
   Tree->SetFocusedColumn(0);
   EXPECT_EQ(Tree->OffsetX(), 0);
+}
+
+// Tab walks the cells into the third column: its cell comes into view.
+TEST_F(ViewAndRangeTest, TabbingToAFarColumnScrollsItsCellIntoView)
+{
+  AddColumns(3, 160);
+  Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toExtendedFocus);
+  Tree->SetWantTabs(true);  // else the form takes Tab to move between controls
+  Tree->SetRootNodeCount(3);
+  Tree->SetFocus();
+  Tree->SetFocusedNode(Top(1));
+  Tree->SetFocusedColumn(0);
+  for (int i = 0; i < 2; ++i) {
+    THeadlessDisplay::Current()->PressKey(VK_TAB, 9);
+    Pump();
+  }
+  ASSERT_EQ(Tree->FocusedColumn(), 2);
+  EXPECT_TRUE(InsideClient(Tree->NodeDisplayRect(Top(1), 2, true)));
 }
 
 // Without header columns a horizontal bar that is still to come takes its

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "TreeTestSupport.h"
 
@@ -255,6 +256,38 @@ TEST_F(PositionsTest, TheTextRectangleFollowsAlignmentAndReadingOrder)
     EXPECT_EQ(r.Top, 0);
     EXPECT_EQ(r.Bottom, 18);
   }
+}
+
+// A reset node loses its children and its initialisation: the owner is
+// told, and asked for the node again when it is next reached. Without a
+// node the whole tree goes.
+TEST_F(PositionsTest, AResetNodeIsAskedForAgain)
+{
+  struct TResets {
+    std::vector<PLazyNode> Nodes;
+    void Reset(TBaseLazyTree*, PLazyNode Node) { Nodes.push_back(Node); }
+  } resets;
+  Tree->OnResetNode = TLTChangeEvent(&resets, &TResets::Reset);
+  Tree->SetNodeChildCount(nullptr, 2);
+  PLazyNode node = At("0");
+  Owner.InitStates[node] = {ivsHasChildren};
+  Owner.ChildCounts[node] = 2;
+  Tree->ToggleExpansion(node);
+  ASSERT_EQ(Tree->VisibleNodeCount(), 4u);
+  int inits = Owner.InitCount;
+  Tree->ResetNode(node);
+  EXPECT_EQ(resets.Nodes, std::vector<PLazyNode>{node});
+  EXPECT_EQ(node->ChildCount, 0u);
+  EXPECT_FALSE(node->Has(nfInitialized) || node->Has(nfExpanded) || node->Has(nfHasChildren));
+  EXPECT_EQ(Tree->VisibleNodeCount(), 2u);
+  EXPECT_EQ(Tree->RangeY(), 2 * int(Tree->DefaultNodeHeight()));
+  Tree->ToggleExpansion(node);
+  EXPECT_EQ(Owner.InitCount, inits + 1);
+  EXPECT_EQ(node->ChildCount, 2u);
+  EXPECT_TRUE(node->Has(nfExpanded));
+  Tree->ResetNode(nullptr);
+  EXPECT_EQ(Tree->RootNodeCount(), 0u);
+  EXPECT_EQ(resets.Nodes.size(), 1u);
 }
 
 TEST_F(PositionsTest, HeightsAreClampedToSixteenBits)

@@ -904,6 +904,8 @@ TEST_F(KeyTableTest, ShiftRangesKeepTheirAnchor)
       {"End Home End", "2 3 4"},
       {"End Home", "0 1 2"},
       {"Home End Home", "0 1 2"},
+      {"Home Home", "0 1 2"},  // the focus stays: nothing toggles
+      {"End Click2", "2"},
       {"Next Prior Next", "2 3 4"},
       {"Down Down Home", "0 1 2"},
       {"End Up Up Home", "0 1 2"},
@@ -930,6 +932,7 @@ TEST_F(KeyTableTest, ShiftRangesKeepTheirAnchor)
       if (ctrl)
         step = step.substr(4);
       if (step.rfind("Click", 0) == 0) {
+        Advance(2000);  // a click of its own, not the second of a double click
         Display->KeyDown(VK_SHIFT);
         if (ctrl)
           Display->KeyDown(VK_CONTROL);

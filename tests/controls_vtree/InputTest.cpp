@@ -955,6 +955,21 @@ TEST_F(KeyTableTest, ShiftRangesKeepTheirAnchor)
   }
 }
 
+// A Shift key without an anchor ranges from the first node: from nothing
+// focused, Shift+End selects every node.
+TEST_F(KeyTableTest, AShiftKeyWithoutAnAnchorStartsAtTheFirstNode)
+{
+  Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
+  Tree->SetFocus();
+  Tree->ClearTree();
+  Tree->SetRootNodeCount(5);
+  ASSERT_EQ(Tree->SelectionAnchor(), nullptr);
+  Press(VK_END, 0, "S");
+  EXPECT_EQ(Tree->SelectionAnchor(), Top(0));
+  EXPECT_EQ(Tree->FocusedNode(), Top(4));
+  EXPECT_EQ(Tree->SelectedCount(), 5u);
+}
+
 // With columns and the extended focus, Tab, Home, End, Left and Right walk
 // cells; the owner's refusal skips a cell.
 TEST_F(KeyTableTest, KeysWalkTheCellsOfAGrid)

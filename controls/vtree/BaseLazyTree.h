@@ -704,6 +704,7 @@ private:
   void AddToSelection(PLazyNode Node);
   void AddToSelection(const std::vector<PLazyNode>& Nodes);
   void RemoveFromSelection(PLazyNode Node);
+  void TakeOutOfSelection(PLazyNode Node, bool MarkOnly);
   void InternalClearSelection();
   void ResetRangeAnchor();
   void FocusShownColumn();
@@ -727,15 +728,18 @@ private:
   int NodeTop(PLazyNode Node);
   int NodeTopWithoutCache(PLazyNode Node) const;
   int ImagesWidth(PLazyNode Node, bool WithCheck, TColumnIndex Column);
-  void ApplyScrollBar(int Bar, bool Wanted, int Range, int Page, int Offset, bool DoRepaint);
+  int ApplyScrollBar(int Bar, int Range, int Page, int Offset, bool DoRepaint);
+  bool HorizontalScrollBarShown();
   void ToggleCallback(PLazyNode Node, bool Expand);
   // Slides the rows below Node's row by up to Height pixels (down to open).
   void AnimateToggle(PLazyNode Node, bool Expand, std::int64_t Height);
+  void FillToggleBand(HDC DC, const TRect& Band);
 
   // Cache internals (BaseLazyTreeCache.cpp).
   void AdoptFinishedCache();
 
   // Stream internals (BaseLazyTreeStream.cpp).
+  void ReadBaseChunk(TStream* Stream, int Version, PLazyNode Node, int ChunkSize);
   void WriteChunks(TStream* Stream, PLazyNode Node);
 
   // Sorting (BaseLazyTreeSortMove.cpp).

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "controls/vtree/BaseLazyTree.h"
+#include "controls/vtree/LazyTreeHeader.h"
+#include "controls/vtree/LazyTreeUtils.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/win/win.h"
@@ -36,8 +38,6 @@ void TBaseLazyTree::AnimateToggle(PLazyNode Node, bool Expand, std::int64_t Heig
   HDC dc = GetDC(Handle());
   auto release = ScopeExit([&] { ReleaseDC(Handle(), dc); });
   const TRect area(0, row.Bottom, width, height);
-  HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
-  auto freeBrush = ScopeExit([&] { DeleteObject(brush); });
   bool first = true;
   Animate(steps, FAnimationDuration, [&](int, int StepSize) {
     if (StepSize <= 0)
@@ -48,9 +48,29 @@ void TBaseLazyTree::AnimateToggle(PLazyNode Node, bool Expand, std::int64_t Heig
     if (first) {
       TRect band = Expand ? TRect(0, area.Top, width, std::min(area.Top + StepSize, height))
                           : TRect(0, std::max(area.Top, height - StepSize), width, height);
-      FillRect(dc, &band, brush);
+      FillToggleBand(dc, band);
       first = false;
     }
     return true;
   });
+}
+
+// The band a slide uncovers takes the colours the cells there are painted
+// with: each column's own, the tree's for a column that takes its parent's
+// and right of the last column.
+void TBaseLazyTree::FillToggleBand(HDC DC, const TRect& Band)
+{
+  FillSolid(DC, Band, Color());
+  if (!UseColumns())
+    return;
+  const TLazyTreeColumns& columns = FHeader->Columns();
+  for (TColumnIndex index : columns.VisibleColumns()) {
+    const TLazyTreeColumn* column = columns.Item(index);
+    if (column->Options().Contains(coParentColor))
+      continue;
+    int left = FOffsetX + column->Left();
+    TRect part(std::max(left, Band.Left), Band.Top, std::min(left + column->Width(), Band.Right), Band.Bottom);
+    if (part.Left < part.Right)
+      FillSolid(DC, part, column->Color());
+  }
 }

@@ -610,9 +610,11 @@ void TBaseLazyTree::ToggleVisibleRange(PLazyNode StartNode, PLazyNode EndNode)
     std::swap(first, last);
   PLazyNode anchor = FSelectionAnchor;
   std::vector<PLazyNode> add;
+  // Nodes taken out are only marked, so that a selection running empty on
+  // the way does not move the anchor the range turns around.
   auto toggle = [&](PLazyNode n) {
     if (n->Has(nfSelected))
-      RemoveFromSelection(n);
+      TakeOutOfSelection(n, true);
     else
       add.push_back(n);
   };
@@ -622,6 +624,7 @@ void TBaseLazyTree::ToggleVisibleRange(PLazyNode StartNode, PLazyNode EndNode)
     toggle(n);
   if (anchor && CompareNodePositions(last, anchor) > 0)
     toggle(last);
+  CompactOwnSelection();
   if (anchor && !anchor->Has(nfSelected) &&
       std::find(add.begin(), add.end(), anchor) == add.end())
     add.push_back(anchor);

@@ -278,6 +278,7 @@ void TBaseLazyTree::RemoveNode(PLazyNode Node, bool Reindex)
   LT_ASSERT(!FStates.Contains(tsIterating), "Deleting nodes during tree iteration leads to invalid pointers.");
   HaltCacheValidation();
   CancelEditOfFreedNode(Node);
+  int oldX = FOffsetX, oldY = FOffsetY;
   PLazyNode parent = Node->ParentNode;
   bool parentClearing = parent->Has(nfClearing);
   if (!parentClearing)
@@ -308,6 +309,9 @@ void TBaseLazyTree::RemoveNode(PLazyNode Node, bool Reindex)
     if (!IsUpdating()) {
       RequestCacheValidation();
       UpdateScrollBars(true);
+      // A shorter range pulled the rows down: every row is in a new place.
+      if ((oldX != FOffsetX || oldY != FOffsetY) && HasWindow())
+        Invalidate();
     }
   }
 }

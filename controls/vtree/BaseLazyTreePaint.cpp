@@ -6,6 +6,7 @@
 #include "controls/vtree/AlphaBlend.h"
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/LazyTreeHeader.h"
+#include "controls/vtree/LazyTreeUtils.h"
 #include "controls/vtree/NodeWalk.h"
 #include "platform/base/ModuleLoader.h"
 #include "platform/base/MulDiv.h"
@@ -61,13 +62,6 @@ private:
   HGDIOBJ FOld = nullptr;
   int FWidth = 0, FHeight = 0;
 };
-
-void FillSolid(HDC DC, const TRect& R, TColor Color)
-{
-  HBRUSH brush = CreateSolidBrush(ColorToRGB(Color));
-  FillRect(DC, &R, brush);
-  DeleteObject(brush);
-}
 
 // A 9 x 9 button picture of the library's resources, drawn at (0, 0).
 void CopyButtonResource(HDC DC, const char* Name)

@@ -170,7 +170,8 @@ void TBaseLazyTree::ExpandSubtree(PLazyNode Node)
   while (run && run != stop) {
     if (!run->Has(nfInitialized))
       InitializeNode(run);
-    if (!run->Has(nfExpanded) && run->Has(nfHasChildren))
+    // Leaves too: the owner is asked for every node and may give it children.
+    if (!run->Has(nfExpanded))
       ToggleExpansion(run);
     run = NextNode(run);
   }
@@ -188,7 +189,9 @@ void TBaseLazyTree::CollapseSubtree(PLazyNode Node)
     EndUpdate();
     ChangeStates({}, {tsCollapsing});
   });
-  PLazyNode run = LastDescendantOfRaw(Node);
+  // What is not shown keeps its expansion: the walk starts at the last row
+  // shown under the node.
+  PLazyNode run = LastVisibleDescendantOfRaw(Node);
   while (run && run != Node) {
     PLazyNode prior = PreviousNodeRaw(run);
     if (run->Has(nfExpanded) && run->Has(nfHasChildren))
@@ -395,7 +398,8 @@ bool TBaseLazyTree::BringNodeIntoView(PLazyNode Node, bool Center, bool Horizont
   for (PLazyNode p = Node->ParentNode; p != FRoot; p = p->ParentNode)
     if (!p->Has(nfExpanded))
       ToggleExpansion(p);
-  TRect r = NodeDisplayRect(Node, NoColumn, !HasMiscOption(toGridExtensions));
+  // The focused cell is what the user looks for, in whichever column it lies.
+  TRect r = NodeDisplayRect(Node, UseColumns() ? FFocusedColumn : NoColumn, !HasMiscOption(toGridExtensions));
   int clientHeight = HasWindow() ? ClientHeight() : Height();
   int clientWidth = HasWindow() ? ClientWidth() : Width();
   bool scrolled = false;
@@ -404,6 +408,10 @@ bool TBaseLazyTree::BringNodeIntoView(PLazyNode Node, bool Center, bool Horizont
     newY = FOffsetY - r.Top + (Center ? clientHeight / 2 : 0);
     scrolled = true;
   } else if (r.Bottom > clientHeight || Center) {
+    // Rows wider than the client area bring the horizontal bar, which would
+    // cover a row placed at the very bottom.
+    if (!UseColumns() && !HorizontalScrollBarShown() && FRangeX > clientWidth)
+      clientHeight -= GetSystemMetrics(SM_CYHSCROLL);
     int target = Center ? clientHeight / 2 : clientHeight;
     int bottom = Center ? (r.Top + r.Bottom) / 2 : r.Bottom;
     newY = FOffsetY + (target - bottom);
@@ -488,13 +496,14 @@ void TBaseLazyTree::UpdateScrollBars(bool DoRepaint)
 }
 
 // One bar: shown with its range while something can scroll (or always, then
-// disabled when nothing can), hidden otherwise.
-void TBaseLazyTree::ApplyScrollBar(int Bar, bool Wanted, int Range, int Page, int Offset, bool DoRepaint)
+// disabled when nothing can), hidden with an empty range otherwise. Answers
+// the position the platform kept, which a shrunken range may have lowered.
+int TBaseLazyTree::ApplyScrollBar(int Bar, int Range, int Page, int Offset, bool DoRepaint)
 {
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   info.fMask = SIF_ALL;
-  if (Wanted && (Page < Range || FScrollBarOptions->AlwaysVisible())) {
+  if (Page < Range || FScrollBarOptions->AlwaysVisible()) {
     info.nMin = 0;
     info.nMax = Range;
     info.nPage = UINT(std::max(0, Page + 1));
@@ -504,10 +513,20 @@ void TBaseLazyTree::ApplyScrollBar(int Bar, bool Wanted, int Range, int Page, in
     ShowScrollBar(Handle(), Bar, TRUE);
     SetScrollInfo(Handle(), Bar, &info, DoRepaint);
   } else {
+    // A hidden bar has nothing to redraw.
     ShowScrollBar(Handle(), Bar, FALSE);
+    SetScrollInfo(Handle(), Bar, &info, FALSE);
   }
+  return GetScrollPos(Handle(), Bar);
 }
 
+bool TBaseLazyTree::HorizontalScrollBarShown()
+{
+  return HasWindow() && (GetWindowLongPtr(Handle(), GWL_STYLE) & WS_HSCROLL) != 0;
+}
+
+// The offsets follow the position the platform ends up with: content that
+// shrank under a scrolled tree comes back into view.
 void TBaseLazyTree::UpdateHorizontalScrollBar(bool DoRepaint)
 {
   if (!HasWindow())
@@ -518,7 +537,12 @@ void TBaseLazyTree::UpdateHorizontalScrollBar(bool DoRepaint)
     FRangeX = WidestRowInView();
   }
   TScrollStyle bars = FScrollBarOptions->ScrollBars();
-  ApplyScrollBar(SB_HORZ, bars == ssHorizontal || bars == ssBoth, FRangeX, ClientWidth(), FOffsetX, DoRepaint);
+  if (bars == ssHorizontal || bars == ssBoth) {
+    SetOffsetX(-ApplyScrollBar(SB_HORZ, FRangeX, ClientWidth(), FOffsetX, DoRepaint));
+  } else {
+    ShowScrollBar(Handle(), SB_HORZ, FALSE);
+    SetOffsetX(FOffsetX);
+  }
 }
 
 void TBaseLazyTree::UpdateVerticalScrollBar(bool DoRepaint)
@@ -528,5 +552,10 @@ void TBaseLazyTree::UpdateVerticalScrollBar(bool DoRepaint)
   if (FRoot->SubtreeHeight < FDefaultNodeHeight)
     FRoot->SubtreeHeight = FDefaultNodeHeight;
   TScrollStyle bars = FScrollBarOptions->ScrollBars();
-  ApplyScrollBar(SB_VERT, bars == ssVertical || bars == ssBoth, RangeY(), ClientHeight(), FOffsetY, DoRepaint);
+  if (bars == ssVertical || bars == ssBoth) {
+    SetOffsetY(-ApplyScrollBar(SB_VERT, RangeY(), ClientHeight(), FOffsetY, DoRepaint));
+  } else {
+    ShowScrollBar(Handle(), SB_VERT, FALSE);
+    SetOffsetY(FOffsetY);
+  }
 }

@@ -66,18 +66,24 @@ void TBaseLazyTree::RemoveFromSelection(PLazyNode Node)
   LT_ASSERT(Node, "Node must not be nil!");
   if (!Node->Has(nfSelected))
     return;
+  TakeOutOfSelection(Node, IsUpdating());
+  if (FSelectionCount == 0)
+    ResetRangeAnchor();
+}
+
+// Unselects a node; a marked entry stays in the array until it is packed.
+void TBaseLazyTree::TakeOutOfSelection(PLazyNode Node, bool MarkOnly)
+{
   TWorkerPause pause(this);
   Node->StateBits &= ~nfSelected;
   int index = FindInSelection(Node);
   if (index >= 0) {
-    if (IsUpdating())
+    if (MarkOnly)
       FSelection[std::size_t(index)] = reinterpret_cast<PLazyNode>(Key(Node) | 1);
     else
       FSelection.erase(FSelection.begin() + index);
   }
   --FSelectionCount;
-  if (FSelectionCount == 0)
-    ResetRangeAnchor();
 }
 
 // Clearing without notice: a range started next begins at the focused node,

@@ -209,64 +209,81 @@ void TBaseLazyTree::ReadNodeChunk(TStream* Stream, int Version, PLazyNode Node, 
     std::int64_t subStart = Stream->Position();
     if (sub.ChunkSize < 0 || sub.ChunkSize > end - subStart)
       RaiseTreeError(hcTFCorruptStream2);
-    if (sub.ChunkType == BaseChunk) {
-      int bodySize = Version >= 2 ? kBodyV2 : kBodyV1;
-      if (sub.ChunkSize < bodySize)
-        RaiseTreeError(hcTFCorruptStream2);
-      std::uint8_t body[kBodyV2] = {};
-      Stream->ReadBuffer(body, bodySize);
-      std::uint32_t count = std::uint32_t(GetInt(body));
-      std::uint32_t height = std::uint32_t(GetInt(body + 4));
-      std::uint16_t states;
-      int rest = 8;
-      if (Version >= 2) {
-        std::memcpy(&states, body + 8, 2);
-        rest = 10;
-      } else {
-        // Version 1 kept one byte; its bit 7 meant selected.
-        states = body[8];
-        states = (states & 0x80) ? std::uint16_t(states | nfVisible | nfSelected) : std::uint16_t(states | nfVisible);
-        rest = 9;
-      }
-      std::int64_t childBytes = sub.ChunkSize - bodySize;
-      int smallest = Version >= 2 ? kSmallestNodeV2 : kSmallestNodeV1;
-      if (height < 1 || height > 65535 || count > childBytes / smallest)
-        RaiseTreeError(hcTFCorruptStream2);
-      // Out of the ancestors' sums with the old states, back in with the new.
-      AdjustTotalHeight(Node, 0, false);
-      Node->StateBits = std::uint16_t(states & ~(nfChecking | nfClipMarked | nfDeleting | nfUserDataInit |
-                                                 nfHeightMeasured | nfClearing));
-      Node->NodeHeight = std::uint16_t(height);
-      AdjustTotalHeight(Node, height, false);
-      Node->LineAlignment = body[rest];
-      Node->NodeCheckState = body[rest + 1] <= csMixedPressed ? body[rest + 1] : std::uint8_t(csUncheckedNormal);
-      Node->CheckKind = body[rest + 2];
-      std::int64_t baseEnd = subStart + sub.ChunkSize;
-      for (std::uint32_t i = 0; i < count; ++i) {
-        PLazyNode child = AllocateNode();
-        ConnectNode(child, Node, amAddChildLast, this);
-        ReadNodeChunk(Stream, Version, child, baseEnd);
-      }
-    } else {
-      ReadSubChunk(Stream, Version, Node, sub.ChunkType, sub.ChunkSize);
-      // Whatever a handler read, the next sub-chunk starts behind this one.
-      if (Stream->Position() != subStart + sub.ChunkSize)
-        Stream->Seek(subStart + sub.ChunkSize, soBeginning);
-    }
+    ReadSubChunk(Stream, Version, Node, sub.ChunkType, sub.ChunkSize);
+    // Whatever a descendant's reader took, the next sub-chunk starts behind
+    // this one. Bytes a base chunk holds behind its children are read as
+    // further sub-chunks of the node.
+    if (sub.ChunkType != BaseChunk && Stream->Position() != subStart + sub.ChunkSize)
+      Stream->Seek(subStart + sub.ChunkSize, soBeginning);
   }
   if (Stream->Position() != end)
     RaiseTreeError(hcTFCorruptStream2);
 }
 
-bool TBaseLazyTree::ReadSubChunk(TStream* Stream, int, PLazyNode Node, int ChunkType, int ChunkSize)
+bool TBaseLazyTree::ReadSubChunk(TStream* Stream, int Version, PLazyNode Node, int ChunkType, int ChunkSize)
 {
-  if (ChunkType == UserChunk) {
-    if (ChunkSize <= 0)
+  switch (ChunkType) {
+    case BaseChunk:
+      ReadBaseChunk(Stream, Version, Node, ChunkSize);
       return true;
-    std::int64_t start = Stream->Position();
-    DoLoadUserData(Node, Stream);
-    return Stream->Position() != start;
+    case UserChunk: {
+      if (ChunkSize <= 0)
+        return true;
+      std::int64_t start = Stream->Position();
+      DoLoadUserData(Node, Stream);
+      bool advanced = Stream->Position() != start;
+      // A handler that read too little or too much leaves the stream at the chunk's end.
+      if (Stream->Position() != start + ChunkSize)
+        Stream->Seek(start + ChunkSize, soBeginning);
+      return advanced;
+    }
+    default:
+      Stream->Seek(std::int64_t(ChunkSize), soCurrent);
+      return false;
   }
-  Stream->Seek(std::int64_t(ChunkSize), soCurrent);
-  return false;
+}
+
+// The node's stored fields, then its children's node chunks, all inside the
+// chunk: a size beyond the stream's end is corrupt data, also when a
+// descendant reads the chunk itself.
+void TBaseLazyTree::ReadBaseChunk(TStream* Stream, int Version, PLazyNode Node, int ChunkSize)
+{
+  std::int64_t start = Stream->Position();
+  int bodySize = Version >= 2 ? kBodyV2 : kBodyV1;
+  if (ChunkSize < bodySize || ChunkSize > Stream->Size() - start)
+    RaiseTreeError(hcTFCorruptStream2);
+  std::uint8_t body[kBodyV2] = {};
+  Stream->ReadBuffer(body, bodySize);
+  std::uint32_t count = std::uint32_t(GetInt(body));
+  std::uint32_t height = std::uint32_t(GetInt(body + 4));
+  std::uint16_t states;
+  int rest = 8;
+  if (Version >= 2) {
+    std::memcpy(&states, body + 8, 2);
+    rest = 10;
+  } else {
+    // Version 1 kept one byte; its bit 7 meant selected.
+    states = body[8];
+    states = (states & 0x80) ? std::uint16_t(states | nfVisible | nfSelected) : std::uint16_t(states | nfVisible);
+    rest = 9;
+  }
+  std::int64_t childBytes = ChunkSize - bodySize;
+  int smallest = Version >= 2 ? kSmallestNodeV2 : kSmallestNodeV1;
+  if (height < 1 || height > 65535 || count > childBytes / smallest)
+    RaiseTreeError(hcTFCorruptStream2);
+  // Out of the ancestors' sums with the old states, back in with the new.
+  AdjustTotalHeight(Node, 0, false);
+  Node->StateBits = std::uint16_t(states & ~(nfChecking | nfClipMarked | nfDeleting | nfUserDataInit |
+                                             nfHeightMeasured | nfClearing));
+  Node->NodeHeight = std::uint16_t(height);
+  AdjustTotalHeight(Node, height, false);
+  Node->LineAlignment = body[rest];
+  Node->NodeCheckState = body[rest + 1] <= csMixedPressed ? body[rest + 1] : std::uint8_t(csUncheckedNormal);
+  Node->CheckKind = body[rest + 2];
+  std::int64_t end = start + ChunkSize;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    PLazyNode child = AllocateNode();
+    ConnectNode(child, Node, amAddChildLast, this);
+    ReadNodeChunk(Stream, Version, child, end);
+  }
 }

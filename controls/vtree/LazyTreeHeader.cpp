@@ -92,6 +92,15 @@ TColor TLTHeader::ColumnsParentColor() const { return FTree ? FTree->Color() : c
 
 int TLTHeader::ColumnsOffsetX() const { return FTree ? FTree->OffsetX() : 0; }
 
+// Without a window no size handling runs: columns laid out before the tree
+// is shown share out its Width as it stands.
+int TLTHeader::ColumnsClientWidth() const
+{
+  if (FTree && !FTree->HandleAllocated())
+    return FTree->Width();
+  return FClientWidth;
+}
+
 TRect TLTHeader::ColumnsHeaderRect() const { return FTree ? FTree->HeaderRect() : TRect(); }
 
 void TLTHeader::ColumnsStructureChanged()

@@ -106,7 +106,8 @@ public:
   void Invalidate(TColumnIndex Column, bool ExpandToRight = false);
   TLTDragImage& DragImage() { return FDragImage; }
 
-  // The room the auto-size rule shares out: the tree's client width.
+  // The room the auto-size rule shares out: the tree's client width as its
+  // own size handling last saw it, or its Width while it has no window.
   void SetClientWidth(int Value) { FClientWidth = Value; }
 
   // Called after the header rectangle is recomputed with its new width: the
@@ -140,7 +141,7 @@ public:
   void LoadFromStream(TStream* Stream);
 
   // ILazyColumnsHost
-  int ColumnsClientWidth() const override { return FClientWidth; }
+  int ColumnsClientWidth() const override;
   bool ColumnsLoading() const override { return TreeLoading(); }
   TBiDiMode ColumnsParentBiDiMode() const override;
   TColor ColumnsParentColor() const override;

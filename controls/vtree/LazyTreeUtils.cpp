@@ -50,6 +50,13 @@ std::uint32_t PlatformColorOf(TColor Color)
   return ColorToRGB(Color);
 }
 
+void FillSolid(HDC DC, const TRect& R, TColor Color)
+{
+  HBRUSH brush = CreateSolidBrush(ColorToRGB(Color));
+  FillRect(DC, &R, brush);
+  DeleteObject(brush);
+}
+
 HBITMAP NewTopDownBitmap(int Width, int Height, std::uint32_t** Bits)
 {
   BITMAPINFO info{};

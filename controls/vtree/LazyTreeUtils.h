@@ -1,5 +1,5 @@
-// Small routines the tree shares: pointer sort, rectangle normalisation and
-// the platform value of a colour, a top-down 32-bit bitmap.
+// Small routines the tree shares: pointer sort, rectangle normalisation, the
+// platform value of a colour, a solid fill and a top-down 32-bit bitmap.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,9 @@ TRect NormalizeRect(const TRect& Source);
 // clNone gives the platform's "none" (0xFFFFFFFF), clDefault its default
 // (0xFF000000); anything else its RGB value.
 std::uint32_t PlatformColorOf(TColor Color);
+
+// Fills R with a solid brush of Color.
+void FillSolid(HDC DC, const TRect& R, TColor Color);
 
 // A top-down 32-bit DIB section of Width x Height; its pixels in *Bits when asked.
 HBITMAP NewTopDownBitmap(int Width, int Height, std::uint32_t** Bits = nullptr);

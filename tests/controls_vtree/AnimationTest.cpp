@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "controls/vtree/LazyTreeHeader.h"
 #include "controls/vtree/StepAnimation.h"
 #include "platform/base/VirtualClock.h"
 #include "TreeTestSupport.h"
@@ -206,6 +207,27 @@ TEST_F(ToggleAnimationTest, CollapsingSlidesTheRowsBelowUpOverTheTreeColour)
     ASSERT_EQ(Pixel(y), below) << "row " << y;
   EXPECT_FALSE(At("0")->Has(nfExpanded));
   EXPECT_EQ(Owner.Count("collapsed 0"), 1);
+}
+
+// With header columns the band that opens is filled column by column: each
+// column's own colour, the tree colour for a column that takes its parent's
+// and right of the last column.
+TEST_F(ToggleAnimationTest, TheOpeningBandTakesEachColumnsColour)
+{
+  TLazyTreeColumns& columns = Tree->Header().Columns();
+  for (int width : {100, 100, 80})
+    columns.Add()->SetWidth(width);
+  columns.Item(0)->SetColor(TColor(0x00FF00));
+  columns.Item(2)->SetColor(TColor(0xFFFF00));
+  Application()->ProcessMessages();
+  auto pixel = [&](int X, int Y) { return Display->Pixel(Tree->Handle(), X, Y); };
+  const std::uint32_t tree = pixel(290, 199);
+  std::vector<std::uint32_t> band;
+  Toggle([&] {
+    for (int x : {50, 150, 250, 290})
+      band.push_back(pixel(x, 18));
+  });
+  EXPECT_EQ(band, (std::vector<std::uint32_t>{0x00FF00, tree, 0x00FFFF, tree}));
 }
 
 TEST_F(ToggleAnimationTest, NoSlideInsideAnUpdateOrWithoutTheOption)

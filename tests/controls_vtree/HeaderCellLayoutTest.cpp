@@ -45,6 +45,13 @@ TEST(HeaderCellLayout, PlacesCaptionGlyphAndSortGlyph)
       {"glyph left of the caption", Cell(cell, 30, 16, 0, taLeftJustify), {26, 2, 58, 15}, {6, 1}, {30, 2}},
       {"glyph above a centred caption", Cell(TRect(0, 0, 100, 40), 30, 16, 0, taCenter, blGlyphTop),
        {34, 23, 66, 36}, {42, 3}, {70, 12}},
+      {"glyph below a centred caption", Cell(TRect(0, 0, 100, 40), 30, 16, 0, taCenter, blGlyphBottom),
+       {34, 3, 66, 16}, {42, 20}, {0, 0}},
+      {"glyph right of the caption", Cell(cell, 30, 16, 0, taLeftJustify, blGlyphRight), {6, 2, 38, 15}, {42, 1},
+       {0, 0}},
+      {"right: glyph left of the caption", Cell(cell, 30, 16, 0, taRightJustify), {62, 2, 94, 15}, {42, 1}, {0, 0}},
+      {"narrow: glyph pulled in, caption cut before it", Cell(narrow, 30, 16, 0, taLeftJustify, blGlyphRight),
+       {6, 2, 18, 15}, {22, 1}, {0, 0}},
   };
   for (const TLayoutCase& c : cases) {
     SCOPED_TRACE(c.Name);

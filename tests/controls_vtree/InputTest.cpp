@@ -3,7 +3,10 @@
 // messages that screen tools and dialogs send.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -332,22 +335,138 @@ TEST_F(SearchTest, ABackspaceAfterOneLetterOnlyRestartsTheTimer)
   EXPECT_EQ(Tree->SearchText(), "");
 }
 
-TEST_F(InputTest, SpaceOnACheckBoxThenAClickElsewhereBeforeTheReleaseChecksNothing)
+// Where the search starts, which way it walks and which nodes it visits:
+// bar, baz and cat, with a collapsed child of cat named bar as well. Steps
+// are letters typed, or a digit that moves the focus to that top-level node.
+TEST_F(SearchTest, StartDirectionAndWalkDecideTheNodeFound)
+{
+  struct TCase {
+    TLTSearchStart Start;
+    TLTSearchDirection Direction;
+    TLTIncrementalSearch Walk;
+    unsigned Focus;
+    const char* Steps;
+    const char* Found;
+  } cases[] = {
+      {ssFocusedNode, sdForward, isAll, 0, "b", "1"},
+      {ssAlwaysStartOver, sdForward, isAll, 0, "b", "0"},
+      {ssFocusedNode, sdBackward, isAll, 2, "b", "1"},
+      {ssLastHit, sdForward, isVisibleOnly, 2, "b2b", "1"},
+      {ssFocusedNode, sdForward, isVisibleOnly, 2, "b2b", "0"},
+      {ssFocusedNode, sdForward, isAll, 2, "b", "2.0"},
+      {ssFocusedNode, sdForward, isVisibleOnly, 2, "b", "0"},
+  };
+  Tree->SetNodeChildCount(Top(2), 1);
+  for (const TCase& c : cases) {
+    Advance(2000);  // the last search has ended
+    Tree->SetExpanded(Top(2), false);
+    Tree->SetIncrementalSearchStart(c.Start);
+    Tree->SetIncrementalSearchDirection(c.Direction);
+    Tree->SetIncrementalSearch(c.Walk);
+    Tree->SetFocusedNode(Top(c.Focus));
+    for (const char* p = c.Steps; *p; ++p) {
+      if (*p >= '0' && *p <= '9')
+        Tree->SetFocusedNode(Top(unsigned(*p - '0')));
+      else
+        Type(std::string(1, *p));
+    }
+    EXPECT_EQ(TTreeOwner::Name(Tree->FocusedNode()), c.Found) << c.Steps << " from " << c.Focus;
+  }
+}
+
+// The right and the middle button select only under their options, and a
+// move the owner refuses leaves focus and selection where they were.
+TEST_F(InputTest, WhichPressesMoveTheFocus)
+{
+  struct TRefuser {
+    bool Refuse = false;
+    void FocusChanging(TBaseLazyTree*, PLazyNode, PLazyNode, TColumnIndex, TColumnIndex, bool& Allowed)
+    {
+      Allowed = !Refuse;
+    }
+  } refuser;
+  Tree->OnFocusChanging = TLTFocusChangingEvent(&refuser, &TRefuser::FocusChanging);
+  struct TCase {
+    int Button;  // 0 left, 1 right, 2 middle
+    TLTSelectionOptions Options;
+    bool Refuse;
+    bool Moves;
+  } cases[] = {
+      {0, {}, false, true}, {0, {}, true, false},
+      {1, {}, false, false}, {1, {toRightClickSelect}, false, true},
+      {2, {}, false, false}, {2, {toMiddleClickSelect}, false, true},
+  };
+  const TLTSelectionOptions base = Tree->TreeOptions()->SelectionOptions();
+  Tree->SetRootNodeCount(5);
+  for (const TCase& c : cases) {
+    Advance(2000);  // no double click with the last case's press
+    refuser.Refuse = false;
+    Tree->SetFocusedNode(Top(0));
+    Tree->ClearSelection();
+    Tree->TreeOptions()->SetSelectionOptions(base + c.Options);
+    refuser.Refuse = c.Refuse;
+    TPoint at = Screen(LabelCentre(Top(3)));
+    Display->Click(at.x, at.y, c.Button);
+    Pump();
+    EXPECT_EQ(Tree->FocusedNode(), c.Moves ? Top(3) : Top(0)) << "button " << c.Button << " refused " << c.Refuse;
+    EXPECT_EQ(Top(3)->Has(nfSelected), c.Moves) << "button " << c.Button << " refused " << c.Refuse;
+  }
+  Tree->TreeOptions()->SetSelectionOptions(base);
+  Tree->OnFocusChanging = {};
+}
+
+// The owner's key action sees every key first: it may turn one key into
+// another or take it away from the tree.
+TEST_F(InputTest, TheKeyActionRewritesOrSwallowsAKey)
+{
+  struct TOwner {
+    void KeyAction(TBaseLazyTree*, WORD& Key, TShiftState&, bool& DoDefault)
+    {
+      if (Key == VK_DOWN)
+        Key = VK_END;
+      DoDefault = Key != VK_HOME;
+    }
+  } owner;
+  Tree->OnKeyAction = TLTKeyActionEvent(&owner, &TOwner::KeyAction);
+  Tree->SetRootNodeCount(5);
+  ClickAt(LabelCentre(Top(2)));
+  Key(VK_DOWN);
+  EXPECT_EQ(Tree->FocusedNode(), Top(4));
+  Key(VK_HOME);
+  EXPECT_EQ(Tree->FocusedNode(), Top(4));
+  Tree->OnKeyAction = {};
+}
+
+// Space pressed on a check box, then a click on another node or another key
+// before the release: the box shows its normal image again (at once for the
+// key) and the release checks nothing.
+TEST_F(InputTest, SpaceOnACheckBoxThenAClickOrAKeyBeforeTheReleaseChecksNothing)
 {
   Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toCheckSupport);
   Tree->SetRootNodeCount(2);
   Top(0)->CheckKind = ctCheckBox;
   Tree->OnChecked = TLTChangeEvent(&Rec, &TRecorder::NodeChecked);
-  ClickAt(LabelCentre(Top(0)));
-  Display->KeyDown(VK_SPACE, ' ');
-  Pump();
-  EXPECT_EQ(Top(0)->NodeCheckState, csUncheckedPressed);
-  ClickAt(LabelCentre(Top(1)));
-  Display->KeyUp(VK_SPACE);
-  Pump();
-  EXPECT_EQ(Top(0)->NodeCheckState, csUncheckedNormal);
-  EXPECT_EQ(Rec.Checked, 0);
+  for (bool byKey : {false, true}) {
+    Advance(2000);  // no double click with the last press
+    ClickAt(LabelCentre(Top(0)));
+    Display->KeyDown(VK_SPACE, ' ');
+    Pump();
+    EXPECT_EQ(Top(0)->NodeCheckState, csUncheckedPressed);
+    if (byKey) {
+      Key(VK_DOWN);
+      EXPECT_EQ(Top(0)->NodeCheckState, csUncheckedNormal);
+      EXPECT_EQ(Tree->PressedCheckNode(), nullptr);
+    } else {
+      ClickAt(LabelCentre(Top(1)));
+    }
+    EXPECT_EQ(Tree->FocusedNode(), Top(1)) << byKey;
+    Display->KeyUp(VK_SPACE);
+    Pump();
+    EXPECT_EQ(Top(0)->NodeCheckState, csUncheckedNormal) << byKey;
+    EXPECT_EQ(Rec.Checked, 0) << byKey;
+  }
   // Pressed and released on the focused node, the space checks the box.
+  Advance(2000);
   ClickAt(LabelCentre(Top(0)));
   Key(VK_SPACE, ' ');
   EXPECT_EQ(Top(0)->NodeCheckState, csCheckedNormal);
@@ -770,6 +889,87 @@ TEST_F(KeyTableTest, EachKeyMovesFocusSelectionExpansionAndOffsetAsItShould)
   Tree->OnGetPopupMenu = {};
 }
 
+// From a click on node 2 of 5, Shift with keys and clicks: every range runs
+// from node 2, however often the selection turns over under it. Node 3 shows
+// three children in the cases that say so.
+TEST_F(KeyTableTest, ShiftRangesKeepTheirAnchor)
+{
+  Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
+  Tree->SetFocus();
+  struct TCase {
+    const char* Steps;  // each with Shift held: a key, or "ClickN" on node N, with Ctrl too as "CtrlClickN"
+    const char* Selected;
+    bool Children = false;
+  } cases[] = {
+      {"End Home End", "2 3 4"},
+      {"End Home", "0 1 2"},
+      {"Home End Home", "0 1 2"},
+      {"Home Home", "0 1 2"},  // the focus stays: nothing toggles
+      {"End Click2", "2"},
+      {"Next Prior Next", "2 3 4"},
+      {"Down Down Home", "0 1 2"},
+      {"End Up Up Home", "0 1 2"},
+      {"Down Down Down Left", "2 3", true},
+      {"Click4 Home End", "2 3 4"},
+      {"Home Click4", "2 3 4"},
+      {"Click0 End", "2 3 4"},
+      {"Home CtrlClick4", "0 1 2 3 4"},
+  };
+  const std::map<std::string, BYTE> keys = {{"End", VK_END}, {"Home", VK_HOME}, {"Up", VK_UP}, {"Down", VK_DOWN},
+                                            {"Next", VK_NEXT}, {"Prior", VK_PRIOR}, {"Left", VK_LEFT}};
+  for (const TCase& c : cases) {
+    Advance(2000);  // no double click with the last case's press
+    Tree->ClearTree();
+    Tree->SetRootNodeCount(5);
+    if (c.Children) {
+      Tree->SetNodeChildCount(Top(3), 3);
+      Tree->SetExpanded(Top(3), true);
+    }
+    ClickAt(LabelCentre(Top(2)));
+    std::istringstream steps(c.Steps);
+    for (std::string step; steps >> step;) {
+      bool ctrl = step.rfind("Ctrl", 0) == 0;
+      if (ctrl)
+        step = step.substr(4);
+      if (step.rfind("Click", 0) == 0) {
+        Advance(2000);  // a click of its own, not the second of a double click
+        Display->KeyDown(VK_SHIFT);
+        if (ctrl)
+          Display->KeyDown(VK_CONTROL);
+        ClickAt(LabelCentre(Top(unsigned(std::stoul(step.substr(5))))));
+        if (ctrl)
+          Display->KeyUp(VK_CONTROL);
+        Display->KeyUp(VK_SHIFT);
+        Pump();
+      } else {
+        Press(keys.at(step), 0, "S");
+      }
+    }
+    std::string selected;
+    for (PLazyNode n = Tree->FirstTopLevelNodeRaw(); n; n = Tree->NextNodeRaw(n))
+      if (n->Has(nfSelected))
+        selected += (selected.empty() ? "" : " ") + TTreeOwner::Name(n);
+    EXPECT_EQ(selected, c.Selected) << c.Steps;
+    EXPECT_EQ(Tree->SelectedCount(), unsigned(std::count(selected.begin(), selected.end(), ' ') + 1)) << c.Steps;
+    EXPECT_EQ(Tree->SelectionAnchor(), Top(2)) << c.Steps;
+  }
+}
+
+// A Shift key without an anchor ranges from the first node: from nothing
+// focused, Shift+End selects every node.
+TEST_F(KeyTableTest, AShiftKeyWithoutAnAnchorStartsAtTheFirstNode)
+{
+  Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
+  Tree->SetFocus();
+  Tree->ClearTree();
+  Tree->SetRootNodeCount(5);
+  ASSERT_EQ(Tree->SelectionAnchor(), nullptr);
+  Press(VK_END, 0, "S");
+  EXPECT_EQ(Tree->SelectionAnchor(), Top(0));
+  EXPECT_EQ(Tree->FocusedNode(), Top(4));
+  EXPECT_EQ(Tree->SelectedCount(), 5u);
+}
+
 // With columns and the extended focus, Tab, Home, End, Left and Right walk
 // cells; the owner's refusal skips a cell.
 TEST_F(KeyTableTest, KeysWalkTheCellsOfAGrid)
@@ -942,6 +1142,28 @@ TEST_F(InputTest, KeysAndTheBandGiveTheFocusToTheMainColumn)
   EXPECT_EQ(Tree->FocusedColumn(), 2);
   Display->Release();
   Pump();
+}
+
+// A press below the rows and a move past the drag threshold start the band
+// only while drawing a selection is allowed.
+TEST_F(InputTest, TheBandStartsOnlyWhileDrawingASelectionIsAllowed)
+{
+  Tree->SetRootNodeCount(6);
+  Tree->SetFocus();
+  for (bool disabled : {false, true}) {
+    TLTSelectionOptions options{toMultiSelect};
+    Tree->TreeOptions()->SetSelectionOptions(disabled ? options + toDisableDrawSelection : options);
+    TPoint from = Screen(TPoint(150, 150)), to = Screen(TPoint(10, 10));
+    Display->MoveMouse(from.x, from.y);
+    Display->Press();
+    Display->MoveMouse(to.x, to.y);
+    Pump();
+    EXPECT_EQ(Tree->TreeStates().Contains(tsDrawSelecting), !disabled) << "disabled " << disabled;
+    EXPECT_EQ(Tree->SelectedCount() > 0, !disabled) << "disabled " << disabled;
+    Display->Release();
+    Pump();
+    Tree->ClearSelection();
+  }
 }
 
 // Scrolling sideways repaints the header also without a horizontal scroll

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "TreeTestSupport.h"
 
@@ -114,6 +115,179 @@ TEST_F(PositionsTest, CollapsingWithAutoFreeAsksForTheChildrenAgain)
   Tree->ToggleExpansion(n);
   EXPECT_EQ(Owner.InitChildrenCount, 2);
   EXPECT_EQ(Tree->VisibleNodeCount(), 4u);
+}
+
+namespace {
+
+// Names the nodes the tree asks about expanding and collapsing, in order.
+struct TToggleAsker {
+  std::string Asked;
+  bool Allow = true;
+  void Expanding(TBaseLazyTree*, PLazyNode Node, bool& Allowed)
+  {
+    Asked += " +" + TTreeOwner::Name(Node);
+    Allowed = Allow;
+  }
+  void Collapsing(TBaseLazyTree*, PLazyNode Node, bool& Allowed)
+  {
+    Asked += " -" + TTreeOwner::Name(Node);
+    Allowed = Allow;
+  }
+};
+
+}  // namespace
+
+// An owner that refuses keeps the node as it is: no toggle, no notice, no
+// change of the shown rows.
+TEST_F(PositionsTest, AnOwnersRefusalKeepsTheNodeAsItIs)
+{
+  TToggleAsker asker;
+  Tree->OnExpanding = TLTChangingEvent(&asker, &TToggleAsker::Expanding);
+  Tree->OnCollapsing = TLTChangingEvent(&asker, &TToggleAsker::Collapsing);
+  Tree->SetNodeChildCount(nullptr, 2);
+  Tree->SetNodeChildCount(At("0"), 3);
+  PLazyNode node = At("0");
+  asker.Allow = false;
+  Tree->ToggleExpansion(node);
+  EXPECT_FALSE(node->Has(nfExpanded));
+  EXPECT_EQ(Tree->VisibleNodeCount(), 2u);
+  asker.Allow = true;
+  Tree->ToggleExpansion(node);
+  ASSERT_TRUE(node->Has(nfExpanded));
+  asker.Allow = false;
+  Tree->ToggleExpansion(node);
+  EXPECT_TRUE(node->Has(nfExpanded));
+  EXPECT_EQ(Tree->VisibleNodeCount(), 5u);
+  EXPECT_EQ(asker.Asked, " +0 +0 -0");
+  EXPECT_EQ(Owner.Count("expanded"), 1);
+  EXPECT_EQ(Owner.Count("collapsed"), 0);
+}
+
+// 0 (0.0 a leaf, 0.1 with 0.1.0 and 0.1.1), 1 (1.0): expanding a subtree asks
+// for every node of its walk, leaves too, and stops at the next branch.
+TEST_F(PositionsTest, ExpandingASubtreeAsksForEveryNodeOfItsWalk)
+{
+  TToggleAsker asker;
+  Tree->OnExpanding = TLTChangingEvent(&asker, &TToggleAsker::Expanding);
+  struct TCase {
+    const char* Start;  // "" for the whole tree
+    const char* Asked;
+  } cases[] = {
+      {"0", " +0 +0.0 +0.1 +0.1.0 +0.1.1"},
+      {"0.1", " +0.1 +0.1.0 +0.1.1"},
+      {"", " +0 +0.0 +0.1 +0.1.0 +0.1.1 +1 +1.0"},
+  };
+  for (const TCase& c : cases) {
+    Tree->ClearTree();
+    Tree->SetNodeChildCount(nullptr, 2);
+    Tree->SetNodeChildCount(At("0"), 2);
+    Tree->SetNodeChildCount(At("0.1"), 2);
+    Tree->SetNodeChildCount(At("1"), 1);
+    asker.Asked.clear();
+    Tree->ExpandSubtree(*c.Start ? At(c.Start) : nullptr);
+    EXPECT_EQ(asker.Asked, c.Asked) << c.Start;
+    EXPECT_TRUE(At("0.1")->Has(nfExpanded));
+    EXPECT_EQ(At("1")->Has(nfExpanded), !*c.Start);
+  }
+}
+
+// Collapsing starts at the last shown descendant: an expanded node inside a
+// collapsed branch keeps its expansion and is not asked about.
+TEST_F(PositionsTest, CollapsingASubtreeLeavesWhatIsNotShown)
+{
+  TToggleAsker asker;
+  Tree->OnCollapsing = TLTChangingEvent(&asker, &TToggleAsker::Collapsing);
+  Tree->SetNodeChildCount(nullptr, 2);
+  Tree->SetNodeChildCount(At("0"), 2);
+  Tree->SetNodeChildCount(At("0.0"), 1);
+  Tree->SetNodeChildCount(At("0.1"), 1);
+  Tree->SetNodeChildCount(At("0.1.0"), 1);
+  for (const char* path : {"0", "0.0", "0.1.0"})
+    Tree->SetExpanded(At(path), true);
+  Tree->CollapseSubtree(At("0"));
+  EXPECT_EQ(asker.Asked, " -0.0 -0");
+  EXPECT_TRUE(At("0.1.0")->Has(nfExpanded));
+  EXPECT_FALSE(At("0")->Has(nfExpanded));
+  EXPECT_EQ(Tree->VisibleNodeCount(), 2u);
+}
+
+namespace {
+
+// Every node's text is 48 pixels wide.
+class TFixedTextTree : public TBaseLazyTree {
+public:
+  using TBaseLazyTree::TBaseLazyTree;
+  int DoGetNodeWidth(PLazyNode, TColumnIndex, TCanvas*) override { return 48; }
+};
+
+}  // namespace
+
+// The text rectangle of a top-level node in a tree of Width pixels: it starts
+// after the margin (4) and the root's indent (18), at the reading start,
+// and takes the text's width by the alignment when the text fits.
+TEST_F(PositionsTest, TheTextRectangleFollowsAlignmentAndReadingOrder)
+{
+  struct TCase {
+    int Width;
+    TAlignment Alignment;
+    TBiDiMode BiDi;
+    bool Unclipped;
+    int Left, Right;
+  } cases[] = {
+      {200, taLeftJustify, bdLeftToRight, false, 22, 70},
+      {200, taRightJustify, bdLeftToRight, false, 152, 200},
+      {200, taCenter, bdLeftToRight, false, 87, 135},
+      {200, taLeftJustify, bdRightToLeft, false, 130, 178},
+      {200, taRightJustify, bdRightToLeft, false, 0, 48},
+      {60, taLeftJustify, bdLeftToRight, false, 22, 60},  // cut by the cell
+      {60, taLeftJustify, bdLeftToRight, true, 22, 70},
+      {60, taRightJustify, bdLeftToRight, true, 12, 60},
+  };
+  TFixedTextTree tree(nullptr);
+  tree.SetNodeChildCount(nullptr, 1);
+  PLazyNode node = tree.HiddenRoot()->FirstChildNode;
+  for (const TCase& c : cases) {
+    tree.SetBounds(0, 0, c.Width, 100);
+    tree.SetAlignment(c.Alignment);
+    tree.SetBiDiMode(c.BiDi);
+    TRect r = tree.NodeDisplayRect(node, NoColumn, true, c.Unclipped);
+    EXPECT_EQ(r.Left, c.Left) << c.Width << " " << int(c.Alignment) << " " << int(c.BiDi) << " " << c.Unclipped;
+    EXPECT_EQ(r.Right, c.Right) << c.Width << " " << int(c.Alignment) << " " << int(c.BiDi) << " " << c.Unclipped;
+    EXPECT_EQ(r.Top, 0);
+    EXPECT_EQ(r.Bottom, 18);
+  }
+}
+
+// A reset node loses its children and its initialisation: the owner is
+// told, and asked for the node again when it is next reached. Without a
+// node the whole tree goes.
+TEST_F(PositionsTest, AResetNodeIsAskedForAgain)
+{
+  struct TResets {
+    std::vector<PLazyNode> Nodes;
+    void Reset(TBaseLazyTree*, PLazyNode Node) { Nodes.push_back(Node); }
+  } resets;
+  Tree->OnResetNode = TLTChangeEvent(&resets, &TResets::Reset);
+  Tree->SetNodeChildCount(nullptr, 2);
+  PLazyNode node = At("0");
+  Owner.InitStates[node] = {ivsHasChildren};
+  Owner.ChildCounts[node] = 2;
+  Tree->ToggleExpansion(node);
+  ASSERT_EQ(Tree->VisibleNodeCount(), 4u);
+  int inits = Owner.InitCount;
+  Tree->ResetNode(node);
+  EXPECT_EQ(resets.Nodes, std::vector<PLazyNode>{node});
+  EXPECT_EQ(node->ChildCount, 0u);
+  EXPECT_FALSE(node->Has(nfInitialized) || node->Has(nfExpanded) || node->Has(nfHasChildren));
+  EXPECT_EQ(Tree->VisibleNodeCount(), 2u);
+  EXPECT_EQ(Tree->RangeY(), 2 * int(Tree->DefaultNodeHeight()));
+  Tree->ToggleExpansion(node);
+  EXPECT_EQ(Owner.InitCount, inits + 1);
+  EXPECT_EQ(node->ChildCount, 2u);
+  EXPECT_TRUE(node->Has(nfExpanded));
+  Tree->ResetNode(nullptr);
+  EXPECT_EQ(Tree->RootNodeCount(), 0u);
+  EXPECT_EQ(resets.Nodes.size(), 1u);
 }
 
 TEST_F(PositionsTest, HeightsAreClampedToSixteenBits)

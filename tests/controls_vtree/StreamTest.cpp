@@ -1,8 +1,11 @@
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "TreeTestSupport.h"
 
 #include "controls/vtree/LazyTreeErrors.h"
+#include "platform/base/FileStream.h"
 #include "platform/base/MemoryStream.h"
 
 namespace {
@@ -253,4 +256,116 @@ TEST_F(StreamTest, AReadOnlyTreeReadsNothing)
   b.insert(b.end(), node.begin(), node.end());
   EXPECT_EQ(ErrorOf(b), 0);
   EXPECT_EQ(Tree->RootNodeCount(), 2u);
+}
+
+// A read ends with one copied notice naming no node; a stored selection is
+// taken into the selection under multi-selection and dropped otherwise.
+TEST_F(StreamTest, AReadIsAnnouncedOnceAndKeepsASelectionOnlyUnderMultiSelect)
+{
+  struct TCopies {
+    std::vector<PLazyNode> Named;
+    void Copied(TBaseLazyTree*, PLazyNode Node) { Named.push_back(Node); }
+  } copies;
+  Tree->OnNodeCopied = TLTNodeMovedEvent(&copies, &TCopies::Copied);
+  for (bool multi : {true, false}) {
+    copies.Named.clear();
+    Tree->TreeOptions()->SetSelectionOptions(multi ? TLTSelectionOptions{toMultiSelect} : TLTSelectionOptions{});
+    TBytes b = Header(2);
+    TBytes node = Node(std::uint16_t(nfVisible | nfSelected));
+    b.insert(b.end(), node.begin(), node.end());
+    EXPECT_EQ(ErrorOf(b), 0);
+    EXPECT_EQ(copies.Named, std::vector<PLazyNode>{nullptr}) << multi;
+    EXPECT_EQ(At("0")->Has(nfSelected), multi);
+    EXPECT_EQ(Tree->SelectedCount(), multi ? 1u : 0u);
+    EXPECT_EQ(Tree->VisibleNodeCount(), 1u);
+  }
+}
+
+// A descendant may read a node's sub-chunks itself: the base chunk sets the
+// node and reads its children behind the body; the owner-data chunk ends at
+// its end however much the handler read.
+TEST_F(StreamTest, TheSubChunkReaderReadsBaseAndOwnerChunks)
+{
+  TBytes base;
+  Put32(base, 1);   // one child
+  Put32(base, 30);  // height
+  base.insert(base.end(), {std::uint8_t(nfVisible | nfInitialized | nfHasChildren), 0, 40, std::uint8_t(csCheckedNormal),
+                           std::uint8_t(ctCheckBox), 0, 0, 0, 0});
+  TBytes child = Node(0x81, 20);
+  base.insert(base.end(), child.begin(), child.end());
+  base.insert(base.end(), {7, 7});  // the next chunk's bytes
+  Tree->SetNodeChildCount(nullptr, 1);
+  PLazyNode node = At("0");
+  TMemoryStream s;
+  Load(s, base);
+  EXPECT_TRUE(Tree->ReadSubChunk(&s, 2, node, 2, int(base.size()) - 2));
+  EXPECT_EQ(s.Position(), std::int64_t(base.size()) - 2);
+  EXPECT_EQ(node->NodeHeight, 30);
+  EXPECT_EQ(node->LineAlignment, 40);
+  EXPECT_EQ(node->NodeCheckState, csCheckedNormal);
+  EXPECT_EQ(node->CheckKind, ctCheckBox);
+  ASSERT_EQ(node->ChildCount, 1u);
+  EXPECT_EQ(node->FirstChildNode->NodeHeight, 20);
+  EXPECT_EQ(Tree->RangeY(), 30) << "the collapsed node's own height";
+
+  struct TLoader {
+    int Bytes = 0;
+    void Load(TBaseLazyTree*, PLazyNode, TStream* S)
+    {
+      std::uint8_t buffer[8];
+      S->ReadBuffer(buffer, Bytes);
+    }
+  } loader;
+  Tree->OnLoadNode = TLTSaveNodeEvent(&loader, &TLoader::Load);
+  const TBytes owner = {1, 2, 3, 4, 5, 6, 7, 7, 7, 7};  // a 6-byte chunk, then the next one
+  struct TCase {
+    int Read;
+    bool Understood;
+  } cases[] = {{0, false}, {2, true}, {6, true}, {8, true}};
+  for (const TCase& c : cases) {
+    Load(s, owner);
+    loader.Bytes = c.Read;
+    EXPECT_EQ(Tree->ReadSubChunk(&s, 2, node, 4, 6), c.Understood) << c.Read;
+    EXPECT_EQ(s.Position(), 6) << c.Read;
+  }
+}
+
+// Under toInitOnSave a subtree made lazily is made for saving: the node is
+// initialised and asked for its children. Without the option the node is
+// written as it is, without children.
+TEST_F(StreamTest, SavingMakesLazySubtreesOnlyUnderItsOption)
+{
+  for (bool initOnSave : {true, false}) {
+    TBaseLazyTree* tree = NewTree();
+    TLTMiscOptions misc = tree->TreeOptions()->MiscOptions();
+    tree->TreeOptions()->SetMiscOptions(initOnSave ? misc + toInitOnSave : misc - toInitOnSave);
+    tree->SetNodeChildCount(nullptr, 1);
+    PLazyNode node = At("0", tree);
+    Owner.InitStates[node] = {ivsHasChildren};
+    Owner.ChildCounts[node] = 2;
+    TMemoryStream s;
+    tree->WriteTreeStream(&s);
+    EXPECT_EQ(node->Has(nfInitialized), initOnSave);
+    TBaseLazyTree* copy = NewTree();
+    s.Seek(std::int64_t(0), soBeginning);
+    copy->ReadTreeStream(&s);
+    EXPECT_EQ(At("0", copy)->ChildCount, initOnSave ? 2u : 0u) << initOnSave;
+  }
+}
+
+// A tree file reads back as the stream it holds.
+TEST_F(StreamTest, ATreeFileReadsBack)
+{
+  Tree->SetNodeChildCount(nullptr, 3);
+  Tree->SetNodeHeight(At("1"), 25);
+  std::string path = ::testing::TempDir() + "tree.ltr";
+  {
+    TFileStream file(path, fmCreate);
+    Tree->WriteTreeStream(&file);
+  }
+  TBaseLazyTree* copy = NewTree();
+  copy->ReadTreeFile(path);
+  EXPECT_EQ(copy->RootNodeCount(), 3u);
+  EXPECT_EQ(At("1", copy)->NodeHeight, 25);
+  std::remove(path.c_str());
 }

@@ -186,6 +186,23 @@ TEST_F(TreeColumnsTest, TheHeaderFollowsTheTreeWidth)
   EXPECT_EQ(header.Columns().Item(1)->Width(), 60);
 }
 
+// Columns laid out before the tree has a window share out its Width.
+TEST_F(TreeColumnsTest, AutoSizeBeforeAWindowSharesOutTheWidth)
+{
+  Tree->SetBounds(0, 0, 300, 100);
+  TLTHeader& header = Tree->Header();
+  for (int i = 0; i < 2; ++i)
+    header.Columns().Add()->SetWidth(50);
+  header.SetAutoSizeIndex(1);
+  header.SetOptions(header.Options() + hoAutoResize);
+  ASSERT_FALSE(Tree->HandleAllocated());
+  EXPECT_EQ(header.Columns().Item(1)->Width(), 250);
+  int left = -1, right = -1;
+  header.Columns().ColumnBounds(NoColumn, left, right);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(right, 300);
+}
+
 TEST_F(TreeColumnsTest, TheScrollRangeIsTheColumnsTotalWidth)
 {
   Form->Show();

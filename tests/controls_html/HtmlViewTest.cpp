@@ -326,6 +326,38 @@ TEST_F(HtmlViewTest, AnAppendOnlyTextIsReadWhereItIsAndOnlyWhatIsAddedIsParsed)
   EXPECT_EQ(Viewer->DocumentSource(), Shown);
 }
 
+// Messages read on after the first layout: a table that comes with a later
+// message is listed by the document as a whole load would list it, also
+// when it lands in a block that an earlier message left open.
+TEST_F(HtmlViewTest, ATableOfALaterMessageIsListed)
+{
+  const std::string Table = "<TABLE><TR><TD>une table</TD></TR></TABLE>\r\n";
+  struct {
+    const char* What;
+    std::string Opening;
+  } Cases[] = {{"in the flow", "<BR>\r\n<DIV>sans table</DIV>\r\n"},
+               {"in a block left open", "<BR>\r\n<DIV><P>ouvert</P>\r\n"}};
+  for (const auto& C : Cases) {
+    auto Text = std::make_shared<TAppendOnlyText>();
+    Text->Append(ChatDocument(3));
+    Viewer->ShowAppendOnlyText(Text);
+    Text->Append(C.Opening);
+    Viewer->ShowAppendOnlyText(Text);
+    EXPECT_TRUE(Viewer->SectionList().TableList.empty()) << C.What;
+    const int Whole = Viewer->WholeParses();
+    Text->Append("<P>suite</P>\r\n" + Table);
+    Viewer->ShowAppendOnlyText(Text);
+    EXPECT_EQ(Viewer->WholeParses(), Whole) << C.What << ": read on";
+    ASSERT_EQ(Viewer->SectionList().TableList.size(), 1u) << C.What;
+    const int Top = Viewer->SectionList().TableList[0]->TopY;
+
+    const std::string Copy = Text->Str();
+    Viewer->LoadFromString(Copy);
+    ASSERT_EQ(Viewer->SectionList().TableList.size(), 1u) << C.What;
+    EXPECT_EQ(Viewer->SectionList().TableList[0]->TopY, Top) << C.What;
+  }
+}
+
 TEST_F(HtmlViewTest, ShiftClickSelectsAndCopyGivesTheExactText)
 {
   Viewer->LoadFromString("<BODY><P>alpha beta gamma delta</P><P>second &amp; last</P></BODY>");

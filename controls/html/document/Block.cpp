@@ -738,6 +738,21 @@ int TBodyBlock::Paint(HDC DC, const TRect& Clip, int X)
   return PaintTop + ContentHeight;
 }
 
+void TBodyBlock::RegisterTables()
+{
+  if (DisplayNone)
+    return;
+  auto& Sections = MyCell->Sections;
+  std::size_t From = 0;
+  if (FTablelessResets == Document->TableListResets && FTablelessCount > 0)
+    From = std::min(FTablelessCount, Sections.size()) - 1;
+  const std::size_t Listed = Document->TableList.size();
+  for (std::size_t I = From; I < Sections.size(); ++I)
+    Sections[I]->RegisterTables();
+  FTablelessCount = Document->TableList.size() == Listed ? Sections.size() : 0;
+  FTablelessResets = Document->TableListResets;
+}
+
 bool TBodyBlock::HitLink(int X, int Y, THitLink& Hit)
 {
   // The body's title wherever the mouse is, unless the content has its own.

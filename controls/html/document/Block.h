@@ -223,8 +223,16 @@ public:
   int LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int AvailHeight, int Width, int Y) override;
   int Paint(HDC DC, const TRect& Clip, int X) override;
   bool HitLink(int X, int Y, THitLink& Hit) override;
+  void RegisterTables() override;
 
 private:
+  // The content sections that the last walk for tables asked and found
+  // none in, and the document's TableListResets then. The document asks
+  // after every layout while it lists no table, and a conversation grows
+  // at its end: only what came since, and the last section asked (content
+  // may have gone into it), is asked again.
+  std::size_t FTablelessCount = 0;
+  unsigned FTablelessResets = 0;
   // A paint visits only the content near its clip, however long the
   // document. For content in flow order, cut into runs of BoundsRun
   // sections: RunReach[r] is the lowest bottom painted by the runs up to r,

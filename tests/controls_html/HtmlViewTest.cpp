@@ -626,8 +626,9 @@ TEST_F(HtmlViewTest, LinksAreFollowedByTheirExtension)
   std::filesystem::copy_file(SmileyDir + "/smiley01.gif", Dir + "/pic.jpeg",
                              std::filesystem::copy_options::overwrite_existing);
   WriteFile(Dir + "/start.htm", "<BODY><A HREF=\"note.txt\">note</A> <A HREF=\"pic.jpeg\">image</A> "
-                                "<A HREF=\"other.htm#x\">autre</A> " +
-                                    Filler + "<A NAME=\"bas\">bas</A>" + Filler + "</BODY>");
+                                "<A HREF=\"other.htm#x\">autre</A> <A HREF=\"start.htm#milieu\">milieu</A> " +
+                                    Filler + "<A NAME=\"milieu\">m</A>" + Filler + "<A NAME=\"bas\">bas</A>" + Filler +
+                                    "</BODY>");
   Viewer->SectionList().RestrictFiles = false;
   Viewer->SectionList().OnExpandName = nullptr;
   Viewer->SetHistoryMaxCount(5);
@@ -648,12 +649,19 @@ TEST_F(HtmlViewTest, LinksAreFollowedByTheirExtension)
   EXPECT_EQ(Viewer->Visited().Strings(0), Start + "#bas");
   EXPECT_EQ(Rec.HistoryChanges, 1);
   Viewer->SetVScrollPos(0);
+  // This same file named with a place: scrolled there, not loaded again.
+  ClickAt(ScreenOf(PositionOf(u"milieu") + 1));
+  EXPECT_EQ(Viewer->CurrentFile(), Start);
+  EXPECT_GT(Viewer->GetVScrollPos(), 0);
+  EXPECT_EQ(Viewer->Visited().Strings(0), Start + "#milieu");
+  EXPECT_EQ(Rec.HistoryChanges, 2);
+  Viewer->SetVScrollPos(0);
   // A picture: loaded as an image document; the history only grows, its
   // index stays on the newest entry.
   ClickAt(ScreenOf(PositionOf(u"image") + 1));
   EXPECT_EQ(Viewer->CurrentFile(), Dir + "/pic.jpeg");
   EXPECT_EQ(Viewer->FileType(), 2);
-  ASSERT_EQ(Viewer->History().Count(), 2);
+  ASSERT_EQ(Viewer->History().Count(), 3);
   EXPECT_EQ(Viewer->History().Strings(0), Dir + "/pic.jpeg");
   EXPECT_EQ(Viewer->HistoryIndex(), 0);
   // Another HTML file with a place: loaded, then scrolled there; the link

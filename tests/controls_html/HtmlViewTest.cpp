@@ -50,6 +50,14 @@ struct TRecorder {
   THtmlView* Viewer = nullptr;
   void HotSpotCovered(TObject*, const std::string& Src) { Covered.push_back(Src); }
   void HistoryChange(TObject*) { ++HistoryChanges; }
+  // Answers the click on a link as HandleClicks says, noting what it was asked.
+  std::vector<std::string> Clicked;
+  bool HandleClicks = false;
+  void HotSpotClick(TObject*, const std::string& Src, bool& Handled)
+  {
+    Clicked.push_back(Src);
+    Handled = HandleClicks;
+  }
   // A load started from inside a load is ignored.
   void ParseBegin(TObject*, std::string&)
   {
@@ -707,6 +715,27 @@ TEST_F(HtmlViewTest, AWebReferenceDoesNothing)
     for (TFontObj* Link : Viewer->SectionList().LinkList)
       EXPECT_FALSE(Link->UrlTarget().URL == Ref && Link->Visited) << Ref;
     EXPECT_NE(PositionOf(u"avant"), -1) << "the page stays";
+  }
+}
+
+// The program's click event sees every followed link first; a link it
+// handles is followed no further, one it leaves is followed by the viewer.
+TEST_F(HtmlViewTest, ALinkTheProgramHandlesIsNotFollowed)
+{
+  Viewer->OnHotSpotClick = THotSpotClickEvent(&Rec, &TRecorder::HotSpotClick);
+  std::string Page = "<BODY><A HREF=\"#bas\">vers le bas</A>";
+  for (int I = 0; I < 80; ++I)
+    Page += "<P>ligne " + std::to_string(I) + "</P>";
+  Viewer->LoadFromString(Page + "<A NAME=\"bas\">bas</A></BODY>");
+  Pump();
+  for (const bool Handled : {true, false}) {
+    Rec.HandleClicks = Handled;
+    Rec.Clicked.clear();
+    Viewer->SetVScrollPos(0);
+    ClickAt(ScreenOf(PositionOf(u"vers") + 1));
+    EXPECT_EQ(Rec.Clicked, std::vector<std::string>{"#bas"}) << Handled;
+    EXPECT_EQ(Viewer->GetVScrollPos() > 0, !Handled) << Handled;
+    EXPECT_EQ(Viewer->Visited().Count(), Handled ? 0 : 1) << Handled;
   }
 }
 

@@ -32,8 +32,9 @@
 
 namespace {
 
-// Links in a contact's HTML may open a web page in the desktop's browser;
-// nothing else (a file, a picture, another page) replaces the conversation.
+// Links in a contact's HTML never replace the conversation: a place in it is
+// scrolled to, a web address is left to the viewer (which opens none), and
+// a file, a picture or another page is held back here.
 bool IsWebLink(const std::string& Url)
 {
   for (const char* scheme : {"http://", "https://", "ftp://", "mailto:"})

@@ -173,11 +173,17 @@ void BM_B4_Resize(benchmark::State& State)
 }
 BENCHMARK(BM_B4_Resize)->Unit(benchmark::kMillisecond);
 
-// B5: one 600 x 400 screen of N = 5,000, at the top (0) and at the bottom (1).
+// B5: one 600 x 400 screen of N = 5,000, at the top (0) and at the bottom (1);
+// (2) at the bottom with the whole conversation in one block, as a saved
+// session holds it.
 void BM_B5_PaintScreen(benchmark::State& State)
 {
   auto Doc = MakeDocument();
-  ParseHtmlIntoSections(Corpus(5000), *Doc);
+  if (State.range(0) == 2)
+    ParseHtmlIntoSections(ChatHead() + "<DIV class=\"Session\">\r\n" + Corpus(5000).substr(ChatHead().size()) + "</DIV>\r\n",
+                          *Doc);
+  else
+    ParseHtmlIntoSections(Corpus(5000), *Doc);
   const int Height = Doc->DoLogic(600, 400);
   Doc->YOff = State.range(0) ? Height - 400 : 0;
   HDC DC = CreateCompatibleDC(nullptr);
@@ -190,7 +196,7 @@ void BM_B5_PaintScreen(benchmark::State& State)
   DeleteObject(Bitmap);
   DeleteDC(DC);
 }
-BENCHMARK(BM_B5_PaintScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_B5_PaintScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // B7: the link under the mouse over the last message of N = 5,000 (the last
 // message carries a link there).

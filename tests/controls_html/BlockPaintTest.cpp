@@ -383,12 +383,15 @@ TEST(BlockPaintTest, StateImagesFollowTheMouse)
   }
 }
 
-// A long body is painted near its clip only, by runs of its sections: what
-// a paint shows through any band of any scroll position is what the whole
-// page painted at once shows there, also where a float from far above
-// reaches down into the band, and where z-indexes reorder the content.
+// A long body, or a long block in it (a saved conversation's session), is
+// painted near its clip only, by runs of its sections: what a paint shows
+// through any band of any scroll position is what the whole page painted at
+// once shows there, also where a float from far above reaches down into the
+// band, and where z-indexes reorder the content.
 TEST(BlockPaintTest, ALongBodyPaintsInEveryBandWhatTheWholePageShows)
 {
+  const std::pair<const char*, const char*> Wrappers[] = {
+      {"", ""}, {"<DIV style=\"border:1px solid black; background-color:#FFFFCC\">", "</DIV>"}};
   const char* Heads[] = {
       "",
       // A block painted far below its place in the flow, over the runs after it.
@@ -396,25 +399,60 @@ TEST(BlockPaintTest, ALongBodyPaintsInEveryBandWhatTheWholePageShows)
       // Content reordered by z-index, painted whole.
       "<DIV style=\"position:relative; z-index:-1; background-color:#0000FF\">sous</DIV><DIV style=\"float:right; width:20px; height:700px; background-color:#00FF00\"></DIV>",
   };
-  for (const char* Head : Heads) {
-    std::string Page = std::string("<BODY>") + Head;
-    for (int I = 0; I < 90; ++I)
+  for (const auto& [Open, Close] : Wrappers) {
+    for (const char* Head : Heads) {
+      std::string Page = std::string("<BODY>") + Open + Head;
+      for (int I = 0; I < 90; ++I)
+        Page += "<DIV>message " + std::to_string(I) + "</DIV>";
+      Page += Close;
+      auto Doc = MakeDocument();
+      ParseHtmlIntoSections(Page, *Doc);
+      const TRendered Whole = Render(*Doc, 200);
+      ASSERT_GT(Whole.Height, 1000) << Head;
+      const int W = 200, H = 120;
+      for (int YOff = 0; YOff + H <= Whole.Height; YOff += 173)
+        for (const TRect& Band : {TRect{0, 0, W, H}, TRect{0, 37, W, 61}, TRect{0, H - 5, W, H}}) {
+          Doc->YOff = YOff;
+          const TPixelImage Shown = PaintOnWhite(*Doc, W, H, Band);
+          int Wrong = 0;
+          for (int Y = Band.Top; Y < Band.Bottom; ++Y)
+            for (int X = 0; X < W; ++X)
+              Wrong += At(Shown, X, Y) != At(Whole.Picture, X, Y + YOff);
+          EXPECT_EQ(Wrong, 0) << Open << Head << " at " << YOff << " band " << Band.Top << ".." << Band.Bottom;
+        }
+    }
+  }
+}
+
+// However long a block's content, a paint of a band visits the sections
+// that paint there and a few runs around them, not the whole content.
+TEST(BlockPaintTest, APaintVisitsOnlyTheContentNearItsBand)
+{
+  for (const char* Open : {"", "<DIV style=\"border:1px solid black\">"}) {
+    std::string Page = std::string("<BODY>") + Open;
+    for (int I = 0; I < 600; ++I)
       Page += "<DIV>message " + std::to_string(I) + "</DIV>";
     auto Doc = MakeDocument();
     ParseHtmlIntoSections(Page, *Doc);
-    const TRendered Whole = Render(*Doc, 200);
-    ASSERT_GT(Whole.Height, 1000) << Head;
-    const int W = 200, H = 120;
-    for (int YOff = 0; YOff + H <= Whole.Height; YOff += 173)
-      for (const TRect& Band : {TRect{0, 0, W, H}, TRect{0, 37, W, 61}, TRect{0, H - 5, W, H}}) {
-        Doc->YOff = YOff;
-        const TPixelImage Shown = PaintOnWhite(*Doc, W, H, Band);
-        int Wrong = 0;
-        for (int Y = Band.Top; Y < Band.Bottom; ++Y)
-          for (int X = 0; X < W; ++X)
-            Wrong += At(Shown, X, Y) != At(Whole.Picture, X, Y + YOff);
-        EXPECT_EQ(Wrong, 0) << Head << " at " << YOff << " band " << Band.Top << ".." << Band.Bottom;
+    const int Height = Doc->DoLogic(200, 400);
+    auto* Body = dynamic_cast<TBlock*>(Doc->Sections.front().get());
+    ASSERT_NE(Body, nullptr);
+    const TBlock* Long = Body;
+    if (*Open)
+      Long = dynamic_cast<const TBlock*>(Body->PaintAt(0));
+    ASSERT_NE(Long, nullptr);
+    ASSERT_GE(Long->PaintCount(), 600u) << Open;
+    for (int Top = 0; Top < Height; Top += Height / 7) {
+      const int Bottom = Top + 120;
+      const auto [First, Last] = Long->PaintRange(Top, Bottom);
+      EXPECT_LE(Last - First, 64u) << Open << " at " << Top;
+      for (std::size_t I = 0; I < Long->PaintCount(); ++I) {
+        const TSectionBase* S = Long->PaintAt(I);
+        if (S->PaintBottom > Top && S->PaintTop < Bottom) {
+          EXPECT_TRUE(I >= First && I < Last) << Open << " section " << I << " at " << Top;
+        }
       }
+    }
   }
 }
 

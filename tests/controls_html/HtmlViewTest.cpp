@@ -45,12 +45,19 @@ namespace {
 // Records what the viewer reports.
 struct TRecorder {
   std::vector<std::string> Covered;
-  std::vector<std::string> Opened;
   int HistoryChanges = 0;
   int ParseBegins = 0;
   THtmlView* Viewer = nullptr;
   void HotSpotCovered(TObject*, const std::string& Src) { Covered.push_back(Src); }
   void HistoryChange(TObject*) { ++HistoryChanges; }
+  // Answers the click on a link as HandleClicks says, noting what it was asked.
+  std::vector<std::string> Clicked;
+  bool HandleClicks = false;
+  void HotSpotClick(TObject*, const std::string& Src, bool& Handled)
+  {
+    Clicked.push_back(Src);
+    Handled = HandleClicks;
+  }
   // A load started from inside a load is ignored.
   void ParseBegin(TObject*, std::string&)
   {
@@ -64,7 +71,6 @@ protected:
   void SetUp() override
   {
     ViewerFixture::SetUp();
-    Viewer->OpenWebLink = [this](const std::string& Url) { Rec.Opened.push_back(Url); };
     Rec.Viewer = Viewer;
   }
 
@@ -326,6 +332,38 @@ TEST_F(HtmlViewTest, AnAppendOnlyTextIsReadWhereItIsAndOnlyWhatIsAddedIsParsed)
   EXPECT_EQ(Viewer->DocumentSource(), Shown);
 }
 
+// Messages read on after the first layout: a table that comes with a later
+// message is listed by the document as a whole load would list it, also
+// when it lands in a block that an earlier message left open.
+TEST_F(HtmlViewTest, ATableOfALaterMessageIsListed)
+{
+  const std::string Table = "<TABLE><TR><TD>une table</TD></TR></TABLE>\r\n";
+  struct {
+    const char* What;
+    std::string Opening;
+  } Cases[] = {{"in the flow", "<BR>\r\n<DIV>sans table</DIV>\r\n"},
+               {"in a block left open", "<BR>\r\n<DIV><P>ouvert</P>\r\n"}};
+  for (const auto& C : Cases) {
+    auto Text = std::make_shared<TAppendOnlyText>();
+    Text->Append(ChatDocument(3));
+    Viewer->ShowAppendOnlyText(Text);
+    Text->Append(C.Opening);
+    Viewer->ShowAppendOnlyText(Text);
+    EXPECT_TRUE(Viewer->SectionList().TableList.empty()) << C.What;
+    const int Whole = Viewer->WholeParses();
+    Text->Append("<P>suite</P>\r\n" + Table);
+    Viewer->ShowAppendOnlyText(Text);
+    EXPECT_EQ(Viewer->WholeParses(), Whole) << C.What << ": read on";
+    ASSERT_EQ(Viewer->SectionList().TableList.size(), 1u) << C.What;
+    const int Top = Viewer->SectionList().TableList[0]->TopY;
+
+    const std::string Copy = Text->Str();
+    Viewer->LoadFromString(Copy);
+    ASSERT_EQ(Viewer->SectionList().TableList.size(), 1u) << C.What;
+    EXPECT_EQ(Viewer->SectionList().TableList[0]->TopY, Top) << C.What;
+  }
+}
+
 TEST_F(HtmlViewTest, ShiftClickSelectsAndCopyGivesTheExactText)
 {
   Viewer->LoadFromString("<BODY><P>alpha beta gamma delta</P><P>second &amp; last</P></BODY>");
@@ -362,6 +400,36 @@ TEST_F(HtmlViewTest, ShiftClickSelectsAndCopyGivesTheExactText)
   EXPECT_EQ(Viewer->SelText(), u"beta");
 }
 
+// Ctrl+A selects up to the document's last character, also when that lies
+// in a table (the cells are sections of their own, not of the flow), and
+// Ctrl+C copies all of it.
+TEST_F(HtmlViewTest, CtrlASelectsTheWholeDocumentAndCtrlCCopiesIt)
+{
+  struct {
+    const char* Html;
+    std::u16string Last;
+  } Cases[] = {
+      {"<BODY><P>avant</P><TABLE><TR><TD>cellule un</TD><TD>cellule deux</TD></TR></TABLE></BODY>", u"cellule deux"},
+      {"<BODY><DIV>dans un bloc <TABLE><TR><TD>au fond</TD></TR></TABLE></DIV></BODY>", u"au fond"},
+      {"<BODY><P>rien que du texte</P></BODY>", u"rien que du texte"},
+  };
+  for (const auto& C : Cases) {
+    Viewer->LoadFromString(C.Html);
+    Pump();
+    Viewer->SetFocus();
+    Display->KeyDown(VK_CONTROL);
+    Display->PressKey('A', 'a');
+    Display->PressKey('C', 'c');
+    Display->KeyUp(VK_CONTROL);
+    Pump();
+    EXPECT_EQ(Viewer->SelStart(), 0) << C.Html;
+    const std::u16string Copied = ClipboardText();
+    EXPECT_GE(Copied.size(), C.Last.size()) << C.Html;
+    EXPECT_EQ(Copied.substr(Copied.size() - std::min(Copied.size(), C.Last.size())), C.Last) << C.Html;
+    EXPECT_EQ(Copied, Viewer->SelText()) << C.Html;
+  }
+}
+
 TEST_F(HtmlViewTest, DoubleClickSelectsTheWord)
 {
   Viewer->LoadFromString("<BODY>foo-bar \xC3\xA9lan <A HREF=\"#x\">lien</A></BODY>");
@@ -379,6 +447,19 @@ TEST_F(HtmlViewTest, DoubleClickSelectsTheWord)
     THeadlessDisplay::Advance(1000);
     EXPECT_EQ(Viewer->SelText(), C.Word);
   }
+  // A word ends with its table cell: the next cell's text is another object.
+  Viewer->LoadFromString("<BODY><TABLE><TR><TD>un</TD><TD>deux</TD></TR></TABLE></BODY>");
+  Pump();
+  for (const std::u16string& W : {std::u16string(u"un"), std::u16string(u"deux")}) {
+    const TPoint P = ScreenOf(PositionOf(W) + 1);
+    Display->Click(P.x, P.y);
+    Display->Click(P.x, P.y);
+    Pump();
+    THeadlessDisplay::Advance(1000);
+    EXPECT_EQ(Viewer->SelText(), W);
+  }
+  Viewer->LoadFromString("<BODY>foo-bar \xC3\xA9lan <A HREF=\"#x\">lien</A></BODY>");
+  Pump();
   // A blank selects nothing.
   std::u16string Word;
   int After = 0, Before = 0;
@@ -553,8 +634,9 @@ TEST_F(HtmlViewTest, LinksAreFollowedByTheirExtension)
   std::filesystem::copy_file(SmileyDir + "/smiley01.gif", Dir + "/pic.jpeg",
                              std::filesystem::copy_options::overwrite_existing);
   WriteFile(Dir + "/start.htm", "<BODY><A HREF=\"note.txt\">note</A> <A HREF=\"pic.jpeg\">image</A> "
-                                "<A HREF=\"other.htm#x\">autre</A> <A HREF=\"http://example.invalid/p.html\">web</A> " +
-                                    Filler + "<A NAME=\"bas\">bas</A>" + Filler + "</BODY>");
+                                "<A HREF=\"other.htm#x\">autre</A> <A HREF=\"start.htm#milieu\">milieu</A> " +
+                                    Filler + "<A NAME=\"milieu\">m</A>" + Filler + "<A NAME=\"bas\">bas</A>" + Filler +
+                                    "</BODY>");
   Viewer->SectionList().RestrictFiles = false;
   Viewer->SectionList().OnExpandName = nullptr;
   Viewer->SetHistoryMaxCount(5);
@@ -567,10 +649,6 @@ TEST_F(HtmlViewTest, LinksAreFollowedByTheirExtension)
   // A text file: nothing.
   ClickAt(ScreenOf(PositionOf(u"note") + 1));
   EXPECT_EQ(Viewer->CurrentFile(), Start);
-  // A web address: to the desktop's opener, no error, no load.
-  ClickAt(ScreenOf(PositionOf(u"web") + 1));
-  EXPECT_EQ(Rec.Opened, (std::vector<std::string>{"http://example.invalid/p.html"}));
-  EXPECT_EQ(Viewer->CurrentFile(), Start);
   // A place in this document: scrolled there, with a history entry and a
   // visited entry.
   Viewer->SetHotSpot("#bas", "");
@@ -579,32 +657,86 @@ TEST_F(HtmlViewTest, LinksAreFollowedByTheirExtension)
   EXPECT_EQ(Viewer->Visited().Strings(0), Start + "#bas");
   EXPECT_EQ(Rec.HistoryChanges, 1);
   Viewer->SetVScrollPos(0);
-  // A picture: loaded as an image document.
+  // This same file named with a place: scrolled there, not loaded again.
+  ClickAt(ScreenOf(PositionOf(u"milieu") + 1));
+  EXPECT_EQ(Viewer->CurrentFile(), Start);
+  EXPECT_GT(Viewer->GetVScrollPos(), 0);
+  EXPECT_EQ(Viewer->Visited().Strings(0), Start + "#milieu");
+  EXPECT_EQ(Rec.HistoryChanges, 2);
+  Viewer->SetVScrollPos(0);
+  // A picture: loaded as an image document; the history only grows, its
+  // index stays on the newest entry.
   ClickAt(ScreenOf(PositionOf(u"image") + 1));
   EXPECT_EQ(Viewer->CurrentFile(), Dir + "/pic.jpeg");
   EXPECT_EQ(Viewer->FileType(), 2);
-  ASSERT_EQ(Viewer->History().Count(), 2);
-  // Back: the start page again, where it was scrolled.
-  Viewer->GoBack();
-  EXPECT_EQ(Viewer->CurrentFile(), Start);
-  EXPECT_EQ(Viewer->HistoryIndex(), 1);
-  Viewer->GoForward();
-  EXPECT_EQ(Viewer->CurrentFile(), Dir + "/pic.jpeg");
-  Viewer->GoBack();
+  ASSERT_EQ(Viewer->History().Count(), 3);
+  EXPECT_EQ(Viewer->History().Strings(0), Dir + "/pic.jpeg");
+  EXPECT_EQ(Viewer->HistoryIndex(), 0);
   // Another HTML file with a place: loaded, then scrolled there; the link
   // is visited.
+  Viewer->LoadFromFile(Start);
+  Pump();
   ClickAt(ScreenOf(PositionOf(u"autre") + 1));
   EXPECT_EQ(Viewer->CurrentFile(), Dir + "/other.htm");
   EXPECT_GT(Viewer->GetVScrollPos(), 300);
   EXPECT_EQ(Viewer->Visited().Strings(0), Dir + "/other.htm#x");
-  Viewer->GoBack();
-  ASSERT_EQ(Viewer->CurrentFile(), Start);
+  EXPECT_EQ(Viewer->HistoryIndex(), 0);
+  Viewer->LoadFromFile(Start);
+  Pump();
   bool Visited = false;
   for (TFontObj* Link : Viewer->SectionList().LinkList)
     if (Link->UrlTarget().URL == "other.htm#x")
       Visited = Link->Visited;
   EXPECT_TRUE(Visited) << "marked again after the load";
   std::filesystem::remove_all(Dir);
+}
+
+// A reference to another program's kind of place (a web or mail address, any
+// "scheme://") is not a file: a click on it loads nothing, raises nothing and
+// leaves the link and the visited list as they were.
+TEST_F(HtmlViewTest, AWebReferenceDoesNothing)
+{
+  const std::string Before = "<BODY>avant <A HREF=\"#ici\">ici</A> ";
+  const char* References[] = {"http://example.invalid/p.html", "https://example.invalid/", "ftp://example.invalid/a.htm",
+                              "mailto:quelqu.un@example.invalid", "news://example.invalid/groupe.html"};
+  for (const char* Ref : References) {
+    Viewer->LoadFromString(Before + "<A HREF=\"" + Ref + "\">web</A><A NAME=\"ici\">fin</A></BODY>");
+    Pump();
+    Viewer->SetHotSpot("#ici", "");
+    Viewer->ProcessHotSpotClick();
+    const int Visited = Viewer->Visited().Count();
+    ASSERT_GE(Visited, 1) << Ref;
+    ClickAt(ScreenOf(PositionOf(u"web") + 1));
+    EXPECT_EQ(Viewer->HotSpotURL(), Ref);
+    EXPECT_EQ(Viewer->CurrentFile(), "") << Ref;
+    EXPECT_EQ(Viewer->DocumentTitle(), u"") << Ref;
+    EXPECT_EQ(Viewer->Visited().Count(), Visited) << Ref;
+    EXPECT_EQ(Viewer->Visited().IndexOf(Ref), -1) << Ref;
+    for (TFontObj* Link : Viewer->SectionList().LinkList)
+      EXPECT_FALSE(Link->UrlTarget().URL == Ref && Link->Visited) << Ref;
+    EXPECT_NE(PositionOf(u"avant"), -1) << "the page stays";
+  }
+}
+
+// The program's click event sees every followed link first; a link it
+// handles is followed no further, one it leaves is followed by the viewer.
+TEST_F(HtmlViewTest, ALinkTheProgramHandlesIsNotFollowed)
+{
+  Viewer->OnHotSpotClick = THotSpotClickEvent(&Rec, &TRecorder::HotSpotClick);
+  std::string Page = "<BODY><A HREF=\"#bas\">vers le bas</A>";
+  for (int I = 0; I < 80; ++I)
+    Page += "<P>ligne " + std::to_string(I) + "</P>";
+  Viewer->LoadFromString(Page + "<A NAME=\"bas\">bas</A></BODY>");
+  Pump();
+  for (const bool Handled : {true, false}) {
+    Rec.HandleClicks = Handled;
+    Rec.Clicked.clear();
+    Viewer->SetVScrollPos(0);
+    ClickAt(ScreenOf(PositionOf(u"vers") + 1));
+    EXPECT_EQ(Rec.Clicked, std::vector<std::string>{"#bas"}) << Handled;
+    EXPECT_EQ(Viewer->GetVScrollPos() > 0, !Handled) << Handled;
+    EXPECT_EQ(Viewer->Visited().Count(), Handled ? 0 : 1) << Handled;
+  }
 }
 
 TEST_F(HtmlViewTest, TheChatWindowsSettingsKeepNoHistoryAndNoVisitedLinks)

@@ -310,6 +310,53 @@ TEST_F(RunsAndPicturesClockTest, PicturesShareTheCachedGifUntilShownThenAnimateO
   EXPECT_EQ(Cache->Item(0)->UserCount, 0);
 }
 
+// A layout takes up every frame again from its own time: a picture the timer
+// steps before any paint, one painted after the layout, and one that only a
+// later paint shows again, each shows its frame its full delay (70 ms for the
+// first frame of this smiley) from the layout.
+TEST_F(RunsAndPicturesClockTest, ALayoutTakesUpEveryFrameAgainFromItsTime)
+{
+  auto Doc = MakeDocument();
+  Doc->OnExpandName = nullptr;
+  const std::string Img = "<IMG SRC=\"" + SmileyDir + "/smiley04.gif\">";
+  std::string Html = "<BODY>";
+  for (int I = 0; I < 30; ++I)
+    Html += "<P>ligne " + std::to_string(I) + " " + Img + "</P>";
+  ParseHtmlIntoSections(Html, *Doc);
+  const int Height = Render(*Doc, 300).Height;
+  const std::vector<TImageObj*> Images = Pictures(*Doc);
+  ASSERT_EQ(Images.size(), 30u);
+  auto* TopGif = dynamic_cast<TGIFImage*>(Images.front()->Image);
+  auto* BottomGif = dynamic_cast<TGIFImage*>(Images.back()->Image);
+  ASSERT_TRUE(TopGif && TopGif->IsCopy() && BottomGif && BottomGif->IsCopy());
+
+  // Stepped by the timer with no paint since the layout.
+  AdvanceVirtualClock(50);
+  Doc->DoLogic(300, 400);
+  AdvanceVirtualClock(40);
+  Doc->TimerTick();
+  EXPECT_EQ(TopGif->CurrentFrame(), 1) << "90 ms since it was shown, 40 since the layout";
+  AdvanceVirtualClock(30);
+  Doc->TimerTick();
+  EXPECT_EQ(TopGif->CurrentFrame(), 2);
+
+  // Only the top painted; a layout; then everything painted again, the
+  // bottom picture for the first time since long before the layout.
+  PaintOnWhite(*Doc, 300, 40, TRect{0, 0, 300, 40});
+  AdvanceVirtualClock(5000);
+  Doc->DoLogic(300, 400);
+  AdvanceVirtualClock(40);
+  PaintOnWhite(*Doc, 300, Height, TRect{0, 0, 300, Height});
+  const int Top = TopGif->CurrentFrame(), Bottom = BottomGif->CurrentFrame();
+  Doc->TimerTick();
+  EXPECT_EQ(TopGif->CurrentFrame(), Top);
+  EXPECT_EQ(BottomGif->CurrentFrame(), Bottom) << "its frame counts from the layout, not from its last step";
+  AdvanceVirtualClock(200);
+  Doc->TimerTick();
+  EXPECT_NE(TopGif->CurrentFrame(), Top);
+  EXPECT_NE(BottomGif->CurrentFrame(), Bottom);
+}
+
 TEST_F(RunsAndPicturesClockTest, AStateImageTakesItsOwnCopyWhenHoveredBeforeItIsShown)
 {
   auto Doc = MakeDocument();

@@ -1,10 +1,10 @@
 #include "controls/html/document/Block.h"
 
 #include <algorithm>
-#include <climits>
 #include <exception>
 
 #include "controls/html/document/ImageObj.h"
+#include "controls/html/document/PaintBounds.h"
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
 #include "controls/html/document/SlotPool.h"
@@ -376,6 +376,7 @@ int TBlock::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Avai
   PaintBottom = std::max(PaintBottom, Y + PaintHeight);
   MeasureBackground(Width, AvailHeight);
   BuildDrawList();
+  ListPaintBounds(0);
   return ContentHeight;
 }
 
@@ -439,6 +440,25 @@ bool TBlock::BuildDrawList()
   return false;
 }
 
+void TBlock::ListPaintBounds(std::size_t From)
+{
+  const std::size_t Count = PaintCount();
+  if (PaintsInFlowOrder() && Count > ManyToPaint) {
+    std::unique_ptr<TPaintBounds>& Bounds = Extras().Bounds;
+    if (!Bounds)
+      Bounds = std::make_unique<TPaintBounds>();
+    Bounds->Update(MyCell->Sections, Count, From);
+  } else if (FExtras) {
+    FExtras->Bounds.reset();
+  }
+}
+
+std::pair<std::size_t, std::size_t> TBlock::PaintRange(int Top, int Bottom) const
+{
+  const std::size_t Count = PaintCount();
+  return FExtras && FExtras->Bounds ? FExtras->Bounds->Range(Count, Top, Bottom) : std::pair<std::size_t, std::size_t>{0, Count};
+}
+
 TRect TBlock::PaddingBox() const
 {
   const int YOff = Document->YOff;
@@ -479,8 +499,10 @@ int TBlock::Paint(HDC DC, const TRect& Clip, int X)
     if (HasBorderStyle)
       DrawBorder(DC, Border, Padding);
   }
-  // A section that fails to paint costs only itself.
-  for (std::size_t I = 0, N = PaintCount(); I < N; ++I) {
+  // A section that fails to paint costs only itself; those far from the
+  // clip are not visited.
+  const auto [First, Last] = PaintRange(Clip.Top + YOff, Clip.Bottom + YOff);
+  for (std::size_t I = First; I < Last; ++I) {
     TSectionBase* S = PaintAt(I);
     if (S->PaintBottom - YOff > Clip.Top && S->PaintTop - YOff < Clip.Bottom) {
       try {
@@ -670,70 +692,37 @@ int TBodyBlock::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int 
   const std::size_t ListedBefore = PaintCount();
   // A list made anew (not grown at its end) is measured whole.
   const bool Kept = BuildDrawList();
-  UpdatePaintBounds(Kept ? std::min(LaidOutFrom, ListedBefore) : 0);
+  ListPaintBounds(Kept ? std::min(LaidOutFrom, ListedBefore) : 0);
   return ContentHeight;
-}
-
-void TBodyBlock::UpdatePaintBounds(std::size_t From)
-{
-  const std::size_t Count = PaintCount();
-  if (!PaintsInFlowOrder()) {
-    RunReach.clear();
-    RunFloor.clear();
-    BoundsCount = 0;
-    return;
-  }
-  const std::size_t Runs = (Count + BoundsRun - 1) / BoundsRun;
-  if (From > BoundsCount || RunFloor.size() != RunReach.size())
-    From = 0;
-  const std::size_t FirstRun = From / BoundsRun;
-  // A conversation grows by a few sections at a time: room for a quarter
-  // more at most, not for as many again.
-  if (Runs > RunReach.capacity()) {
-    RunReach.reserve(Runs + Runs / 4 + 1);
-    RunFloor.reserve(Runs + Runs / 4 + 1);
-  }
-  RunReach.resize(Runs);
-  RunFloor.resize(Runs);
-  BoundsCount = Count;
-  for (std::size_t R = FirstRun; R < Runs; ++R) {
-    int Reach = R ? RunReach[R - 1] : INT_MIN;
-    for (std::size_t I = R * BoundsRun, End = std::min(Count, I + BoundsRun); I < End; ++I)
-      Reach = std::max(Reach, PaintAt(I)->PaintBottom);
-    RunReach[R] = Reach;
-  }
-  int Highest = INT_MAX;
-  for (std::size_t R = Runs; R-- > FirstRun;) {
-    for (std::size_t I = R * BoundsRun, End = std::min(Count, I + BoundsRun); I < End; ++I)
-      Highest = std::min(Highest, PaintAt(I)->PaintTop);
-    RunFloor[R] = Highest;
-  }
-  // Content placed anew above what came before lowers the floor before it;
-  // a floor left lower than needed only makes a paint look further.
-  for (std::size_t R = std::min(FirstRun, Runs); R-- > 0 && RunFloor[R] > Highest;)
-    RunFloor[R] = Highest;
 }
 
 int TBodyBlock::Paint(HDC DC, const TRect& Clip, int X)
 {
   (void)X;
   const int YOff = Document->YOff;
-  const std::size_t Count = PaintCount();
-  std::size_t First = 0;
-  const bool Bounded = Count > 0 && BoundsCount == Count && RunReach.size() == (Count + BoundsRun - 1) / BoundsRun;
-  // The runs that end above the clip are passed over without being visited.
-  if (Bounded)
-    First = std::size_t(std::upper_bound(RunReach.begin(), RunReach.end(), Clip.Top + YOff) - RunReach.begin()) *
-            BoundsRun;
-  for (std::size_t I = First; I < Count; ++I) {
-    // Nothing from this run on starts above the clip's bottom.
-    if (Bounded && I % BoundsRun == 0 && RunFloor[I / BoundsRun] - YOff >= Clip.Bottom)
-      break;
+  // Only the content near the clip is visited, however long the document.
+  const auto [First, Last] = PaintRange(Clip.Top + YOff, Clip.Bottom + YOff);
+  for (std::size_t I = First; I < Last; ++I) {
     TSectionBase* S = PaintAt(I);
     if (S->PaintBottom - YOff > Clip.Top && S->PaintTop - YOff < Clip.Bottom)
       S->Paint(DC, Clip, ContentLeft);
   }
   return PaintTop + ContentHeight;
+}
+
+void TBodyBlock::RegisterTables()
+{
+  if (DisplayNone)
+    return;
+  auto& Sections = MyCell->Sections;
+  std::size_t From = 0;
+  if (FTablelessResets == Document->TableListResets && FTablelessCount > 0)
+    From = std::min(FTablelessCount, Sections.size()) - 1;
+  const std::size_t Listed = Document->TableList.size();
+  for (std::size_t I = From; I < Sections.size(); ++I)
+    Sections[I]->RegisterTables();
+  FTablelessCount = Document->TableList.size() == Listed ? Sections.size() : 0;
+  FTablelessResets = Document->TableListResets;
 }
 
 bool TBodyBlock::HitLink(int X, int Y, THitLink& Hit)

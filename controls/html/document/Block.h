@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/html/document/BlockBox.h"
@@ -22,6 +23,7 @@
 class TAttributeList;
 class THorzLine;
 class TImageObj;
+class TPaintBounds;
 
 class TBlockCell : public TCellBasic {
 public:
@@ -58,6 +60,9 @@ struct TBlockExtras {
   // Empty while the content is painted in flow order; otherwise the content
   // sorted by z-index.
   std::vector<TSectionBase*> ZOrder;
+  // Where content of many sections in flow order paints, so that a paint
+  // visits only what lies near its clip.
+  std::unique_ptr<TPaintBounds> Bounds;
   // Only positioned and floating blocks have a z-value or offsets.
   int ZValue = 0;           // z-index times 10, for the draw order of positioned blocks
   int TopP = 0, LeftP = 0;  // offsets of positioned boxes
@@ -124,6 +129,10 @@ public:
   {
     return PaintsInFlowOrder() ? MyCell->Sections[I].get() : FExtras->ZOrder[I];
   }
+  // The part [first, second) of the paint order that a paint of the document
+  // rows [Top, Bottom) visits: every section that may paint there, and for
+  // long content in flow order only a few runs of sections besides them.
+  std::pair<std::size_t, std::size_t> PaintRange(int Top, int Bottom) const;
   // The content was replaced as a whole: the next layout lists it anew.
   void ForgetPaintOrder();
 
@@ -167,6 +176,11 @@ protected:
   int ConvertKeepingMargins(const TBoxBases& Bases, TMarginArray& M) const;
   // True when the list kept what it held and at most grew at its end.
   bool BuildDrawList();
+  // Brings the paint bounds up to date with the draw list after a layout
+  // that placed the section From on anew (0: all of them): made for content
+  // in flow order of more than ManyToPaint sections, dropped otherwise.
+  static constexpr std::size_t ManyToPaint = 64;
+  void ListPaintBounds(std::size_t From);
   // Measures the background picture, dropping it when it cannot be had.
   void MeasureBackground(int Width, int AvailHeight);
   int BoxPaddingLeft() const { return MargArray[piPaddingLeft] + MargArray[piBorderLeftWidth]; }
@@ -223,20 +237,16 @@ public:
   int LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int AvailHeight, int Width, int Y) override;
   int Paint(HDC DC, const TRect& Clip, int X) override;
   bool HitLink(int X, int Y, THitLink& Hit) override;
+  void RegisterTables() override;
 
 private:
-  // A paint visits only the content near its clip, however long the
-  // document. For content in flow order, cut into runs of BoundsRun
-  // sections: RunReach[r] is the lowest bottom painted by the runs up to r,
-  // RunFloor[r] the highest top painted from run r on. A run's worth of
-  // sections more to look at costs a paint far less than two numbers per
-  // section cost a long conversation. Both are empty when the content is not
-  // in flow order.
-  static constexpr std::size_t BoundsRun = 16;
-  std::vector<int> RunReach, RunFloor;
-  std::size_t BoundsCount = 0;  // the sections they cover
-  // Brings them up to date after a layout that placed section From on anew.
-  void UpdatePaintBounds(std::size_t From);
+  // The content sections that the last walk for tables asked and found
+  // none in, and the document's TableListResets then. The document asks
+  // after every layout while it lists no table, and a conversation grows
+  // at its end: only what came since, and the last section asked (content
+  // may have gone into it), is asked again.
+  std::size_t FTablelessCount = 0;
+  unsigned FTablelessResets = 0;
 };
 
 // The block of an HR: its width and alignment come from the rule.

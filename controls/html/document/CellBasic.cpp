@@ -84,7 +84,7 @@ int TCellBasic::LayoutSections(std::size_t From, TResumeMark* Mark, int X, int Y
       // A section that cannot be laid out is dropped, and the page goes on
       // without it: noted in the log, never shown to the user.
       Document->LogLayoutFault(E.Message());
-      Document->TableList.clear();  // listed again after the layout, without the tables that go
+      Document->ForgetTables();  // listed again after the layout, without the tables that go
       Sections.erase(Sections.begin() + std::ptrdiff_t(I));
       SectionsDropped = true;
       FMeasureStamp = -1;

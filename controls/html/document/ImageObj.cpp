@@ -287,7 +287,7 @@ void TImageObj::OwnGifCopy()
     return;
   auto* Copy = new TGIFImage(static_cast<TGIFImage*>(Image));
   if (!Active && Copy->IsAnimated())
-    Copy->StartAnimationAt(FAnimationStart);
+    Copy->StartAnimationAt(Document ? Document->AnimationStartFor(FAnimationStart) : FAnimationStart);
   // The copy shares the decoded frames: the cache entry is no longer used.
   if (Document)
     Document->ReleaseImage(Source);
@@ -436,6 +436,7 @@ void TImageObj::DrawPicture(HDC DC, int X, int Y, int W, int H)
     if (!ShownByLastPaint && Document) {
       ShownByLastPaint = true;
       Document->ShownPictures.push_back(this);
+      TakeUpRestart();
     }
     Gif->SetVisible(true);
     Gif->DrawFrame(&Canvas, X, Y, W, H);
@@ -448,15 +449,17 @@ void TImageObj::DrawPicture(HDC DC, int X, int Y, int W, int H)
   }
 }
 
-void TImageObj::RestartAnimation()
+void TImageObj::TakeUpRestart()
 {
-  if (SharedGif) {
-    FAnimationStart = timeGetTime();  // its own copy starts from here
+  if (SharedGif || !Document)
+    return;  // the cache's GIF: its copy starts from the restart when made
+  auto* Gif = dynamic_cast<TGIFImage*>(Image);
+  if (!Gif || !Gif->Animate())
     return;
-  }
-  if (auto* Gif = dynamic_cast<TGIFImage*>(Image); Gif && Gif->Animate()) {
+  const DWORD Since = Gif->FrameShownSince();
+  if (const DWORD Restart = Document->AnimationStartFor(Since); Restart != Since) {
     Gif->SetAnimate(false);
-    Gif->SetAnimate(true);
+    Gif->StartAnimationAt(Restart);
   }
 }
 

@@ -61,7 +61,8 @@ public:
 
 private:
   // The clock's time at which a GIF shared with the cache (SharedGif)
-  // started to animate: its own copy, made later, animates from then.
+  // was placed: its own copy, made later, animates from then or from the
+  // last layout after it (TSectionList::AnimationStartFor).
   DWORD FAnimationStart = 0;
 
 public:
@@ -133,9 +134,10 @@ public:
   // Paints only the picture at the given screen rectangle (the current frame
   // of a GIF; a masked bitmap through its mask); nothing when it is missing.
   void DrawPicture(HDC DC, int X, int Y, int W, int H);
-  // The animation takes up its current frame again from now (a layout
-  // calls it, so that the time the layout took is not taken from the frame).
-  void RestartAnimation();
+  // The animation of its own GIF takes up its current frame again from the
+  // last layout's time when it has not since (the time a layout took is not
+  // taken from the frame); called before the picture is painted or stepped.
+  void TakeUpRestart();
   // Drives a state image: with 2 frames the second shows while hovered or
   // pressed; with 3, the second while hovered and the third while pressed;
   // with any other count the animation runs while hovered. Leaving stops it.

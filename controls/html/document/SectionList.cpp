@@ -16,6 +16,7 @@
 #include "platform/classes/controls/WinControl.h"
 #include "controls/html/paint/DrawingHelpers.h"
 #include "controls/html/styles/Properties.h"
+#include "platform/base/Clock.h"
 #include "platform/classes/graphics/Bitmap.h"
 #include "platform/base/StringRoutines.h"
 #include "platform/win/gdi/gdi.h"
@@ -70,8 +71,9 @@ void TSectionList::Clear()
   TabOrderList.clear();
   MapList.clear();
   AnimList.clear();
+  FAnimationsRestarted = false;
   InlineList.clear();
-  TableList.clear();
+  ForgetTables();
   DrawList.clear();
   ForgetExtents();
   BoxValuePool.Clear();
@@ -309,9 +311,10 @@ int TSectionList::DoLogic(int Width, int Height, bool AfterAppend)
   DocLength = Pos;
   DocHeight = std::max(DocHeight, PaintBottom);
   // 5. Every animated picture starts its frame again: the time the layout
-  // took is not taken from the frame on screen.
-  for (TImageObj* Image : AnimList)
-    Image->RestartAnimation();
+  // took is not taken from the frame on screen. Each takes up this time
+  // before it is next painted or stepped.
+  FAnimationRestart = timeGetTime();
+  FAnimationsRestarted = true;
   // 6. The timer runs at 50 ms until its first tick.
   TimerInterval = 50;
   TimerEnabled = !AnimList.empty();
@@ -324,6 +327,18 @@ int TSectionList::DoLogic(int Width, int Height, bool AfterAppend)
     for (auto& S : Sections)
       S->RegisterTables();
   return DocHeight;
+}
+
+DWORD TSectionList::AnimationStartFor(DWORD Since) const
+{
+  // Signed difference: the clock may wrap between the two.
+  return FAnimationsRestarted && std::int32_t(FAnimationRestart - Since) > 0 ? FAnimationRestart : Since;
+}
+
+void TSectionList::ForgetTables()
+{
+  TableList.clear();
+  ++TableListResets;
 }
 
 TSectionBase* TSectionList::TableAt(int Y, int& Index) const
@@ -350,9 +365,11 @@ void TSectionList::TimerTick()
 {
   if (!TimerEnabled)
     return;
-  for (TImageObj* Image : ShownPictures)
+  for (TImageObj* Image : ShownPictures) {
+    Image->TakeUpRestart();
     if (auto* Gif = dynamic_cast<TGIFImage*>(Image->Image); Gif && Gif->Animate() && Gif->Visible())
       Gif->StepAnimation(nullptr);
+  }
   TimerInterval = 40;
 }
 

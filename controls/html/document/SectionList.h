@@ -162,6 +162,12 @@ public:
   std::vector<TFontObj*> LinkList;  // every link run, in document order
   std::vector<std::unique_ptr<TMapItem>> MapList;
   std::vector<TImageObj*> AnimList;
+  // A layout takes up every animation's current frame again from its time.
+  // Only the time is kept: each picture takes it up when it is next painted
+  // or stepped (or makes its own copy of the cache's GIF), so that a layout
+  // does not visit every smiley of a long conversation. The time a frame
+  // shown since Since counts from: the last layout's, when that came later.
+  DWORD AnimationStartFor(DWORD Since) const;
   // The GIF pictures the last paint showed, once each: the next paint hides
   // them before it shows what it paints, and the timer steps only those, so
   // that neither visits every picture of a long conversation.
@@ -170,6 +176,10 @@ public:
   // The tables of the document in document order (nested ones are not
   // listed), made at the first layout after a load.
   std::vector<TSectionBase*> TableList;
+  // Empties TableList, to be listed again after the next layout; moves
+  // TableListResets on, so that no walk trusts what it saw before.
+  void ForgetTables();
+  unsigned TableListResets = 0;
   // The last table of TableList that starts at or above document y Y, with
   // its index; null when none does.
   TSectionBase* TableAt(int Y, int& Index) const;
@@ -377,4 +387,7 @@ private:
   std::unordered_map<std::string, std::string> FImageKeys;
   const std::string& ImageKey(const std::string& Source);
   TRecentRing<std::shared_ptr<const TFontInfoArray>, 4> FRecentLinkFonts;
+  // The clock's time at the last layout's restart of the animations.
+  DWORD FAnimationRestart = 0;
+  bool FAnimationsRestarted = false;
 };

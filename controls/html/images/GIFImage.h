@@ -62,6 +62,8 @@ public:
   void StepAnimation(HWND Window);
 
   bool Animate() const { return FAnimate; }
+  // The clock's time from which the current frame counts as shown.
+  DWORD FrameShownSince() const { return FLastTime; }
   void SetAnimate(bool Value);
   // SetAnimate(true) as it would have been at the clock's time Since: a copy
   // made when its picture is first shown animates as one made when the

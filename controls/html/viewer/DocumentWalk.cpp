@@ -5,16 +5,41 @@
 #include "controls/html/document/Block.h"
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
+#include "controls/html/tables/TableLayout.h"
+
+namespace {
+
+// Calls Visit for each cell that S holds content in: a block's content, each
+// cell of a table; nothing for a leaf of the flow. Stops at the first visit
+// that answers true, and answers whether one did.
+template <class TVisit>
+bool VisitInnerCells(const TSectionBase& S, TVisit&& Visit)
+{
+  if (auto* B = dynamic_cast<const TBlock*>(&S))
+    return B->MyCell && Visit(*B->MyCell);
+  if (auto* Table = dynamic_cast<const ThtmlTable*>(&S))
+    for (const auto& Row : Table->Rows)
+      for (const TCellSlot& Slot : Row->Slots)
+        if (Slot.Cell && Slot.Cell->Cell && Visit(*Slot.Cell->Cell))
+          return true;
+  return false;
+}
+
+bool HoldsCells(const TSectionBase& S)
+{
+  return dynamic_cast<const TBlock*>(&S) || dynamic_cast<const ThtmlTable*>(&S);
+}
+
+}  // namespace
 
 const TSectionBase* LeafAt(const TCellBasic& Cell, int Pos)
 {
   for (const auto& S : Cell.Sections) {
     if (Pos < S->StartPos || Pos >= S->StartPos + S->CharCount)
       continue;
-    if (auto* B = dynamic_cast<const TBlock*>(S.get()); B && B->MyCell)
-      if (const TSectionBase* Inner = LeafAt(*B->MyCell, Pos))
-        return Inner;
-    return S.get();
+    const TSectionBase* Inner = nullptr;
+    VisitInnerCells(*S, [&](const TCellBasic& C) { return (Inner = LeafAt(C, Pos)) != nullptr; });
+    return Inner ? Inner : S.get();
   }
   return nullptr;
 }
@@ -22,8 +47,11 @@ const TSectionBase* LeafAt(const TCellBasic& Cell, int Pos)
 void CollectText(const TCellBasic& Cell, std::u16string& Out)
 {
   for (const auto& S : Cell.Sections) {
-    if (auto* B = dynamic_cast<const TBlock*>(S.get()); B && B->MyCell) {
-      CollectText(*B->MyCell, Out);
+    if (HoldsCells(*S)) {
+      VisitInnerCells(*S, [&](const TCellBasic& C) {
+        CollectText(C, Out);
+        return false;
+      });
     } else if (auto* T = dynamic_cast<const TSection*>(S.get())) {
       if (T->StartPos < 0)
         continue;

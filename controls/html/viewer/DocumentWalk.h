@@ -1,6 +1,6 @@
-// Walks over the flow of a document for the viewer: the innermost object
-// holding a position, the text of every position, and the tops of the
-// objects that positions are kept relative to.
+// Walks over the flow of a document for the viewer, into blocks and table
+// cells: the innermost object holding a position, the text of every
+// position, and the tops of the objects that positions are kept relative to.
 #pragma once
 
 #include <string>

@@ -124,11 +124,6 @@ public:
   void AddHistory(const std::string& OldFile, const std::u16string& OldTitle, int OldType,
                   std::unique_ptr<TStringList> FormData, int OldPos);
   void ClearHistory();
-  // Back to the entry after the current one in the history, forward to the
-  // one before it; each loads that entry's file when it differs and
-  // restores its position.
-  void GoBack();
-  void GoForward();
   bool GetWordAt(int X, int Y, std::u16string& Word, int& After, int& Before);
   void MetaReceived(const std::string& HttpEq, const std::string& Name, const std::string& Content);
   // A form of the document was submitted: kept, and handed to OnFormSubmit
@@ -165,10 +160,6 @@ public:
   const std::vector<int>& PrintedPageTops() const { return FPageTops; }
   // The width the document was laid out at for the last Print.
   int PrintedWidth() const { return FPrintedWidth; }
-
-  // Opens web addresses ("scheme://", "mailto:") that a click follows; the
-  // default hands them to the desktop's opener. Tests replace it.
-  std::function<void(const std::string& Url)> OpenWebLink;
 
   // --- state
   TSectionList& SectionList() { return *FSectionList; }
@@ -341,7 +332,6 @@ private:
   void HoverTimerTick(TObject* Sender);
   void ScrollLoop();
   void ScrollTimerTick(TObject* Sender);
-  void GoHistory(int Index);
   void AnimationTick(TObject* Sender);
   // Runs the animation timer as the document asks (after a layout or a paint).
   void UpdateAnimationTimer();

@@ -1,11 +1,8 @@
 // THtmlView: following links (a place in this document, another HTML file,
-// a picture, a web address), file names from references, the visited list,
-// the history and META refresh.
+// a picture), file names from references, the visited list, the history and
+// META refresh.
 #include <algorithm>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 
 #include "controls/html/document/FontObj.h"
 #include "controls/html/document/SectionList.h"
@@ -17,11 +14,9 @@
 #include "platform/base/Utf.h"
 #include "platform/win/win.h"
 
-extern char** environ;
-
 namespace {
 
-// A reference another program must open: a web or mail address.
+// A web or mail address: no file of this machine.
 bool IsWebReference(const std::string& Ref)
 {
   const std::string L = LowerCase(Trim(Ref));
@@ -36,18 +31,6 @@ bool IsForeignReference(const std::string& Ref)
 {
   const std::size_t At = Ref.find("://");
   return At != std::string::npos && At > 0 && LowerCase(Ref).find("file://") == std::string::npos;
-}
-
-// Hands a web address to the desktop's opener, without a shell and without
-// waiting for it.
-void OpenWithDesktop(const std::string& Url)
-{
-  std::string Copy = Url;
-  char Program[] = "xdg-open";
-  char* Argv[] = {Program, Copy.data(), nullptr};
-  pid_t Pid = 0;
-  if (posix_spawnp(&Pid, "xdg-open", nullptr, nullptr, Argv, environ) == 0)
-    std::thread([Pid] { waitpid(Pid, nullptr, 0); }).detach();
 }
 
 }  // namespace
@@ -78,19 +61,10 @@ void THtmlView::ProcessHotSpotClick()
     }
     return;
   }
-  // A web address goes to the desktop's opener (or nowhere): loading it as
-  // a file would only raise "Can't locate file" out of the mouse handler.
-  if (IsForeignReference(S) || IsWebReference(S)) {
-    if (IsWebReference(S)) {
-      if (OpenWebLink)
-        OpenWebLink(S);
-      else
-        OpenWithDesktop(S);
-      AddVisited(S);
-      FPaintPanel->Invalidate();
-    }
+  // A web address is no file: loading it would only raise "Can't locate
+  // file" out of the mouse handler. The viewer opens files only.
+  if (IsForeignReference(S) || IsWebReference(S))
     return;
-  }
   std::string Dest;
   if (const std::size_t Hash = S.find('#'); Hash != std::string::npos) {
     Dest = S.substr(Hash);
@@ -284,26 +258,6 @@ void THtmlView::SetHistoryMaxCount(int Value)
     ClearHistory();
   FHistoryMaxCount = Value;
 }
-
-void THtmlView::GoHistory(int Index)
-{
-  if (Index < 0 || Index >= FHistory->Count() || Index == FHistoryIndex || FProcessing)
-    return;
-  // The entry being left keeps where it was scrolled.
-  FPositionHistory[std::size_t(FHistoryIndex)]->SavedPos = GetPosition();
-  const PositionObj& Entry = *FPositionHistory[std::size_t(Index)];
-  const std::string File = FHistory->Strings(Index);
-  const int SavedPos = Entry.SavedPos;
-  if (File != FCurrentFile || Entry.FileType != FFileType)
-    LoadFromFile(File, Entry.FileType);
-  FHistoryIndex = Index;
-  SetPosition(SavedPos);
-  if (OnHistoryChange)
-    OnHistoryChange(this);
-}
-
-void THtmlView::GoBack() { GoHistory(FHistoryIndex + 1); }
-void THtmlView::GoForward() { GoHistory(FHistoryIndex - 1); }
 
 void THtmlView::MetaReceived(const std::string& HttpEq, const std::string& Name, const std::string& Content)
 {

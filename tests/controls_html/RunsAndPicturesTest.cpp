@@ -163,6 +163,19 @@ protected:
         Result.push_back(I.get());
     return Result;
   }
+
+  // Thirty lines with one animated smiley each, taller than the paints.
+  static std::unique_ptr<TSectionList> ThirtyAnimatedPictures()
+  {
+    auto Doc = MakeDocument();
+    Doc->OnExpandName = nullptr;
+    const std::string Img = "<IMG SRC=\"" + SmileyDir + "/smiley04.gif\">";
+    std::string Html = "<BODY>";
+    for (int I = 0; I < 30; ++I)
+      Html += "<P>ligne " + std::to_string(I) + " " + Img + "</P>";
+    ParseHtmlIntoSections(Html, *Doc);
+    return Doc;
+  }
 };
 
 TEST_F(RunsAndPicturesClockTest, HoveringALinkTakesPooledFontsAndComesBack)
@@ -249,13 +262,7 @@ TEST_F(RunsAndPicturesClockTest, LinksOfOneStyleShareTheirStateFontsAndAnotherSt
 
 TEST_F(RunsAndPicturesClockTest, PicturesShareTheCachedGifUntilShownThenAnimateOnTheirOwn)
 {
-  auto Doc = MakeDocument();
-  Doc->OnExpandName = nullptr;
-  const std::string Img = "<IMG SRC=\"" + SmileyDir + "/smiley04.gif\">";
-  std::string Html = "<BODY>";
-  for (int I = 0; I < 30; ++I)
-    Html += "<P>ligne " + std::to_string(I) + " " + Img + "</P>";
-  ParseHtmlIntoSections(Html, *Doc);
+  auto Doc = ThirtyAnimatedPictures();
   // Only the top of the page is painted.
   Render(*Doc, 300, 40);
   const std::vector<TImageObj*> Images = Pictures(*Doc);
@@ -316,13 +323,7 @@ TEST_F(RunsAndPicturesClockTest, PicturesShareTheCachedGifUntilShownThenAnimateO
 // first frame of this smiley) from the layout.
 TEST_F(RunsAndPicturesClockTest, ALayoutTakesUpEveryFrameAgainFromItsTime)
 {
-  auto Doc = MakeDocument();
-  Doc->OnExpandName = nullptr;
-  const std::string Img = "<IMG SRC=\"" + SmileyDir + "/smiley04.gif\">";
-  std::string Html = "<BODY>";
-  for (int I = 0; I < 30; ++I)
-    Html += "<P>ligne " + std::to_string(I) + " " + Img + "</P>";
-  ParseHtmlIntoSections(Html, *Doc);
+  auto Doc = ThirtyAnimatedPictures();
   const int Height = Render(*Doc, 300).Height;
   const std::vector<TImageObj*> Images = Pictures(*Doc);
   ASSERT_EQ(Images.size(), 30u);

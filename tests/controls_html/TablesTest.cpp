@@ -686,3 +686,27 @@ TEST(TablesTest, ACellsStylePaddingAndBorderAreTakenWhole)
     EXPECT_GE(Cell.Wd, Cell.HzSpace) << C.Style;
   }
 }
+
+// BORDER draws the raised frame only where the style (own or a sheet's)
+// gives no border style on any side; else the style's border is drawn.
+TEST(TablesTest, AStyleBorderWinsOverBorder)
+{
+  struct {
+    const char* Html;
+    bool HtmlBorder;
+    int Width;
+  } Cases[] = {
+      {"<table border=3>", true, 3},
+      {"<table border=3 style=\"border:1px solid red\">", false, 1},
+      {"<style>table { border: 2px dotted blue }</style><table border=3>", false, 2},
+      {"<table border=3 style=\"border-left:5px solid red\">", false, 5},
+  };
+  for (const auto& C : Cases) {
+    auto Doc = NewTableDocument(0);
+    ParseHtmlIntoSections(std::string(C.Html) + "<tr><td>x</td></tr></table>", *Doc);
+    Doc->DoLogic(600, 400);
+    TTableBlock& T = *Tables(*Doc).at(0);
+    EXPECT_EQ(T.HtmlBorder, C.HtmlBorder) << C.Html;
+    EXPECT_EQ(T.MargArray[piBorderLeftWidth], C.Width) << C.Html;
+  }
+}

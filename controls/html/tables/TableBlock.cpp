@@ -97,7 +97,7 @@ TTableBlock::TTableBlock(TSectionList* ADocument, TCellBasic* Parent, TPropertie
   // BORDER without a style border: a raised frame of that width.
   bool StyleBorder = false;
   for (int S = 0; S < 4; ++S)
-    StyleBorder = StyleBorder || Props.ExplicitFlags[std::size_t(piBorderTopStyle + S)];
+    StyleBorder = StyleBorder || StyleGivesBoxValue(Props.Props[std::size_t(piBorderTopStyle + S)]);
   if (Table->Border > 0 && !StyleBorder && !Props.ExplicitFlags[piBorderStyle]) {
     HtmlBorder = true;
     HasBorderStyle = true;

@@ -30,7 +30,7 @@ bool StyleGivesBoxValue(const TPropValue& V)
   return V.IsString() || (V.IsNumber() && V.AsInteger() != IntNull);
 }
 
-// ALIGN of a table or a caption pair: centre, or a float.
+// ALIGN of a table: centre, or a float (a caption pair takes the table's).
 void ReadTableAlign(TAttributeList& Attributes, int& Justify, std::uint8_t& Floating, bool StyleFloats)
 {
   if (const TAttribute* A = Attributes.Find(AlignSy)) {
@@ -200,7 +200,7 @@ void TTableBlock::MeasureWidths(int& Min, int& Max)
     MargArrayO.Convert({0, 400, EmSize, ExSize, Document->Fonts.PixelsPerInch()}, M, Autos);
     Margins = (long long)ValueOrZero(M[piMarginLeft]) + ValueOrZero(M[piMarginRight]);
   }
-  auto Outer = [&](int Content) { return ClampLayoutWidth(Content + BP + Margins); };
+  auto Outer = [&](int Content) { return ClampLayoutWidth((long long)Content + BP + Margins); };
   if (WidthAttr > 0 && !WidthPercent) {
     Table->FixedWidth = std::max(0, WidthAttr - BP);
     Table->MeasureWidths(Min, Max);

@@ -89,6 +89,25 @@ TEST(GoldenPagesTest, NestedLists)
                    300, "nested-lists.png");
 }
 
+// Tables with captions stand where their ALIGN puts them: centred, or
+// floating with the text between them; a nested table keeps its margins
+// inside its cell.
+TEST(GoldenPagesTest, TablesWithCaptionsAndANestedTableWithMargins)
+{
+  ExpectGoldenPage("<BODY><TABLE ALIGN=center WIDTH=200 BORDER=1 BGCOLOR=#E0E0FF><CAPTION>Centred</CAPTION>"
+                   "<TR><TD>middle</TD></TR></TABLE>"
+                   "<TABLE ALIGN=left WIDTH=150 BORDER=1 BGCOLOR=#E0FFE0><CAPTION>Left</CAPTION>"
+                   "<TR><TD>on the left</TD></TR></TABLE>"
+                   "<TABLE ALIGN=right WIDTH=150 BORDER=1 BGCOLOR=#FFE0E0><CAPTION ALIGN=bottom>Right</CAPTION>"
+                   "<TR><TD>on the right</TD></TR></TABLE>"
+                   "<P>The text flows between the two floating tables with their captions, line after line, "
+                   "and then takes the whole width again below them.</P>"
+                   "<TABLE BORDER=1 CELLPADDING=0 BGCOLOR=#FFFFC0><TR><TD><TABLE BORDER=1 BGCOLOR=#C0FFFF "
+                   "STYLE=\"margin-left:50px; margin-right:20px\"><TR><TD>nested with margins</TD></TR></TABLE>"
+                   "</TD><TD>next</TD></TR></TABLE>",
+                   600, "table-captions.png");
+}
+
 TEST(GoldenPagesTest, SelectionAcrossLines)
 {
   auto Doc = MakeDocument();

@@ -10,6 +10,7 @@
 #include "controls/html/document/ImageObj.h"
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
+#include "controls/html/layout/IndentManager.h"
 
 namespace {
 
@@ -116,6 +117,23 @@ TEST(LayoutCasesTest, PreformattedTextNeverWraps)
   EXPECT_GE(Doc->DocMaxWidth, 3000) << "the page scrolls sideways";
 }
 
+// Laid out at any width, preformatted text reports the width of its widest
+// line: what it needs, not the room it was given.
+TEST(LayoutCasesTest, PreformattedTextReportsItsWidestLine)
+{
+  for (auto [Text, Width] : {std::pair{std::string("ab"), 12}, std::pair{std::string(500, 'x'), 3000}}) {
+    auto Doc = LaidOutPage("<PRE>" + Text + "</PRE>");
+    Doc->DoLogic(600, 400);
+    TSection* Pre = FirstText(*Doc);
+    ASSERT_NE(Pre, nullptr);
+    IndentManager IMgr;
+    IMgr.Reset(0, 600);
+    int Pos = 0, MaxWidth = -1;
+    Pre->LayOut(0, Pos, MaxWidth, IMgr, 400, 600, 0);
+    EXPECT_EQ(MaxWidth, Width) << Text.size();
+  }
+}
+
 TEST(LayoutCasesTest, EmptyPreTakesOneLineAndPageTakesNothing)
 {
   // The 10-point fixed font: text 15 high, a line 16 with its leading.
@@ -181,6 +199,81 @@ TEST(LayoutCasesTest, InlineImageSizesAndSpaces)
   EXPECT_EQ(I.VSpaceT, 5);
   EXPECT_EQ(I.VSpaceB, 9);
   EXPECT_GE(Height, 20 + 5 + 9);
+}
+
+// A picture or panel on a line needs its own width there, its spaces may go
+// at a line's end; its full room counts in the widest line, and a float keeps
+// its spaces in both. A form control keeps its spaces.
+TEST(LayoutCasesTest, AnInlinePictureNeedsItsWidthWithoutItsSpaces)
+{
+  const TPictureFolder F{"corvane-image-spaces", {{"w100.png", 100, 50, 0x0000FF}}};
+  struct {
+    const char* Tag;
+    int Min, Max;
+  } Cases[] = {
+      {"<IMG SRC=w100.png WIDTH=100 HSPACE=20>", 100, 140},
+      {"<IMG SRC=w100.png WIDTH=100 STYLE=\"margin-left:30px\">", 100, 130},
+      {"<IMG SRC=w100.png WIDTH=100 HSPACE=20 ALIGN=left>", 140, 140},
+      {"<IMG SRC=w100.png WIDTH=100 HSPACE=20 ALIGN=right>", 140, 140},
+  };
+  for (const auto& C : Cases) {
+    auto Doc = LaidOutPage(C.Tag, &F);
+    Doc->DoLogic(600, 400);
+    TSection* Text = FirstText(*Doc);
+    ASSERT_NE(Text, nullptr) << C.Tag;
+    int Min = 0, Max = 0;
+    Text->MeasureWidths(Min, Max);
+    EXPECT_EQ(Min, C.Min) << C.Tag;
+    EXPECT_EQ(Max, C.Max) << C.Tag;
+  }
+  auto Doc = LaidOutPage("<INPUT TYPE=text STYLE=\"margin-left:10px; margin-right:10px\">");
+  Doc->DoLogic(600, 400);
+  TSection* Text = AllOf<TSection>(*Doc).at(0);
+  ASSERT_EQ(Text->Images.Count(), 1);
+  const TImageObj& Box = *Text->Images.Items[0];
+  ASSERT_EQ(Box.HSpaceL + Box.HSpaceR, 20);
+  int Min = 0, Max = 0;
+  Text->MeasureWidths(Min, Max);
+  EXPECT_EQ(Min, Box.TotalWidth()) << "a control keeps its spaces";
+}
+
+// A block whose width is set is as wide as that (or its content's minimum):
+// its maximum is its minimum, also where the width comes to 0 because it is
+// a percentage of a width not known yet. A table round it takes that width.
+TEST(LayoutCasesTest, ABlockWithAWidthIsNoWiderAtMost)
+{
+  struct {
+    const char* Style;
+    bool Fixed;
+  } Cases[] = {
+      {"width:50%", true}, {"width:0px", true}, {"width:100px", true}, {"", false}, {"width:auto", false},
+  };
+  for (const auto& C : Cases) {
+    auto Doc = LaidOutPage(std::string("<TABLE CELLSPACING=0 CELLPADDING=0><TR><TD><DIV STYLE=\"") + C.Style +
+                           "\">abcdefgh ijklmnop qrstuvwx</DIV></TD></TR></TABLE>");
+    Doc->DoLogic(600, 400);
+    TBlock* Div = nullptr;
+    for (TBlock* B : AllOf<TBlock>(*Doc))
+      if (B->MyCell->Tag == "div")
+        Div = B;
+    ASSERT_NE(Div, nullptr) << C.Style;
+    int Min = 0, Max = 0, TextMin = 0, TextMax = 0;
+    Div->MeasureWidths(Min, Max);
+    FirstText(*Doc)->MeasureWidths(TextMin, TextMax);
+    if (C.Fixed) {
+      EXPECT_EQ(Max, Min) << C.Style;
+      EXPECT_EQ(Min, std::string(C.Style) == "width:100px" ? 100 : TextMin) << C.Style;
+    } else {
+      EXPECT_EQ(Min, TextMin) << C.Style;
+      EXPECT_EQ(Max, TextMax) << C.Style;
+    }
+    TBlock* Table = nullptr;
+    for (TBlock* B : AllOf<TBlock>(*Doc))
+      if (B->MyCell->Tag == "table")
+        Table = B;
+    ASSERT_NE(Table, nullptr);
+    EXPECT_EQ(Table->NewWidth, Max) << C.Style;
+  }
 }
 
 TEST(LayoutCasesTest, ImageBordersInLinksAndMissingPictures)

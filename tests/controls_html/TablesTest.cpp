@@ -569,3 +569,144 @@ TEST(TablesTest, MarginWidthOnBodyMovesTheContent)
     EXPECT_LE(T.ContentLeft + T.NewWidth, 300 - Margin);
   }
 }
+
+// A table with a caption stands where the table alone would: centred by its
+// ALIGN, or floating with the text after it beside it. The caption's own
+// ALIGN places only the caption (above or below).
+TEST(TablesTest, ACaptionPairIsPlacedByTheTablesAlign)
+{
+  struct {
+    const char* Table;
+    const char* Caption;
+    int Floating, Left;  // the pair's float and its border box's left
+  } Cases[] = {
+      {"align=center", "", 0, 200},
+      {"align=left", "", 5, 0},
+      {"align=right", "", 6, 400},
+      {"", "align=right", 0, 0},
+      {"", "align=left", 0, 0},
+      {"style=\"float:right\"", "", 6, 400},
+  };
+  for (const auto& C : Cases) {
+    auto Doc = NewTableDocument(0);
+    ParseHtmlIntoSections(std::string("<table width=200 cellspacing=0 ") + C.Table + "><caption " + C.Caption +
+                              ">Caption</caption><tr><td>cell</td></tr></table><p>after</p>",
+                          *Doc);
+    Doc->DoLogic(600, 400);
+    TTableAndCaptionBlock* Pair = nullptr;
+    for (TBlock* B : AllOf<TBlock>(*Doc))
+      if (auto* P = dynamic_cast<TTableAndCaptionBlock*>(B))
+        Pair = P;
+    ASSERT_TRUE(Pair) << C.Table << C.Caption;
+    EXPECT_EQ(Pair->Floating, C.Floating) << C.Table << C.Caption;
+    EXPECT_EQ(Pair->TableBlock->Floating, 0) << "the table floats no more inside the pair";
+    EXPECT_EQ(Pair->ContentLeft, C.Left) << C.Table << C.Caption;
+    EXPECT_EQ(Pair->TableBlock->ContentLeft, C.Left) << C.Table << C.Caption;
+    EXPECT_EQ(Pair->NewWidth, 200) << C.Table << C.Caption;
+    // The text after a floating pair starts beside it, at the pair's top.
+    TSection* After = AllOf<TSection>(*Doc).back();
+    ASSERT_EQ(After->Text, u"after");
+    if (C.Floating)
+      EXPECT_LT(After->TopY, Pair->TopY + 20) << C.Table;
+    else
+      EXPECT_GE(After->TopY, Pair->TableBlock->PaintBottom) << C.Table << C.Caption;
+  }
+}
+
+// HEIGHT gives the table's height only where its style (own or a sheet's)
+// gives none.
+TEST(TablesTest, AStyleHeightWinsOverHeight)
+{
+  struct {
+    const char* Html;
+    int Height;
+  } Cases[] = {
+      {"<table height=200>", 200},
+      {"<table height=200 style=\"height:100px\">", 100},
+      {"<style>table { height: 100px }</style><table height=200>", 100},
+      {"<style>.low { height: 120px }</style><table class=low height=200>", 120},
+  };
+  for (const auto& C : Cases) {
+    auto Doc = NewTableDocument(0);
+    ParseHtmlIntoSections(std::string(C.Html) + "<tr><td>x</td></tr></table>", *Doc);
+    Doc->DoLogic(600, 400);
+    TTableBlock& T = *Tables(*Doc).at(0);
+    EXPECT_EQ(T.ContentHeight, C.Height) << C.Html;
+  }
+}
+
+// A nested table's margins count in its widths: the cell holding it makes
+// room for them and the table is drawn inside the cell, not clipped by it.
+TEST(TablesTest, ANestedTablesMarginsWidenItsCell)
+{
+  for (const char* Margins : {"margin-left:50px", "margin-right:50px", "margin-left:30px; margin-right:20px"}) {
+    auto Doc = NewTableDocument(0);
+    ParseHtmlIntoSections(std::string("<table cellspacing=0 cellpadding=0><tr><td>"
+                                      "<table cellspacing=0 cellpadding=0 style=\"") +
+                              Margins + "\"><tr><td>abcdefghij</td></tr></table></td></tr></table>",
+                          *Doc);
+    Doc->DoLogic(600, 400);
+    const auto T = Tables(*Doc);
+    ASSERT_EQ(T.size(), 2u);
+    TTableBlock& Inner = *T[1];
+    int Min = 0, Max = 0, TableMin = 0, TableMax = 0;
+    Inner.Table->MeasureWidths(TableMin, TableMax);
+    Inner.MeasureWidths(Min, Max);
+    EXPECT_EQ(Min, TableMin + 50) << Margins;
+    EXPECT_EQ(Max, TableMax + 50) << Margins;
+    const TCellObj& Cell = *T[0]->Table->Rows[0]->Slots[0].Cell;
+    EXPECT_EQ(Cell.Wd, Inner.NewWidth + 50) << Margins;
+    EXPECT_LE(Inner.ContentLeft + Inner.NewWidth, T[0]->ContentLeft + Cell.Wd) << Margins;
+  }
+}
+
+// A cell's style padding and border widths are taken as given; values no page
+// uses are bounded so that the sums stay safe.
+TEST(TablesTest, ACellsStylePaddingAndBorderAreTakenWhole)
+{
+  struct {
+    const char* Style;
+    int Padding, Border;
+  } Cases[] = {
+      {"padding:300px", 300, 0},
+      {"padding:250px; border:150px solid red", 250, 150},
+      {"padding:99999999999px; border:99999999999px solid red", 32767, 32767},
+      {"padding:-5px", 0, 0},
+  };
+  for (const auto& C : Cases) {
+    auto Doc = NewTableDocument(0);
+    ParseHtmlIntoSections(std::string("<table cellspacing=0><tr><td style=\"") + C.Style +
+                              "\">x</td><td>y</td></tr></table>",
+                          *Doc);
+    EXPECT_GT(Doc->DoLogic(600, 400), 0) << C.Style;
+    const TCellObj& Cell = *Tables(*Doc).at(0)->Table->Rows[0]->Slots[0].Cell;
+    EXPECT_EQ(Cell.Padding[3], C.Padding) << C.Style;
+    EXPECT_EQ(Cell.Border[1], C.Border) << C.Style;
+    EXPECT_EQ(Cell.HzSpace, 2 * (C.Padding + C.Border)) << C.Style;
+    EXPECT_GE(Cell.Wd, Cell.HzSpace) << C.Style;
+  }
+}
+
+// BORDER draws the raised frame only where the style (own or a sheet's)
+// gives no border style on any side; else the style's border is drawn.
+TEST(TablesTest, AStyleBorderWinsOverBorder)
+{
+  struct {
+    const char* Html;
+    bool HtmlBorder;
+    int Width;
+  } Cases[] = {
+      {"<table border=3>", true, 3},
+      {"<table border=3 style=\"border:1px solid red\">", false, 1},
+      {"<style>table { border: 2px dotted blue }</style><table border=3>", false, 2},
+      {"<table border=3 style=\"border-left:5px solid red\">", false, 5},
+  };
+  for (const auto& C : Cases) {
+    auto Doc = NewTableDocument(0);
+    ParseHtmlIntoSections(std::string(C.Html) + "<tr><td>x</td></tr></table>", *Doc);
+    Doc->DoLogic(600, 400);
+    TTableBlock& T = *Tables(*Doc).at(0);
+    EXPECT_EQ(T.HtmlBorder, C.HtmlBorder) << C.Html;
+    EXPECT_EQ(T.MargArray[piBorderLeftWidth], C.Width) << C.Html;
+  }
+}

@@ -1159,7 +1159,7 @@ bool THtmlBuilder::OpenTableElement(Symb Sy, TAttributeList& A, TProperties& P)
     FinishCell();
     if (!T.Pair) {
       TProperties Plain(Doc.Fonts);
-      T.Pair = new TTableAndCaptionBlock(&Doc, nullptr, Plain, A, T.Block);
+      T.Pair = new TTableAndCaptionBlock(&Doc, nullptr, Plain, T.Block);
     }
     if (!T.Pair->CaptionBlock)
       T.Pair->CaptionBlock = new TBlock(&Doc, nullptr, P, &A, "caption");

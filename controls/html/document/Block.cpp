@@ -544,11 +544,15 @@ void TBlock::MeasureWidths(int& Min, int& Max)
   TMarginArray M{};
   int Autos = 0;
   MargArrayO.Convert({0, 400, EmSize, ExSize, Document->Fonts.PixelsPerInch()}, M, Autos);
-  const int Wd = M[piWidth] == Auto ? 0 : ValueOrZero(M[piWidth]);
-  const int Outer = ValueOrZero(M[piMarginLeft]) + ValueOrZero(M[piMarginRight]) + ValueOrZero(M[piBorderLeftWidth]) +
-                    ValueOrZero(M[piBorderRightWidth]) + ValueOrZero(M[piPaddingLeft]) + ValueOrZero(M[piPaddingRight]);
-  Min = Outer + std::max(CMin, Wd);
-  Max = Wd > 0 ? Min : Outer + std::max(CMax, Wd);
+  // A width that is set fixes the block, even one that comes to 0 here (a
+  // percentage of no width): its content no longer widens it.
+  const bool WidthSet = IsGivenValue(M[piWidth]);
+  const int Wd = WidthSet ? M[piWidth] : 0;
+  const long long Outer = (long long)ValueOrZero(M[piMarginLeft]) + ValueOrZero(M[piMarginRight]) +
+                          ValueOrZero(M[piBorderLeftWidth]) + ValueOrZero(M[piBorderRightWidth]) +
+                          ValueOrZero(M[piPaddingLeft]) + ValueOrZero(M[piPaddingRight]);
+  Min = int(Clamp64(Outer + std::max(CMin, Wd)));
+  Max = WidthSet ? Min : int(Clamp64(Outer + CMax));
 }
 
 bool TBlock::HitLink(int X, int Y, THitLink& Hit)

@@ -231,7 +231,10 @@ void TSection::MeasureWidths(int& Min, int& Max)
       FloatTotal += Image->TotalWidth();
       AllowBreak(Image->Pos);
     } else {
-      Min = std::max(Min, Image->TotalWidth());
+      // A picture or panel needs its own width on a line, its spaces may
+      // go; a form control keeps its spaces.
+      const bool Control = Image->Pos < CharCount && Text[std::size_t(Image->Pos)] == FmCtlMark;
+      Min = std::max(Min, Control ? Image->TotalWidth() : Image->ClientWidth);
     }
   }
   auto StretchWidth = [&](int Start, int Count, bool IgnoreTrailing) {
@@ -531,10 +534,11 @@ int TSection::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Av
   }
   if (Preformatted) {
     IMgr.SetRightEdge(SaveRight);
-    // The whole of the widest line is wanted: the page scrolls rather than wraps.
+    // It reports its widest line, not the width it was given: wider, the
+    // page scrolls sideways rather than wraps.
     int Min = 0, Max = 0;
     MeasureWidths(Min, Max);
-    MaxWidth = std::max(MaxWidth, Max);
+    MaxWidth = Max;
   }
   // 5. The bottoms, and the first baseline for a list item's marker.
   Lines.Fit();

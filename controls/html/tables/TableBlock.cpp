@@ -10,13 +10,27 @@
 #include "controls/html/paint/DrawingHelpers.h"
 #include "controls/html/parser/Attributes.h"
 #include "controls/html/styles/ColorNames.h"
+#include "controls/html/styles/Properties.h"
 #include "controls/html/tables/TableCell.h"
 #include "controls/html/tables/TableLayout.h"
 #include "platform/base/StringRoutines.h"
 
 namespace {
 
-// ALIGN of a table or a caption pair: centre, or a float.
+// Widths summed from style values stay in the range the layout works in.
+int ClampLayoutWidth(long long V)
+{
+  return int(std::clamp<long long>(V, -1000000000LL, 1000000000LL));
+}
+
+// A box value the style gave (the cascade sets no flag for these): every
+// element starts with IntNull, which no rule gives.
+bool StyleGivesBoxValue(const TPropValue& V)
+{
+  return V.IsString() || (V.IsNumber() && V.AsInteger() != IntNull);
+}
+
+// ALIGN of a table: centre, or a float (a caption pair takes the table's).
 void ReadTableAlign(TAttributeList& Attributes, int& Justify, std::uint8_t& Floating, bool StyleFloats)
 {
   if (const TAttribute* A = Attributes.Find(AlignSy)) {
@@ -45,7 +59,8 @@ TTableBlock::TTableBlock(TSectionList* ADocument, TCellBasic* Parent, TPropertie
     case BgColorSy: HasBgColor = ReadBgColorAttribute(A->Name, BgColor) || HasBgColor; break;
     case WidthSy: ReadWidthAttribute(A->Name, A->Value, WidthAttr, WidthPercent); break;
     case HeightSy:
-      if (!Props.ExplicitFlags[piHeight] && A->Value > 0)
+      // A height of the style (own or from a sheet) wins over the attribute.
+      if (!StyleGivesBoxValue(Props.Props[piHeight]) && A->Value > 0)
         MargArrayO.Set(piHeight, A->Name.find('%') != std::string::npos ? TPropValue(std::to_string(A->Value) + "%")
                                                                          : TPropValue(std::min(A->Value, 32767)));
       break;
@@ -82,7 +97,7 @@ TTableBlock::TTableBlock(TSectionList* ADocument, TCellBasic* Parent, TPropertie
   // BORDER without a style border: a raised frame of that width.
   bool StyleBorder = false;
   for (int S = 0; S < 4; ++S)
-    StyleBorder = StyleBorder || Props.ExplicitFlags[std::size_t(piBorderTopStyle + S)];
+    StyleBorder = StyleBorder || StyleGivesBoxValue(Props.Props[std::size_t(piBorderTopStyle + S)]);
   if (Table->Border > 0 && !StyleBorder && !Props.ExplicitFlags[piBorderStyle]) {
     HtmlBorder = true;
     HasBorderStyle = true;
@@ -175,16 +190,27 @@ int TTableBlock::FindWidth(int W, int AutoCount)
 void TTableBlock::MeasureWidths(int& Min, int& Max)
 {
   const int BP = BoxPaddingLeft() + BoxPaddingRight();
+  // The margins count as for any block (against a width of 0, auto as 0),
+  // so that a cell holding the table makes room for them; in a caption
+  // pair the table has none.
+  long long Margins = 0;
+  if (!InCaptionPair) {
+    TMarginArray M{};
+    int Autos = 0;
+    MargArrayO.Convert({0, 400, EmSize, ExSize, Document->Fonts.PixelsPerInch()}, M, Autos);
+    Margins = (long long)ValueOrZero(M[piMarginLeft]) + ValueOrZero(M[piMarginRight]);
+  }
+  auto Outer = [&](int Content) { return ClampLayoutWidth((long long)Content + BP + Margins); };
   if (WidthAttr > 0 && !WidthPercent) {
     Table->FixedWidth = std::max(0, WidthAttr - BP);
     Table->MeasureWidths(Min, Max);
-    Min = Max = std::max(Min, Table->FixedWidth) + BP;
+    Min = Max = Outer(std::max(Min, Table->FixedWidth));
     return;
   }
   Table->FixedWidth = 0;
   Table->MeasureWidths(Min, Max);
-  Min += BP;
-  Max += BP;
+  Min = Outer(Min);
+  Max = Outer(Max);
 }
 
 void TTableBlock::DrawBorder(HDC DC, const TRect& Border, const TRect& Padding)
@@ -211,10 +237,13 @@ void TTableBlock::RegisterTables()
 }
 
 TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* ADocument, TCellBasic* Parent, TProperties& Props,
-                                             TAttributeList& Attributes, TTableBlock* ATableBlock)
-    : TBlock(ADocument, Parent, Props, &Attributes, "tablecaption"), TableBlock(ATableBlock)
+                                             TTableBlock* ATableBlock)
+    : TBlock(ADocument, Parent, Props, nullptr, "tablecaption"), TableBlock(ATableBlock)
 {
-  ReadTableAlign(Attributes, Justify, Floating, Floating != 0);
+  // The pair stands where the table would: it takes over the table's
+  // centring or float, and the table floats no more inside it.
+  Justify = TableBlock->Justify;
+  Floating = TableBlock->Floating;
   if (Floating && ZValue() == 0)
     SetZValue(1);
   TableBlock->InCaptionPair = true;

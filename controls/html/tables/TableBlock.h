@@ -40,8 +40,9 @@ public:
 
 class TTableAndCaptionBlock : public TBlock {
 public:
-  TTableAndCaptionBlock(TSectionList* ADocument, TCellBasic* Parent, TProperties& Props, TAttributeList& Attributes,
-                        TTableBlock* ATableBlock);
+  // The pair is placed as its table would be (its ALIGN, float or enclosing
+  // centring); the caption's own attributes place nothing.
+  TTableAndCaptionBlock(TSectionList* ADocument, TCellBasic* Parent, TProperties& Props, TTableBlock* ATableBlock);
   TTableBlock* TableBlock;
   TBlock* CaptionBlock = nullptr;
   bool CaptionOnTop = true;

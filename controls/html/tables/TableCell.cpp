@@ -12,6 +12,15 @@
 #include "platform/base/StringRoutines.h"
 #include "platform/win/gdi/gdi.h"
 
+namespace {
+
+// A side of a cell's padding or border stays within the largest size a cell
+// or a picture may take: far above what a page asks for, and low enough
+// that the four sides of a cell and the table's sums of them cannot overflow.
+constexpr int MaxCellSide = 32767;
+
+}  // namespace
+
 bool ReadWidthAttribute(const std::string& Text, int Value, int& Width, bool& Percent)
 {
   if (Text.find('%') != std::string::npos) {
@@ -147,12 +156,12 @@ TCellObj::TCellObj(TSectionList* ADocument, TAttributeList& Attributes, TPropert
   }
   for (int S = 0; S < 4; ++S)
     if (IsGivenValue(M[std::size_t(piPaddingTop + S)]))
-      Padding[std::size_t(S)] = std::clamp(M[std::size_t(piPaddingTop + S)], 0, 200);
+      Padding[std::size_t(S)] = std::clamp(M[std::size_t(piPaddingTop + S)], 0, MaxCellSide);
   HasStyleBorder = Props.HasBorderStyle();
   if (HasStyleBorder)
     for (int S = 0; S < 4; ++S) {
       const int W = M[std::size_t(piBorderTopWidth + S)];
-      Border[std::size_t(S)] = IsGivenValue(W) ? std::clamp(W, 0, 100) : 0;
+      Border[std::size_t(S)] = IsGivenValue(W) ? std::clamp(W, 0, MaxCellSide) : 0;
       const int C = M[std::size_t(piBorderTopColor + S)];
       BorderColor[std::size_t(S)] = IsGivenValue(C) && C != int(clNone) ? TColor(C)
                                     : IsGivenValue(M[piBorderColor]) && M[piBorderColor] != int(clNone)

@@ -231,6 +231,11 @@ bool THostCore::AnyNetworkConnected()
   return false;
 }
 
+int THostCore::TrayStateIndex()
+{
+  return FMessageList.Total() > 0 ? 3 : AnyNetworkConnected() ? 2 : 0;
+}
+
 void THostCore::RefreshContacts()
 {
   AddConsoleLine("Actualisation des contacts...");

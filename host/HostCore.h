@@ -96,6 +96,9 @@ public:
   // fails to answer counts as offline, with a log line). The tray shows
   // "connected" only then.
   bool AnyNetworkConnected();
+  // The tray image that tells the state now: 3 while messages wait, 2 when a
+  // network is connected, else 0 (offline).
+  int TrayStateIndex();
   void RefreshContacts();
   void AddConsoleLine(const std::string& Line);
   void AddNetworkMenuItem(int Tag, HMODULE Module, const char* ProcName, const std::string& Caption);

@@ -79,7 +79,12 @@ void TcorvaneMain::FormCreate(TObject*)
 void TcorvaneMain::FormShow(TObject*)
 {
   SetIconIndex(1);
-  SetIconIndex(0);
+  // The first show starts offline, until the networks refresh their status.
+  // The window shows again each time it comes back from the tray: the icon
+  // then keeps telling the state as it is, not "offline" over waiting
+  // messages or a connected network.
+  SetIconIndex(FShownBefore ? FCore->TrayStateIndex() : 0);
+  FShownBefore = true;
 }
 
 void TcorvaneMain::FormClose(TObject*, TCloseAction&)

@@ -135,6 +135,8 @@ private:
   std::shared_ptr<TNetworkMenus> FMenusBinding;
   std::shared_ptr<void> FPacksBinding;
   std::vector<TTBCustomItem*> FMenuItems;
+  // Shown once already: later shows come back from the tray.
+  bool FShownBefore = false;
 
   TTBWSwitcher* FTBWSwitcher1 = nullptr;
   TTBImageList* FimgStatus = nullptr;

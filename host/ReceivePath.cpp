@@ -130,7 +130,7 @@ int THostCore::OpenContact(const UserID& Key)
   FMessageList.DeleteFirst(Key, shown);
   // Nothing left waiting shows "connected" only when a network is.
   if (FParts.Tray)
-    FParts.Tray->SetIconIndex(FMessageList.Total() > 0 ? 3 : AnyNetworkConnected() ? 2 : 0);
+    FParts.Tray->SetIconIndex(TrayStateIndex());
   return shown;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/classes/stdctrls/Label.h"
 #include "platform/classes/stdctrls/ListBox.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/win/gdi/Text.h"
 #include "tests/host/HostHarness.h"
 
 class TMainWindowHarness : public THostHarness {

@@ -102,6 +102,43 @@ TEST_F(MainWindow, MenuBarHoldsTheFormsItems)
   EXPECT_EQ(main.TbNetWorks()->Caption(), "Réseaux");
 }
 
+// The window comes back from the tray (hidden, then shown again): the icon
+// tells the state as it is, not "offline" over a connected network or
+// waiting messages.
+TEST_F(MainWindow, ShownAgainTheTrayIconTellsTheStateAsItIs)
+{
+  PutProgram();
+  TcorvaneMain& main = Open();
+  main.Show();
+  struct TCase {
+    const char* Name;
+    PresenceStatus Status;
+    bool MessageWaits;
+    int Tray;
+  } cases[] = {
+      {"offline, nothing waits", psOffline, false, 0},
+      {"connected, nothing waits", psOnline, false, 2},
+      {"connected, a message waits", psOnline, true, 3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    main.Core().MessageList().Clear();
+    TTestNetworkModel model = Net()->Model();
+    model.Status = c.Status;
+    Net()->SetModel(model);
+    if (c.MessageWaits) {
+      TTestHostCall message;
+      message.Kind = TTestHostCall::ReceiveMessage;
+      message.Key = "0;0;1";
+      message.Text = "salut";
+      ASSERT_TRUE(Net()->CallHost(message));
+    }
+    main.Hide();
+    main.Show();
+    EXPECT_EQ(main.TrayIcon()->IconIndex(), c.Tray);
+  }
+}
+
 // The record any process may send: only a whole open-chat record naming a
 // loaded network exactly, and an address that network knows, opens a
 // window; a request that fails is told by the application's error dialog.

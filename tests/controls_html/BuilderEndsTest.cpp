@@ -303,6 +303,35 @@ TEST(BuilderEndsTest, NamesLoseTheirHashAndTheLaterOneCounts)
   EXPECT_GT(SectionOf(*Doc, u"two")->TopY, SectionOf(*Doc, u"one")->TopY);
 }
 
+// A name after the last text names the end of the document, not its top.
+TEST(BuilderEndsTest, ANameAfterTheLastTextNamesTheEnd)
+{
+  auto Doc = Built("<BODY><P>one<P>two</P><A NAME=end></A>");
+  Doc->DoLogic(400, 400);
+  int Index = 0;
+  ASSERT_TRUE(Doc->IdNames.Find("END", Index));
+  EXPECT_GT(Doc->IdNames.IDObject(Index)->YPosition(), SectionOf(*Doc, u"two")->TopY);
+}
+
+// Inside a MAP only its areas count: other tags are passed over (a BR breaks
+// no line, a B makes nothing bold), and the third ends the map and is read.
+TEST(BuilderEndsTest, TagsInsideAMapArePassedOver)
+{
+  auto Doc = Built("<BODY><P>one<MAP NAME=m><BR><B><AREA COORDS=\"0,0,5,5\" HREF=a.htm></MAP>two");
+  Doc->DoLogic(400, 400);
+  ASSERT_NE(Doc->FindMap("M"), nullptr);
+  EXPECT_NE(SectionOf(*Doc, u"onetwo"), nullptr) << "no line break";
+  EXPECT_FALSE(FontOf(*Doc, u"two").Style.Contains(fsBold));
+
+  Doc = Built("<BODY><P>one<MAP NAME=m><BR><I><B>two</B>three");
+  Doc->DoLogic(400, 400);
+  EXPECT_EQ(Doc->FindMap("M"), nullptr) << "a map without its end is dropped";
+  EXPECT_NE(SectionOf(*Doc, u"onetwothree"), nullptr);
+  EXPECT_TRUE(FontOf(*Doc, u"two").Style.Contains(fsBold)) << "the third tag is read";
+  EXPECT_FALSE(FontOf(*Doc, u"two").Style.Contains(fsItalic));
+  EXPECT_FALSE(FontOf(*Doc, u"three").Style.Contains(fsBold));
+}
+
 TEST(BuilderEndsTest, ASelectEndedByAnotherTagTakesItsOptionsEntriesAlong)
 {
   auto Doc = Built("<BODY><P><SELECT><OPTION>a<OPTION>b<P>after");

@@ -190,6 +190,8 @@ TEST(BuilderLiteralTest, TextFilesAreReadInTheirCodePage)
       // A byte order mark is no text and means UTF-8; a NUL ends the text.
       {1252, "\xEF\xBB\xBF" "caf\xC3\xA9", u"caf\u00E9"},
       {1252, std::string("ab\0c\r\nd", 7), u"ab"},
+      // Line ends and TABs read as in a document: LF CR is one line end.
+      {1252, "a\n\rb\tc\r\n\r\nd\re", u"a|b c||d|e"},
   };
   for (const TCase& C : Cases) {
     auto Doc = NewDocument();

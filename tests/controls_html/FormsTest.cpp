@@ -245,11 +245,16 @@ TEST_F(FormsTest, RadioGroupsByNameWithArrowKeys)
   EXPECT_EQ(Focused(), 0) << "not before the first";
   Key(VK_DOWN);
   EXPECT_EQ(Focused(), 1);
-  // A click checks one and clears the rest of its group only.
+  // A click checks one and clears the rest of its group only; every other
+  // button of the group, checked before or not, leaves the Tab order.
   ClickControl(R(0)->Control());
   EXPECT_TRUE(R(0)->Widget()->FormChecked());
   EXPECT_FALSE(R(1)->Widget()->FormChecked());
   EXPECT_TRUE(R(3)->Widget()->FormChecked());
+  EXPECT_TRUE(R(0)->Control()->TabStop());
+  EXPECT_FALSE(R(1)->Control()->TabStop());
+  EXPECT_FALSE(R(2)->Control()->TabStop()) << "never checked, still left out";
+  EXPECT_TRUE(R(3)->Control()->TabStop());
   Doc->Forms->FormList[0]->Submit();
   EXPECT_EQ(LastPairs(), (Pairs{"r=1", "other=4"}));
 }
@@ -368,6 +373,21 @@ TEST_F(FormsTest, AfterAScrollWhatThePaintDidNotPlaceLeavesThePage)
   PaintOnly(40, 300);
   EXPECT_NE(Top->Left(), TFormControlObj::ParkedLeft);
   EXPECT_TRUE(Box->Visible()) << "shown again where it is placed";
+}
+
+// A panel's window belongs to the paint panel: a NAME another panel of the
+// page holds already is refused there and stays the element's own.
+TEST_F(FormsTest, APanelNameTakenOnThePageIsTheElementsOnly)
+{
+  Load("<panel name=p1><panel name=p1><panel name=p2>");
+  const auto& Panels = Doc->Forms->PanelList;
+  ASSERT_EQ(Panels.size(), 3u);
+  for (TPanelObj* P : Panels)
+    EXPECT_EQ(PanelAsWindow(P->Panel)->Owner(), Panel);
+  EXPECT_EQ(PanelAsWindow(Panels[0]->Panel)->Name(), "p1");
+  EXPECT_EQ(PanelAsWindow(Panels[1]->Panel)->Name(), "");
+  EXPECT_EQ(Panels[1]->Name, "p1");
+  EXPECT_EQ(PanelAsWindow(Panels[2]->Panel)->Name(), "p2");
 }
 
 TEST_F(FormsTest, SizesFromTheFontAndTheStyle)

@@ -230,6 +230,8 @@ TEST_F(HtmlViewTest, PropertySettersClamp)
   EXPECT_EQ(Viewer->PrintScale(), 0.25);
   Viewer->SetServerRoot("  c:\\web\\ ");
   EXPECT_EQ(Viewer->ServerRoot(), "c:\\web");
+  Viewer->SetServerRoot(" /srv/web// ");
+  EXPECT_EQ(Viewer->ServerRoot(), "/srv/web/") << "one separator only";
   Viewer->SetVisitedMaxCount(-3);
   EXPECT_EQ(Viewer->VisitedMaxCount(), 0);
   Viewer->SetHistoryMaxCount(-1);
@@ -827,6 +829,7 @@ TEST_F(HtmlViewTest, AnimatedSmileysStepOnTheTimer)
   TSectionList& Doc = Viewer->SectionList();
   ASSERT_FALSE(Doc.AnimList.empty());
   EXPECT_TRUE(Viewer->AnimationTimer()->Enabled());
+  EXPECT_EQ(Viewer->AnimationTimer()->Interval(), 50u) << "until its first tick";
   auto* Gif = dynamic_cast<TGIFImage*>(Doc.AnimList.front()->Image);
   ASSERT_NE(Gif, nullptr);
   const int First = Gif->CurrentFrame();
@@ -837,9 +840,14 @@ TEST_F(HtmlViewTest, AnimatedSmileysStepOnTheTimer)
     Moved = Gif->CurrentFrame() != First;
   }
   EXPECT_TRUE(Moved);
+  EXPECT_EQ(Viewer->AnimationTimer()->Interval(), 40u);
+  Viewer->Reformat();
+  EXPECT_EQ(Viewer->AnimationTimer()->Interval(), 40u) << "a new layout keeps the pace";
   Viewer->Clear();
   EXPECT_FALSE(Viewer->AnimationTimer()->Enabled());
   EXPECT_EQ(Viewer->DocumentHeight(), 0);
+  LoadChat(3);
+  EXPECT_EQ(Viewer->AnimationTimer()->Interval(), 50u) << "a cleared document starts again";
 }
 
 TEST_F(HtmlViewTest, StreamsAndPlainTextLoad)

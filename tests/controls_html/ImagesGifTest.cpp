@@ -4,6 +4,7 @@
 
 #include "ImageTestSupport.h"
 #include "controls/html/images/ByteViewStream.h"
+#include "controls/html/images/GIFImage.h"
 #include "controls/html/images/Gif.h"
 #include "controls/html/images/GifErrors.h"
 #include "platform/classes/graphics/Bitmap.h"
@@ -291,12 +292,24 @@ TEST(ImagesGifTest, CompositionCarriesOverIntoTheNextStrip)
   }
 }
 
-TEST(ImagesGifTest, ScreenGrowsToItsFramesAndSizesAreCapped)
+TEST(ImagesGifTest, TheScreenIsTheDeclaredOneAndSizesAreCapped)
 {
+  // A frame wider than the screen: its pixels past the screen are left out,
+  // in the decoder and in the animated picture.
+  const TBytes wide = Join({Header(2, 2), Image(0, 0, 4, 1, {1, 2, 3, 1}), {0x3B}});
   TGif small;
-  ASSERT_EQ(LoadGif(small, Join({Header(1, 1), Image(2, 1, 2, 2, {1, 2, 3, 1}), {0x3B}})), "");
-  EXPECT_EQ(small.ScreenWidth(), 4);
-  EXPECT_EQ(small.ScreenHeight(), 3);
+  ASSERT_EQ(LoadGif(small, wide), "");
+  EXPECT_EQ(small.ScreenWidth(), 2);
+  EXPECT_EQ(small.ScreenHeight(), 2);
+  const std::vector<TGif::TStrip> strips = small.BuildStrips();
+  ASSERT_EQ(strips.size(), 1u);
+  EXPECT_EQ(Pixels(strips[0].Bitmap.get()), (std::vector<std::uint32_t>{0xFF0000, 0x00FF00, 0, 0}));
+  TByteViewStream stream(wide.data(), wide.size());
+  bool still = false;
+  std::unique_ptr<TGIFImage> picture(GifStreamToImage(still, &stream));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), 2);
+  EXPECT_EQ(picture->Height(), 2);
 
   TBytes huge = Header(1, 1);
   huge.push_back(0x2C);

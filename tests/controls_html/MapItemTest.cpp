@@ -2,7 +2,9 @@
 // how many numbers, and which area answers for a point.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "controls/html/document/MapItem.h"
 #include "controls/html/document/SectionList.h"
 #include "controls/html/parser/UrlTarget.h"
+#include "platform/win/gdi/gdi.h"
 
 namespace {
 
@@ -57,6 +60,40 @@ TEST(MapItemTest, CoordinatesAndShapes)
   // Seven numbers make a triangle; the seventh is left out.
   EXPECT_EQ(LinksAt("<AREA SHAPE=polygon COORDS=\"0,0,40,0,0,40,90\" HREF=p>", {{5, 5}, {35, 35}}),
             (TLinks{"p", ""}));
+}
+
+// A circle holds the pixels its elliptic region (the square from X - R, Y - R
+// to X + R + 1, Y + R + 1) holds, whatever the radius, and hostile numbers
+// overflow nothing.
+TEST(MapItemTest, ACircleHoldsWhatItsEllipticRegionHolds)
+{
+  for (auto [X, Y, R] : {std::tuple{20, 20, 0}, {20, 20, 1}, {20, 20, 7}, {21, 19, 12}, {20, 20, -6}}) {
+    auto Doc = MakeDocument();
+    const std::string Coords = std::to_string(X) + "," + std::to_string(Y) + "," + std::to_string(R);
+    ParseHtmlIntoSections("<MAP NAME=m><AREA SHAPE=circle COORDS=\"" + Coords + "\" HREF=c></MAP>", *Doc);
+    TMapItem* Map = Doc->FindMap("M");
+    ASSERT_NE(Map, nullptr);
+    HRGN Region = CreateEllipticRgn(X - R, Y - R, X + R + 1, Y + R + 1);
+    for (int PY = 0; PY <= 40; ++PY)
+      for (int PX = 0; PX <= 40; ++PX) {
+        TUrlTarget Link;
+        std::string Title;
+        ASSERT_EQ(Map->LinkAt(PX, PY, Link, Title), bool(PtInRegion(Region, PX, PY)))
+            << Coords << " at " << PX << "," << PY;
+      }
+    DeleteObject(Region);
+  }
+  // A radius past the side of any picture is not cut.
+  EXPECT_EQ(LinksAt("<AREA SHAPE=circle COORDS=\"0,0,30000\" HREF=c>",
+                    {{20000, 0}, {0, 29999}, {0, 30000}, {0, 30001}, {21213, 21213}, {21214, 21214}}),
+            (TLinks{"c", "c", "c", "", "c", ""}));
+  constexpr int Low = std::numeric_limits<int>::min(), High = std::numeric_limits<int>::max();
+  EXPECT_EQ(LinksAt("<AREA SHAPE=circle COORDS=\"99999999999,5,99999999999\" HREF=c>",
+                    {{0, 5}, {32767, 32767}, {Low, High}, {High, Low}}),
+            (TLinks{"c", "c", "", ""}));
+  EXPECT_EQ(LinksAt("<AREA SHAPE=circle COORDS=\"-99999999999,-99999999999,-99999999999\" HREF=c>",
+                    {{0, 0}, {Low, Low}}),
+            (TLinks{"", ""}));
 }
 
 TEST(MapItemTest, TooFewNumbersAddNoArea)

@@ -498,6 +498,27 @@ TEST(TablesTest, TheTablesAreListedAndFoundByTheirTop)
   EXPECT_TRUE(Doc->TableList.empty());
 }
 
+// The list is in document order: a table in an absolutely placed block comes
+// first and may stand lower than the tables after it, which are still found.
+TEST(TablesTest, TheTableAtAYIsTheLastListedThatStartsAbove)
+{
+  auto Doc = NewTableDocument();
+  ParseHtmlIntoSections("<div style=\"position: absolute; top: 300px\"><table><tr><td>placed</td></tr></table></div>"
+                        "<table><tr><td>flow</td></tr></table>",
+                        *Doc);
+  Doc->DoLogic(300, 400);
+  ASSERT_EQ(Doc->TableList.size(), 2u);
+  TSectionBase* Placed = Doc->TableList[0];
+  TSectionBase* Flow = Doc->TableList[1];
+  ASSERT_GT(Placed->TopY, Flow->TopY);
+  int Index = 0;
+  EXPECT_EQ(Doc->TableAt(Flow->TopY, Index), Flow);
+  EXPECT_EQ(Index, 1);
+  EXPECT_EQ(Doc->TableAt(Placed->TopY + 5, Index), Flow) << "the last listed of the two above";
+  EXPECT_EQ(Doc->TableAt(Flow->TopY - 1, Index), nullptr);
+  EXPECT_EQ(Index, -1);
+}
+
 // A caption pair maps a source position forwards through its caption first,
 // backwards through its table first, wherever the caption stands.
 TEST(TablesTest, ACaptionPairAsksTheCaptionFirstForwards)

@@ -17,6 +17,7 @@
 #include "controls/html/parser/Attributes.h"
 #include "controls/html/parser/DocumentSink.h"
 #include "controls/html/parser/HtmlParser.h"
+#include "controls/html/parser/HtmlReader.h"
 #include "controls/html/parser/CharsetTable.h"
 #include "controls/html/parser/IDNameList.h"
 #include "controls/html/parser/MarkupTables.h"
@@ -311,7 +312,7 @@ private:
   void EndSelect();
   void EndTextArea();
   bool EndsSelect(Symb Sy) const;
-  void CountMapSymbol(Symb Sy);
+  bool PassedOverInMap(Symb Sy);
 
   TSectionList& Doc;
   THtmlParser& Parser;
@@ -350,6 +351,9 @@ private:
   bool SelectSavedNoBreak = false;
   TTextAreaFormControlObj* TextArea = nullptr;
   int MapOthers = 0;
+  // The start tag ImpliedEnds was last told of is passed over inside a MAP
+  // (its OpenElement, which follows, passes it over too).
+  bool MapPassing = false;
 };
 
 void THtmlBuilder::NewBody(TProperties* Props)
@@ -579,6 +583,9 @@ void THtmlBuilder::DropEntry(TProperties* Props)
 void THtmlBuilder::ImpliedEnds(Symb Sy, TAttributeList& A)
 {
   (void)A;
+  MapPassing = PassedOverInMap(Sy);
+  if (MapPassing)
+    return;
   const bool AfterHeading = HeadingJustOpened;
   HeadingJustOpened = false;
   SkipLineEnd = false;
@@ -657,11 +664,11 @@ void THtmlBuilder::ImpliedEnds(Symb Sy, TAttributeList& A)
 void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, int Position)
 {
   TProperties& P = *Props;
-  if (InPre && !IsPreformattedContent(Sy)) {
-    DropEntry(Props);  // passed over inside preformatted text
+  if (MapPassing || (InPre && !IsPreformattedContent(Sy))) {
+    MapPassing = false;
+    DropEntry(Props);  // passed over inside a MAP or preformatted text
     return;
   }
-  CountMapSymbol(Sy);
   if (OpenTableElement(Sy, A, P))
     return;
   switch (Sy) {
@@ -970,6 +977,8 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
 bool THtmlBuilder::CloseElement(Symb EndSy, int Position)
 {
   (void)Position;
+  if (PassedOverInMap(EndSy))
+    return false;
   HeadingJustOpened = false;
   CenterIntoHeading = false;
   SkipLineEnd = false;
@@ -1007,7 +1016,6 @@ bool THtmlBuilder::CloseElement(Symb EndSy, int Position)
       break;
     }
   }
-  CountMapSymbol(EndSy);
   if (Select && (EndSy == SelectEndSy || EndSy == OptionEndSy || EndsSelect(EndSy))) {
     if (EndSy == OptionEndSy) {
       FlushOption();
@@ -1462,14 +1470,17 @@ bool THtmlBuilder::EndsSelect(Symb Sy) const
   }
 }
 
-// A MAP ends at its end tag; at the third other symbol it is dropped, and
-// that symbol is still read as usual.
-void THtmlBuilder::CountMapSymbol(Symb Sy)
+// Inside a MAP only its areas (and text, passed over) are read until its end
+// tag: another symbol is passed over, and at the third the map is dropped and
+// that symbol is read as usual.
+bool THtmlBuilder::PassedOverInMap(Symb Sy)
 {
   if (!Map || Sy == AreaSy || Sy == MapEndSy || Sy == MapSy)
-    return;
-  if (++MapOthers >= 3)
-    Map.reset();
+    return false;
+  if (++MapOthers < 3)
+    return true;
+  Map.reset();
+  return false;
 }
 
 }  // namespace
@@ -1583,31 +1594,39 @@ void ParseTextIntoSections(const std::string& Text, TSectionList& Document, unsi
   TProperties& Props = *Stack.Push("pre", "", "", "", "", nullptr);
   auto* Pre = new TBlock(&Document, Body->MyCell.get(), Props, nullptr, "pre");
   Body->MyCell->Add(Pre);
-  // As a document is read: up to its first NUL, and in UTF-8 after a byte
-  // order mark, which is no text.
-  std::string_view Bytes = std::string_view(Text).substr(0, Text.find('\0'));
+  // As a document is read: up to its first NUL (the reader stops there),
+  // in UTF-8 after a byte order mark, which is no text, and with its line
+  // ends and TABs folded by the reader (CR LF, LF CR, CR and LF each one CR).
   std::size_t Start = 0;
-  if (Bytes.starts_with("\xEF\xBB\xBF")) {
+  if (std::string_view(Text).starts_with("\xEF\xBB\xBF")) {
     CodePage = 65001;
     Start = 3;
   }
-  // The text is read in its code page, each character keeping the position
+  std::string Folded;
+  std::vector<int> BytePositions;
+  {
+    THtmlReader Reader(Document.Fonts);
+    Reader.StartBorrowed(Text, nullptr, Start);
+    Folded.reserve(Reader.DocText().size());
+    BytePositions.reserve(Reader.DocText().size());
+    for (Reader.ReadChar(); Reader.LCh != '\0'; Reader.ReadChar()) {
+      Folded.push_back(Reader.LCh);
+      BytePositions.push_back(Reader.ChPos);
+    }
+  }
+  // The text is read in its code page (the folded bytes are ASCII, never
+  // part of a character of another), each character keeping the position
   // of its first byte.
-  std::vector<int> BytePositions(Bytes.size() - Start);
-  for (std::size_t I = 0; I < BytePositions.size(); ++I)
-    BytePositions[I] = int(Start + I);
   std::u16string Chars;
   std::vector<int> Positions;
-  AppendConverted(Bytes.substr(Start), BytePositions.data(), CodePage, Chars, Positions);
+  AppendConverted(Folded, BytePositions.data(), CodePage, Chars, Positions);
   TSection* Line = nullptr;
   for (std::size_t I = 0; I <= Chars.size(); ++I) {
     if (!Line) {
       Line = new TSection(&Document, true, nullptr, Props, nullptr);
       Line->Preformatted = true;
     }
-    if (I == Chars.size() || Chars[I] == u'\r' || Chars[I] == u'\n') {
-      if (I < Chars.size() && Chars[I] == u'\r' && I + 1 < Chars.size() && Chars[I + 1] == u'\n')
-        ++I;
+    if (I == Chars.size() || Chars[I] == u'\r') {
       Pre->MyCell->Add(Line);
       Line = nullptr;
       continue;

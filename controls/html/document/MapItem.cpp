@@ -1,7 +1,7 @@
 #include "controls/html/document/MapItem.h"
 
 #include <algorithm>
-
+#include <cstdint>
 #include <cstdlib>
 
 #include "controls/html/parser/Attributes.h"
@@ -73,11 +73,10 @@ void TMapItem::AddArea(const TAttributeList& Attributes)
   if (Shape == Rect && N >= 4)
     Area.Region = CreateRectRgn(Coords[0], Coords[1], Coords[2] + 1, Coords[3] + 1);
   else if (Shape == Circle && N >= 3) {
-    // No picture is wider than 32767 pixels: a larger circle covers no more
-    // of it, and its region would cost more than the page is worth.
-    const int Radius = std::clamp(Coords[2], 0, 16383);
-    Area.Region = CreateEllipticRgn(Coords[0] - Radius, Coords[1] - Radius, Coords[0] + Radius + 1,
-                                    Coords[1] + Radius + 1);
+    Area.Circle = true;
+    Area.CX = Coords[0];
+    Area.CY = Coords[1];
+    Area.Radius = Coords[2];
   }
   else if (Shape == Poly && N >= 6) {
     std::vector<TPoint> Points;
@@ -85,14 +84,14 @@ void TMapItem::AddArea(const TAttributeList& Attributes)
       Points.push_back({Coords[I], Coords[I + 1]});
     Area.Region = CreatePolygonRgn(Points.data(), int(Points.size()), WINDING);
   }
-  if (Area.Region)
+  if (Area.Region || Area.Circle)
     Areas.push_back(std::move(Area));
 }
 
 bool TMapItem::LinkAt(int X, int Y, TUrlTarget& Link, std::string& Title) const
 {
   for (const TArea& A : Areas) {
-    if (!PtInRegion(A.Region, X, Y))
+    if (!A.Holds(X, Y))
       continue;
     if (A.Href.empty())
       return false;
@@ -101,4 +100,18 @@ bool TMapItem::LinkAt(int X, int Y, TUrlTarget& Link, std::string& Title) const
     return true;
   }
   return false;
+}
+
+bool TMapItem::TArea::Holds(int X, int Y) const
+{
+  if (!Circle)
+    return PtInRegion(Region, X, Y);
+  // In doubled units from the square's centre (CX + 1/2, CY + 1/2), whose
+  // side is |2 Radius + 1| (a negative radius turns the square over). The
+  // coordinates are at most a million, so the squares stay far inside 64 bits.
+  const std::int64_t Side = std::llabs(2 * std::int64_t(Radius) + 1);
+  const std::int64_t DX = 2 * (std::int64_t(X) - CX), DY = 2 * (std::int64_t(Y) - CY);
+  if (std::llabs(DX) > Side || std::llabs(DY) > Side)
+    return false;
+  return DX * DX + DY * DY <= Side * Side;
 }

@@ -20,10 +20,18 @@ public:
   TMapItem& operator=(const TMapItem&) = delete;
 
   std::string MapName;
-  // The areas in order: HREF, region, TARGET and TITLE of each.
+  // The areas in order: HREF, shape, TARGET and TITLE of each.
   struct TArea {
     std::string Href, Target, Title;
-    HRGN Region = nullptr;
+    HRGN Region = nullptr;  // a rectangle or a polygon
+    // A circle holds the pixels its elliptic region would: those whose
+    // centres lie in the circle inscribed in the square from (CX - Radius,
+    // CY - Radius) to (CX + Radius + 1, CY + Radius + 1). It is kept as
+    // numbers: the region of a radius far past any picture would hold a
+    // row for every pixel of its height.
+    bool Circle = false;
+    int CX = 0, CY = 0, Radius = 0;
+    bool Holds(int X, int Y) const;
   };
   std::vector<TArea> Areas;
 

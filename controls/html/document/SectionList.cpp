@@ -315,8 +315,10 @@ int TSectionList::DoLogic(int Width, int Height, bool AfterAppend)
   // before it is next painted or stepped.
   FAnimationRestart = timeGetTime();
   FAnimationsRestarted = true;
-  // 6. The timer runs at 50 ms until its first tick.
-  TimerInterval = 50;
+  // 6. The timer is made at the first layout, to run at 50 ms until its
+  // first tick; from then on it keeps 40 ms until the document is cleared.
+  if (TimerInterval == 0)
+    TimerInterval = 50;
   TimerEnabled = !AnimList.empty();
   // 7. Controls the last paint did not place leave the page; the layout may
   // have moved every control, so the next paint places them anew and parks
@@ -345,10 +347,13 @@ TSectionBase* TSectionList::TableAt(int Y, int& Index) const
 {
   Index = -1;
   TSectionBase* Found = nullptr;
-  for (std::size_t I = 0; I < TableList.size() && TableList[I]->TopY <= Y; ++I) {
-    Found = TableList[I];
-    Index = int(I);
-  }
+  // The list is in document order, not in order of y: a table of an
+  // absolutely placed block may come first and stand lower.
+  for (std::size_t I = 0; I < TableList.size(); ++I)
+    if (TableList[I]->TopY <= Y) {
+      Found = TableList[I];
+      Index = int(I);
+    }
   return Found;
 }
 

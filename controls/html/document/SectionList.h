@@ -257,14 +257,16 @@ public:
   // later place).
   std::string BaseUrl, BaseTarget;
   TIDNameList IdNames{this};
-  // The y of the character at a source position, 0 when none holds it.
+  // The y of the character at a source position; a position no section
+  // holds (a name after the last text) lies at the end of the document, on
+  // the line below the last character. 0 in an empty document.
   int PositionY(int Source) override;
   // The document position of a source position; the document's length when
   // no section holds it (what lies past the text starts at its end).
   int DocumentPosition(int Source, bool TowardsPrevious) const;
 
-  // --- the animation timer, as the viewer drives it: 50 ms after a layout
-  // that found animated pictures, 40 ms after its first tick.
+  // --- the animation timer, as the viewer drives it: made at the first
+  // layout with 50 ms, 40 ms from its first tick until the next clear.
   int TimerInterval = 0;
   bool TimerEnabled = false;
   void TimerTick();

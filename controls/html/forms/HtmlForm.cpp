@@ -88,6 +88,8 @@ void ThtmlForm::RadioClicked(TFormControlObj* Button)
     if (!R || R == Button || !SameText(R->Name, Button->Name))
       continue;
     R->Widget()->SetFormChecked(false);
+    // Also one that was not checked: Tab reaches the group at its checked button only.
+    R->Widget()->SetTabStop(false);
     R->CheckChanged();
   }
 }

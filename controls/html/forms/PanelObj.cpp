@@ -32,7 +32,9 @@ TPanelObj::TPanelObj(TSectionList* ADocument, TAttributeList& A, int APos) : TIm
   Pos = APos;
   Requested = true;  // no picture of its own
   Align = AlignBaseline;
-  Panel = new ThvPanel(nullptr);
+  // Owned by the paint panel as well as shown on it: a NAME another panel of
+  // the page already took is refused there, and kept by the element only.
+  Panel = new ThvPanel(ADocument->PaintPanel);
   Panel->SetBounds(ParkedAt, ParkedAt, 30, 20);
   Panel->SetBevelOuter(bvNone);
   Panel->SetBorderStyle(bsSingle);

@@ -272,13 +272,11 @@ void TGif::ReadExtension(TReader& R)
 
 void TGif::FitScreen()
 {
-  int w = FScreenWidth, h = FScreenHeight;
-  for (const TImage& image : FImages) {
-    w = std::max(w, image.Left + image.Width);
-    h = std::max(h, image.Top + image.Height);
-  }
-  FScreenWidth = std::min(w, image_limits::MaxSide);
-  FScreenHeight = std::min(h, image_limits::MaxSide);
+  // The picture is the logical screen the file declares (no bitmap holds
+  // more than 32768 a side): what a frame has outside it is left out when
+  // the frames are composed.
+  FScreenWidth = std::min(FScreenWidth, image_limits::MaxSide);
+  FScreenHeight = std::min(FScreenHeight, image_limits::MaxSide);
   // Every frame is kept as a composed screen in the strips: frames past what
   // they may hold in all are dropped.
   const std::int64_t cell = std::int64_t(FScreenWidth) * FScreenHeight;

@@ -67,8 +67,8 @@ public:
   void LoadGif(TStream* Stream);
   void Clear();
 
-  // The logical screen, grown to hold every frame (files often declare it
-  // smaller than their frames).
+  // The logical screen as the file declares it (at most 32768 a side): the
+  // size of the picture; frame pixels outside it are not shown.
   int ScreenWidth() const { return FScreenWidth; }
   int ScreenHeight() const { return FScreenHeight; }
   int ImageCount() const { return int(FImages.size()); }

@@ -11,7 +11,8 @@
 class TPositionLookup {
 public:
   virtual ~TPositionLookup() = default;
-  // The y of the character at Position, 0 when no object holds it.
+  // The y of the character at Position (where a position past the text
+  // lies is the document's to say); 0 when it cannot tell.
   virtual int PositionY(int Position) = 0;
 };
 

@@ -253,8 +253,9 @@ void THtmlView::SetScrollBars(TScrollStyle Value)
 
 void THtmlView::SetServerRoot(const std::string& Value)
 {
+  // One trailing separator goes, in either form a root may be written.
   std::string S = Trim(Value);
-  if (!S.empty() && S.back() == '\\')
+  if (!S.empty() && (S.back() == '\\' || S.back() == '/'))
     S.pop_back();
   FServerRoot = S;
 }

@@ -129,8 +129,9 @@ void TTBWDefaultTheme::DrawDockableFrame(TCanvas* Canvas, const TRect& R, const 
   // (left side) or last (top) square.
   const bool vertical = State.IsVertical != 0;
   const bool closeShown = (State.CloseButtonState & CDBS_VISIBLE) != 0;
-  const TPoint b = State.BorderSize;
-  const TRect close = GetDockedCloseButtonRect(State);
+  // The frame geometry counts from the window's corner, which is R's.
+  const TPoint b(R.Left + State.BorderSize.x, R.Top + State.BorderSize.y);
+  const TRect close = Offset(GetDockedCloseButtonRect(State), R.Left, R.Top);
   const int side = size - 1;
   int alongStart = vertical ? b.x : b.y;
   int alongEnd = vertical ? b.x + State.ClientWidth : b.y + State.ClientHeight;
@@ -244,8 +245,9 @@ void TTBWDefaultTheme::DrawFloatingFrame(TCanvas* Canvas, const TRect& R, const 
   const bool closeShown = (State.CloseButtonState & CDBS_VISIBLE) != 0;
   const TPoint b = State.BorderSize;
   const int h = GetSystemMetrics(SM_CYSMCAPTION);
-  const TRect caption = GetFloatingCaptionRect(State, true, false);
-  const TRect closeBox = GetFloatingCloseButtonRect(State, true);
+  // The caption geometry counts from the window's corner, which is R's.
+  const TRect caption = Offset(GetFloatingCaptionRect(State, true, false), R.Left, R.Top);
+  const TRect closeBox = Offset(GetFloatingCloseButtonRect(State, true), R.Left, R.Top);
   const std::string text = State.Caption ? State.Caption : "";
 
   if (VisualStylesOn()) {
@@ -260,7 +262,7 @@ void TTBWDefaultTheme::DrawFloatingFrame(TCanvas* Canvas, const TRect& R, const 
                      TRect(R.Right - b.x, top, R.Right, R.Bottom - b.y));
     }
     if (State.ShowCaption && (State.RedrawParts & WRP_CAPTION) && !text.empty()) {
-      TRect textRect = GetFloatingCaptionRect(State, true, closeShown);
+      TRect textRect = Offset(GetFloatingCaptionRect(State, true, closeShown), R.Left, R.Top);
       InflateRect(&textRect, -2, 0);
       TSmallCaptionFont font(dc);
       const int oldMode = SetBkMode(dc, TRANSPARENT);

@@ -108,6 +108,8 @@ void TTBWDefaultTheme::DrawDockBackground(TCanvas* Canvas, const TRect& ClientRe
 
 void TTBWDefaultTheme::DrawDockableFrame(TCanvas* Canvas, const TRect& R, const WindowPaintState& State)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   const bool vs = VisualStylesOn();
   Canvas->FillRect(R);
@@ -175,6 +177,8 @@ void TTBWDefaultTheme::DrawDockableFrame(TCanvas* Canvas, const TRect& R, const 
 
 void TTBWDefaultTheme::DrawPanelCaptionBar(TCanvas* Canvas, const TRect& R, const PanelCaptionState& State)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   const bool vs = VisualStylesOn();
   const int h = GetSystemMetrics(SM_CYSMCAPTION);
@@ -240,6 +244,8 @@ void TTBWDefaultTheme::DrawPanelCaptionBar(TCanvas* Canvas, const TRect& R, cons
 
 void TTBWDefaultTheme::DrawFloatingFrame(TCanvas* Canvas, const TRect& R, const FloatingPaintState& State)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   const bool active = State.CaptionActive != 0;
   const bool closeShown = (State.CloseButtonState & CDBS_VISIBLE) != 0;
@@ -321,6 +327,8 @@ void TTBWDefaultTheme::DrawFloatingFrame(TCanvas* Canvas, const TRect& R, const 
 
 void TTBWDefaultTheme::DrawStatusBarPart(TCanvas* Canvas, const TRect& R, int Part)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   if (VisualStylesOn()) {
     static constexpr int Parts[4] = {0, SP_PANE, SP_GRIPPERPANE, SP_GRIPPER};

@@ -2,7 +2,9 @@
 // Every operation has two paths: a classic one built from the system colours,
 // three-dimensional edges, frame controls and small monochrome glyphs, and
 // one that draws the parts of the visual-style classes while the theme
-// manager says visual styles are active.
+// manager says visual styles are active. An operation given an empty
+// rectangle paints nothing (glyphs drawn at a fixed size would otherwise
+// spill over the neighbouring items).
 #pragma once
 
 #include "controls/themes/TBWTheme.h"

@@ -92,6 +92,8 @@ void TTBWDefaultTheme::DrawEditBorder(TCanvas* Canvas, const TRect& R, const TTB
 void TTBWDefaultTheme::DrawEditField(TCanvas* Canvas, const TRect& R, const TTBWItemInfo& Info,
                                      const EditFieldPaintState& State)
 {
+  if (IsRectEmpty(&R))
+    return;
   DrawEditFieldWithButton(Canvas, R, Info, State, 0);
 }
 
@@ -116,6 +118,8 @@ void TTBWDefaultTheme::DrawEditFieldWithButton(TCanvas* Canvas, const TRect& R, 
 void TTBWDefaultTheme::DrawEditButton(TCanvas* Canvas, const TRect& R, const TTBWItemInfo& Info,
                                       const ButtonPaintState& State)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   const bool spin = State.ButtonType == EBT_SPIN;  // up over down
   if (!spin) {
@@ -139,6 +143,8 @@ void TTBWDefaultTheme::DrawEditButton(TCanvas* Canvas, const TRect& R, const TTB
 void TTBWDefaultTheme::DrawCaptionButton(TCanvas* Canvas, const TRect& R, const ButtonPaintState& State,
                                          int ButtonKind)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   // State.State carries the close-button bits: 2 hot, 4 pressed.
   const bool pushed = (State.State & CDBS_PRESSED) != 0;
@@ -153,6 +159,8 @@ void TTBWDefaultTheme::DrawCaptionButton(TCanvas* Canvas, const TRect& R, const 
 
 void TTBWDefaultTheme::DrawScrollArrowButton(TCanvas* Canvas, const TRect& R, int ButtonKind, bool Hot)
 {
+  if (IsRectEmpty(&R))
+    return;
   if (ButtonKind < adUp || ButtonKind > adRight)
     return;
   HDC dc = Canvas->Handle();
@@ -170,6 +178,8 @@ void TTBWDefaultTheme::DrawScrollArrowButton(TCanvas* Canvas, const TRect& R, in
 int TTBWDefaultTheme::DrawCheckControl(TCanvas* Canvas, const TRect& R, bool Checked, unsigned StateFlags,
                                        int ControlKind)
 {
+  if (IsRectEmpty(&R))
+    return 0;
   constexpr unsigned Mixed = 2, Disabled = 4, Hot = 8, Pushed = 0x10;
   HDC dc = Canvas->Handle();
   const bool radio = ControlKind == 2;

@@ -108,6 +108,8 @@ void TTBWDefaultTheme::DrawDockBackground(TCanvas* Canvas, const TRect& ClientRe
 
 void TTBWDefaultTheme::DrawDockableFrame(TCanvas* Canvas, const TRect& R, const WindowPaintState& State)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   const bool vs = VisualStylesOn();
   Canvas->FillRect(R);
@@ -129,8 +131,9 @@ void TTBWDefaultTheme::DrawDockableFrame(TCanvas* Canvas, const TRect& R, const 
   // (left side) or last (top) square.
   const bool vertical = State.IsVertical != 0;
   const bool closeShown = (State.CloseButtonState & CDBS_VISIBLE) != 0;
-  const TPoint b = State.BorderSize;
-  const TRect close = GetDockedCloseButtonRect(State);
+  // The frame geometry counts from the window's corner, which is R's.
+  const TPoint b(R.Left + State.BorderSize.x, R.Top + State.BorderSize.y);
+  const TRect close = Offset(GetDockedCloseButtonRect(State), R.Left, R.Top);
   const int side = size - 1;
   int alongStart = vertical ? b.x : b.y;
   int alongEnd = vertical ? b.x + State.ClientWidth : b.y + State.ClientHeight;
@@ -174,6 +177,8 @@ void TTBWDefaultTheme::DrawDockableFrame(TCanvas* Canvas, const TRect& R, const 
 
 void TTBWDefaultTheme::DrawPanelCaptionBar(TCanvas* Canvas, const TRect& R, const PanelCaptionState& State)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   const bool vs = VisualStylesOn();
   const int h = GetSystemMetrics(SM_CYSMCAPTION);
@@ -239,13 +244,16 @@ void TTBWDefaultTheme::DrawPanelCaptionBar(TCanvas* Canvas, const TRect& R, cons
 
 void TTBWDefaultTheme::DrawFloatingFrame(TCanvas* Canvas, const TRect& R, const FloatingPaintState& State)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   const bool active = State.CaptionActive != 0;
   const bool closeShown = (State.CloseButtonState & CDBS_VISIBLE) != 0;
   const TPoint b = State.BorderSize;
   const int h = GetSystemMetrics(SM_CYSMCAPTION);
-  const TRect caption = GetFloatingCaptionRect(State, true, false);
-  const TRect closeBox = GetFloatingCloseButtonRect(State, true);
+  // The caption geometry counts from the window's corner, which is R's.
+  const TRect caption = Offset(GetFloatingCaptionRect(State, true, false), R.Left, R.Top);
+  const TRect closeBox = Offset(GetFloatingCloseButtonRect(State, true), R.Left, R.Top);
   const std::string text = State.Caption ? State.Caption : "";
 
   if (VisualStylesOn()) {
@@ -260,7 +268,7 @@ void TTBWDefaultTheme::DrawFloatingFrame(TCanvas* Canvas, const TRect& R, const 
                      TRect(R.Right - b.x, top, R.Right, R.Bottom - b.y));
     }
     if (State.ShowCaption && (State.RedrawParts & WRP_CAPTION) && !text.empty()) {
-      TRect textRect = GetFloatingCaptionRect(State, true, closeShown);
+      TRect textRect = Offset(GetFloatingCaptionRect(State, true, closeShown), R.Left, R.Top);
       InflateRect(&textRect, -2, 0);
       TSmallCaptionFont font(dc);
       const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -319,6 +327,8 @@ void TTBWDefaultTheme::DrawFloatingFrame(TCanvas* Canvas, const TRect& R, const 
 
 void TTBWDefaultTheme::DrawStatusBarPart(TCanvas* Canvas, const TRect& R, int Part)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   if (VisualStylesOn()) {
     static constexpr int Parts[4] = {0, SP_PANE, SP_GRIPPERPANE, SP_GRIPPER};

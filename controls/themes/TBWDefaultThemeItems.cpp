@@ -60,6 +60,8 @@ void TTBWDefaultTheme::DrawViewBackground(TCanvas* Canvas, const TRect&, const T
 
 void TTBWDefaultTheme::DrawItemFrame(TCanvas* Canvas, const TRect& R, const TTBWItemInfo& Info)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   const bool hot = IsHot(Info);
   const bool active = Info.Enabled && (Info.Pushed || Info.Checked);
@@ -145,6 +147,8 @@ void TTBWDefaultTheme::DrawItemCaption(TCanvas* Canvas, const TRect& R, const TT
 
 void TTBWDefaultTheme::DrawCheckGlyph(TCanvas* Canvas, const TRect& R, const TTBWItemInfo& Info)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   const int x = (R.Left + R.Right) / 2 - 1, y = (R.Top + R.Bottom) / 2 + 2;
   const TPoint mark[7] = {{x - 2, y - 2}, {x, y},         {x + 4, y - 4}, {x + 4, y - 3},
@@ -158,6 +162,8 @@ void TTBWDefaultTheme::DrawCheckGlyph(TCanvas* Canvas, const TRect& R, const TTB
 
 void TTBWDefaultTheme::DrawChevronGlyph(TCanvas* Canvas, const TRect& R, const TTBWItemInfo& Info)
 {
+  if (IsRectEmpty(&R))
+    return;
   DrawItemFrame(Canvas, R, Info);
   HDC dc = Canvas->Handle();
   TRect box = ChevronGlyphBox(R, Info.IsVertical);
@@ -172,6 +178,8 @@ void TTBWDefaultTheme::DrawChevronGlyph(TCanvas* Canvas, const TRect& R, const T
 
 void TTBWDefaultTheme::DrawDropdownArrow(TCanvas* Canvas, const TRect& R, const TTBWItemInfo& Info)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   int x = (R.Left + R.Right) / 2, y = (R.Top + R.Bottom) / 2 - 1;
   if ((Info.Pushed || Info.Checked) && Info.ComboPart != CP_SPLITRIGHT)
@@ -193,6 +201,8 @@ void TTBWDefaultTheme::DrawMenuImageHighlight(TCanvas* Canvas, const TRect& R, c
 
 void TTBWDefaultTheme::DrawMenuItemFrame(TCanvas* Canvas, const TRect& R, const TTBWItemInfo& Info)
 {
+  if (IsRectEmpty(&R))
+    return;
   HDC dc = Canvas->Handle();
   const int w = GetSystemMetrics(SM_CXMENUCHECK);
   const bool imageColumn = Info.ImageWidth > 0 || Info.Checked;
@@ -237,6 +247,8 @@ void TTBWDefaultTheme::DrawMenuItemFrame(TCanvas* Canvas, const TRect& R, const 
 void TTBWDefaultTheme::DrawItemImage(TCanvas* Canvas, const TRect& R, const TTBWItemInfo& Info,
                                      TCustomImageList* ImageList, int ImageIndex)
 {
+  if (IsRectEmpty(&R))
+    return;
   if (!ImageList)
     return;
   TRect r = R;
@@ -268,6 +280,8 @@ void TTBWDefaultTheme::DrawItemImage(TCanvas* Canvas, const TRect& R, const TTBW
 void TTBWDefaultTheme::DrawSeparatorLine(TCanvas* Canvas, const TRect& R, const TTBWItemInfo& Info,
                                          bool Horizontal, bool LineBreak)
 {
+  if (IsRectEmpty(&R))
+    return;
   if (!Info.Enabled)
     return;
   HDC dc = Canvas->Handle();

@@ -2,8 +2,11 @@
 // (check mark, separators, chevron, arrow, size grip), the caption looks of
 // disabled items, and the styled path drawing the visual-style part of each
 // item state.
+#include <functional>
+
 #include "DefaultThemeFixture.h"
 #include "controls/themes/TBWConsts.h"
+#include "platform/classes/graphics/Brush.h"
 #include "platform/classes/graphics/Font.h"
 
 namespace {
@@ -210,6 +213,56 @@ TEST_F(DefaultThemeProbes, StyledItemFacesAreTheToolbarPartsOfTheirState)
           same = (Surface.At(x, y) & 0xFFFFFF) == (expected.At(x, y) & 0xFFFFFF);
       EXPECT_TRUE(same) << "state " << c.State << " part " << c.Part + part;
     }
+  }
+}
+
+// Glyphs of a fixed size, frames laid out from their records and the controls
+// would spill over their neighbours: an empty rectangle paints nothing.
+TEST_F(DefaultThemeProbes, EmptyRectanglesPaintNothing)
+{
+  TTBWItemInfo item = Item(VT_TOOLBAR, IO_TOOLBARSTYLE, true, HK_HOVER, false, true);
+  TTBWItemInfo menuItem = Item(VT_POPUPMENU, IO_SUBMENUITEM | IO_COMBO, true, HK_HOVER, false, true);
+  EditFieldPaintState field;
+  field.ButtonWidth = 5;
+  field.Button.ButtonType = EBT_SPIN;
+  WindowPaintState docked;
+  docked.AllowDrag = 1;
+  docked.BorderStyle = 1;
+  docked.CloseButtonState = CDBS_VISIBLE;
+  PanelCaptionState panel;
+  panel.ShowCaptionWhenDocked = 1;
+  panel.IsHorizontalCaption = 1;
+  panel.CloseButtonState = CDBS_VISIBLE;
+  FloatingPaintState floating;
+  floating.ShowCaption = 1;
+  floating.CloseButtonState = CDBS_VISIBLE;
+  floating.RedrawParts = WRP_BORDER | WRP_CAPTION | WRP_CLOSEBTN;
+  const std::pair<const char*, std::function<void(const TRect&)>> operations[] = {
+      {"item frame", [&](const TRect& R) { Theme->DrawItemFrame(&Canvas, R, item); }},
+      {"check glyph", [&](const TRect& R) { Theme->DrawCheckGlyph(&Canvas, R, item); }},
+      {"chevron", [&](const TRect& R) { Theme->DrawChevronGlyph(&Canvas, R, item); }},
+      {"dropdown arrow", [&](const TRect& R) { Theme->DrawDropdownArrow(&Canvas, R, item); }},
+      {"menu item frame", [&](const TRect& R) { Theme->DrawMenuItemFrame(&Canvas, R, menuItem); }},
+      {"separator", [&](const TRect& R) { Theme->DrawSeparatorLine(&Canvas, R, item, true, false); }},
+      {"status panel", [&](const TRect& R) { Theme->DrawStatusBarPart(&Canvas, R, 1); }},
+      {"size grip", [&](const TRect& R) { Theme->DrawStatusBarPart(&Canvas, R, 3); }},
+      {"edit field", [&](const TRect& R) { Theme->DrawEditField(&Canvas, R, item, field); }},
+      {"caption button", [&](const TRect& R) { Theme->DrawCaptionButton(&Canvas, R, field.Button, 0); }},
+      {"scroll arrow", [&](const TRect& R) { Theme->DrawScrollArrowButton(&Canvas, R, 2, true); }},
+      {"check box", [&](const TRect& R) { Theme->DrawCheckControl(&Canvas, R, true, 0, 1); }},
+      {"docked frame", [&](const TRect& R) { Theme->DrawDockableFrame(&Canvas, R, docked); }},
+      {"panel caption", [&](const TRect& R) { Theme->DrawPanelCaptionBar(&Canvas, R, panel); }},
+      {"floating frame", [&](const TRect& R) { Theme->DrawFloatingFrame(&Canvas, R, floating); }},
+  };
+  for (bool styled : {false, true}) {
+    SetPath(styled);
+    for (const TRect& r : {TRect(20, 20, 20, 30), TRect(25, 25, 15, 15)})
+      for (const auto& [name, paint] : operations) {
+        Surface.Fill(Ground);
+        Canvas.Brush()->SetColor(clBtnFace);
+        paint(r);
+        EXPECT_EQ(Count(TColor(0xFF0000)), 40 * 40) << name << (styled ? ", styled" : ", plain");
+      }
   }
 }
 

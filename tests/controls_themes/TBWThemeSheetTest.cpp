@@ -1,8 +1,9 @@
-// One sheet per theme and colour scheme with its item states, a popup menu
-// joined to its open item, a docked frame over a dock background, the status
-// bar, panel caption bars, floating frames, edit fields, scroll arrows and
-// check controls, compared with a golden picture (CORVANE_WRITE_GOLDEN=1
-// rewrites the goldens).
+// One sheet per theme and colour scheme (the Default theme on its plain and
+// its styled path) with its item states, a popup menu joined to its open
+// item, a docked frame over a dock background, the status bar, panel caption
+// bars, floating frames, edit fields, scroll arrows and check controls,
+// compared with a golden picture (CORVANE_WRITE_GOLDEN=1 rewrites the
+// goldens).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "ThemeTestCanvas.h"
 #include "controls/themes/TBWConsts.h"
 #include "controls/themes/TBWControlGlyphs.h"
+#include "controls/themes/TBWDefaultTheme.h"
 #include "controls/themes/TBWDrawing.h"
 #include "controls/themes/TBWOfficeXPTheme.h"
 #include "controls/themes/TBWStripesTheme.h"
@@ -196,6 +198,7 @@ void PaintSheet(TTBWTheme& Theme, TThemeTestCanvas& C)
   frame.ClientHeight = 24;
   frame.DragHandleStyle = dhDouble;
   frame.CloseButtonState = CDBS_VISIBLE | CDBS_HOT;
+  frame.EffectiveColor = Theme.GetViewColor(VT_TOOLBAR);
   canvas->Brush()->SetColor(Theme.GetViewColor(VT_TOOLBAR));
   const TRect toolbar(2, 3, 286, 31);
   Theme.DrawDockableFrame(canvas, toolbar, frame);
@@ -301,12 +304,16 @@ protected:
   void TearDown() override
   {
     SelectSysColorScheme(TSysColorScheme::Classic);
+    SetThemeOption(2, 0);
     FreeThemeManager();
   }
+  // Styled: the visual styles are on (the themes that use them take their
+  // parts); otherwise the plain path.
   template <class TTheme>
-  void Check(TSysColorScheme Scheme, const char* Name)
+  void Check(TSysColorScheme Scheme, const char* Name, bool Styled = true)
   {
     SelectSysColorScheme(Scheme);
+    SetThemeOption(2, Styled ? 0 : 1);
     UpdateSystemState();
     TTheme theme(Name);
     TThemeTestCanvas c(300, 440);
@@ -320,6 +327,10 @@ protected:
     EXPECT_TRUE(MatchesGolden(image, golden, &message)) << message;
   }
 };
+
+TEST_F(ThemeSheet, DefaultPlain) { Check<TTBWDefaultTheme>(TSysColorScheme::Classic, "default-plain.png", false); }
+
+TEST_F(ThemeSheet, DefaultStyled) { Check<TTBWDefaultTheme>(TSysColorScheme::Classic, "default-styled.png"); }
 
 TEST_F(ThemeSheet, OfficeXP) { Check<TTBWOfficeXPTheme>(TSysColorScheme::Classic, "officexp-classic.png"); }
 

@@ -3,6 +3,7 @@
 // respected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "plugins/smileys/SmileyReplacer.h"
@@ -190,7 +191,9 @@ TEST(SmileyReplacer, MarkupLeftOpenIsReadOnce)
       text += c.Piece;
     const std::string body = text.substr(2);
     text += ";)";
-    EXPECT_EQ(replacer.Replace(text, mkHtml).Text, Img("clin.gif") + body + (c.Text ? Img("clin.gif") : ";)"))
-        << c.Piece;
+    const std::string out = replacer.Replace(text, mkHtml).Text;
+    // Compared whole, but a megabyte is not printed: its end tells.
+    EXPECT_TRUE(out == Img("clin.gif") + body + (c.Text ? Img("clin.gif") : ";)"))
+        << c.Piece << ": ..." << out.substr(out.size() - std::min<std::size_t>(out.size(), 60));
   }
 }

@@ -161,8 +161,10 @@ TEST(ViewerAgreement, SmileysShownAsTextBecomePictures)
 // is (blanks aside, which the viewer folds).
 TEST(ViewerAgreement, TextIsWhereTheViewerReadsText)
 {
-  const char* const pieces[] = {"<", "<", "!", "-", "--", ">", ">", "a", "b", "h", "3", " ", "\r\n", "\t", "\"", "'",
-                                "=", ":)", "?", "/", "%", "+1", "<!--", "-->", "<!", "<b", "<a t=\"", "<!DOCTYPE", "x"};
+  const char* const pieces[] = {"<",  "<",     "!",        "-",  "--",        ">",    ">",         "a",     "b",
+                                "h",  "3",     " ",        "\r\n", "\t",        "\"",   "'",         "=",     ":)",
+                                "?",  "/",     "%",        "+1", "<!--",      "-->",  "<!",        "<b",    "<a t=\"",
+                                "x",  "<h 4",  "<!DOCTYPE", "--!", "<a t='", "<a b=-5 %"};
   std::mt19937 random(61);
   for (int round = 0; round < 4000; ++round) {
     std::string html;

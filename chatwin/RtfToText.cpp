@@ -187,8 +187,9 @@ private:
         continue;
       }
       if (static_cast<unsigned char>(c) >= 0x80) {
-        // A letter written as it is: kept until the text it belongs to is
-        // whole, a control word or a brace may stand inside its bytes.
+        // A letter written as it is: kept aside until text of another kind
+        // follows, since a control word or a brace may stand between the
+        // bytes of one letter.
         FlushBytes();
         FlushUnits();
         FRaw.push_back(c);

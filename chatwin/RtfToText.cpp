@@ -7,6 +7,7 @@
 #include "platform/base/Exception.h"
 #include "platform/base/Format.h"
 #include "platform/base/SysConsts.h"
+#include "platform/base/Utf.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ class TRtfTextWriter {
 public:
   std::string Finish()
   {
-    FlushBytes();
-    FlushUnits();
+    FlushPending();
     return std::move(FOut);
   }
 
@@ -78,6 +78,7 @@ public:
       case TRtfTokenKind::HexByte:
         if (TakeFallback() || FState.Skip)
           break;
+        FlushRaw();
         FlushUnits();
         FBytes.push_back(char(token.Byte));
         break;
@@ -114,6 +115,7 @@ private:
     if (token.Text == "ansicpg") {
       if (token.HasParameter && IsKnownCodePage(token.Parameter)) {
         FlushBytes();
+        FlushRaw();
         FCodePage = token.Parameter;
       }
       return;
@@ -127,6 +129,7 @@ private:
       if (!token.HasParameter)
         return;
       FlushBytes();
+      FlushRaw();
       // Values above 32767 are written as negative numbers.
       FUnits.push_back(char16_t(std::uint16_t(token.Parameter)));
       FFallbackLeft = FState.FallbackSize;
@@ -174,28 +177,62 @@ private:
   {
     if (FState.Skip)
       return;
-    for (char c : run) {
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      const char c = run[i];
       // Line ends and zero bytes in the source are not text.
       if (c == '\r' || c == '\n' || c == '\0')
         continue;
-      if (TakeFallback())
+      if (TakeFallback()) {
+        SkipRestOfCharacter(run, i);
         continue;
+      }
       if (static_cast<unsigned char>(c) >= 0x80) {
-        FlushUnits();
-        FBytes.push_back(c);
-      } else {
+        // A letter written as it is: kept aside until text of another kind
+        // follows, since a control word or a brace may stand between the
+        // bytes of one letter.
         FlushBytes();
         FlushUnits();
+        FRaw.push_back(c);
+      } else {
+        FlushPending();
         FOut.push_back(c);
       }
     }
   }
 
+  // A fallback character written as a UTF-8 letter is dropped whole.
+  static void SkipRestOfCharacter(std::string_view run, std::size_t& i)
+  {
+    if (static_cast<unsigned char>(run[i]) < 0x80)
+      return;
+    std::size_t next = i;
+    bool valid = true;
+    DecodeUtf8Char(run, next, &valid);
+    if (valid)
+      i = next - 1;
+  }
+
   void Append(std::string_view text)
   {
-    FlushBytes();
-    FlushUnits();
+    FlushPending();
     FOut.append(text);
+  }
+
+  // Writes out every character awaiting its decoding, in the order read
+  // (at most one of the three holds any).
+  void FlushPending()
+  {
+    FlushBytes();
+    FlushRaw();
+    FlushUnits();
+  }
+
+  void FlushRaw()
+  {
+    if (FRaw.empty())
+      return;
+    AppendRawText(FCodePage, FRaw, FOut);
+    FRaw.clear();
   }
 
   void FlushBytes()
@@ -218,7 +255,8 @@ private:
   TGroupState FState;
   int FFallbackLeft = 0;
   int FCodePage = DefaultCodePage;
-  std::string FBytes;     // escaped or 8-bit characters awaiting their code page
+  std::string FBytes;     // escaped characters awaiting their code page
+  std::string FRaw;       // 8-bit characters of the text, UTF-8 or not
   std::u16string FUnits;  // \uN characters awaiting their pair
   std::string FOut;
 };

@@ -3,7 +3,9 @@
 // "\*" groups are skipped); paragraph, line, row, page and section marks
 // become CR LF, tabs and table cells a tab;
 // "\'hh" escapes go through the document's code page (\ansicpg, 1252 when
-// absent) and "\uN" through UTF-16, so the result is UTF-8.
+// absent) and "\uN" through UTF-16; letters written as they are, 8-bit text
+// and so UTF-8, stay as they are (bytes that are no UTF-8 are read in the
+// code page). The result is UTF-8.
 #pragma once
 
 #include <string>

@@ -61,6 +61,25 @@ void BM_ReplaceHtml(benchmark::State& state)
 }
 BENCHMARK(BM_ReplaceHtml)->Arg(2000)->Arg(16000)->Complexity(benchmark::oN);
 
+// HTML left open over its whole length: comments and declarations that never
+// end (the viewer shows them as text, so they are read on after their "<"),
+// and a tag whose quoted value never ends. Each is read once, so the time
+// grows with the length as for any message.
+void BM_ReplaceHtmlLeftOpen(benchmark::State& state, const char* piece)
+{
+  const TSmileyReplacer replacer(Table(), "/home/user/.mesnews/");
+  std::string text;
+  while (text.size() < std::size_t(state.range(0)))
+    text += piece;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(replacer.Replace(text, mkHtml));
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK_CAPTURE(BM_ReplaceHtmlLeftOpen, comment, "<!-- :) ")->Range(1 << 16, 1 << 20)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_ReplaceHtmlLeftOpen, declaration, "<!x :) ")->Range(1 << 16, 1 << 20)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_ReplaceHtmlLeftOpen, value, "<a title=\":) ")->Range(1 << 16, 1 << 20)->Complexity(benchmark::oN);
+
 }  // namespace
 
 namespace {

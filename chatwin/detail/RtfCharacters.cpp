@@ -61,6 +61,8 @@ bool IsKnownCodePage(int CodePage)
 
 void AppendCodePageText(int CodePage, std::string_view Bytes, std::string& Out)
 {
+  if (Bytes.empty())
+    return;
   if (IsMultiByteCodePage(CodePage)) {
     Out += UTF8Encode(CodePageToWide(UINT(CodePage), Bytes));
     return;
@@ -73,6 +75,24 @@ void AppendCodePageText(int CodePage, std::string_view Bytes, std::string& Out)
     else
       Out += upper.Chars[byte - 0x80];
   }
+}
+
+void AppendRawText(int CodePage, std::string_view Bytes, std::string& Out)
+{
+  // Stretches that are not UTF-8 go to the code page whole, so that a
+  // double-byte page sees each character's bytes together.
+  std::size_t foreign = 0;
+  for (std::size_t pos = 0; pos < Bytes.size();) {
+    const std::size_t start = pos;
+    bool valid = true;
+    DecodeUtf8Char(Bytes, pos, &valid);
+    if (!valid)
+      continue;
+    AppendCodePageText(CodePage, Bytes.substr(foreign, start - foreign), Out);
+    Out.append(Bytes.substr(start, pos - start));
+    foreign = pos;
+  }
+  AppendCodePageText(CodePage, Bytes.substr(foreign), Out);
 }
 
 void AppendUtf16Text(std::u16string_view Units, std::string& Out)

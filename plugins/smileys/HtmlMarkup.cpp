@@ -1,5 +1,7 @@
 #include "plugins/smileys/HtmlMarkup.h"
 
+#include <algorithm>
+
 #include "platform/base/AsciiChars.h"
 
 namespace {
@@ -10,60 +12,6 @@ constexpr std::size_t Never = std::string_view::npos;
 bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
 
 bool IsNameChar(char C) { return IsAsciiLetter(C) || IsAsciiDigit(C); }
-
-std::size_t SkipBlanks(std::string_view Text, std::size_t At)
-{
-  while (At < Text.size() && IsBlank(Text[At]))
-    ++At;
-  return At;
-}
-
-// One attribute value, from its first character.
-std::size_t ValueEnd(std::string_view Text, std::size_t At)
-{
-  const char first = Text[At];
-  if (first == '"' || first == '\'') {
-    const std::size_t close = Text.find(first, At + 1);
-    return close == Never ? Text.size() : close + 1;
-  }
-  const bool numeric = first == '+' || first == '-' || IsAsciiDigit(first);
-  while (At < Text.size() && !IsBlank(Text[At]) && Text[At] != '>' && !(numeric && Text[At] == '%'))
-    ++At;
-  if (!numeric)
-    return At;
-  // A number's "%" may stand apart from it.
-  At = SkipBlanks(Text, At);
-  return At < Text.size() && Text[At] == '%' ? At + 1 : At;
-}
-
-// From the tag's name: the name, the attributes, then up to ">" (or the end
-// of the message: an unclosed tag takes the rest).
-std::size_t TagEnd(std::string_view Text, std::size_t At)
-{
-  const std::size_t name = At;
-  while (At < Text.size() && IsNameChar(Text[At]))
-    ++At;
-  const bool heading = At - name == 1 && (Text[name] == 'H' || Text[name] == 'h');
-  At = SkipBlanks(Text, At);
-  // A heading's level may stand apart from its "H".
-  if (heading && At < Text.size() && Text[At] >= '1' && Text[At] <= '6')
-    ++At;
-  for (;;) {
-    At = SkipBlanks(Text, At);
-    if (At >= Text.size() || !IsAsciiLetter(Text[At]))
-      break;
-    while (At < Text.size() && (IsNameChar(Text[At]) || Text[At] == '-'))
-      ++At;
-    At = SkipBlanks(Text, At);
-    if (At < Text.size() && Text[At] == '=') {
-      At = SkipBlanks(Text, At + 1);
-      if (At < Text.size())
-        At = ValueEnd(Text, At);
-    }
-  }
-  const std::size_t close = Text.find('>', At);
-  return close == Never ? Text.size() : close + 1;
-}
 
 bool IsHexDigit(char C) { return IsAsciiDigit(C) || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
 
@@ -93,59 +41,192 @@ std::size_t NamedReferenceLength(std::string_view Text)
   return 0;
 }
 
+// The length of the reference that starts at Text[0] ("&"); 0 when the "&" is text.
 std::size_t ReferenceLength(std::string_view Text)
 {
   return Text.size() > 1 && Text[1] == '#' ? NumericReferenceLength(Text) : NamedReferenceLength(Text);
 }
 
-// From just after "<!--": the comment ends with "--", any further "-",
-// blanks, an optional "!" and then ">"; an unclosed one takes the rest.
-std::size_t CommentEnd(std::string_view Text, std::size_t At)
-{
-  for (;;) {
-    At = Text.find('-', At);
-    if (At == Never)
-      return Text.size();
-    ++At;
-    if (At >= Text.size() || Text[At] != '-')
-      continue;
-    while (At < Text.size() && Text[At] == '-')
-      ++At;
-    At = SkipBlanks(Text, At);
-    if (At < Text.size() && Text[At] == '!')
-      ++At;
-    if (At < Text.size() && Text[At] == '>')
-      return At + 1;
-  }
-}
+// The viewer's reading of one message, character by character as it reads
+// it. Positions handed around are those of the character the viewer holds
+// next: Read has skipped the comments and declarations closed there, as the
+// viewer does wherever it reads a "<" before "!" (in text, in a tag, in an
+// attribute value).
+class TViewerReading {
+public:
+  explicit TViewerReading(std::string_view Text) : FText(Text), FSize(Text.size()) {}
 
-std::size_t LessThanMarkupLength(std::string_view Text, std::size_t At)
-{
-  if (At + 1 >= Text.size())
-    return 0;
-  const char next = Text[At + 1];
-  std::size_t end;
-  if (next == '/')
-    end = TagEnd(Text, At + 2);
-  else if (IsAsciiLetter(next))
-    end = TagEnd(Text, At + 1);
-  else if (next != '!')
-    return 0;
-  else if (Text.substr(At + 2, 2) == "--")
-    end = CommentEnd(Text, At + 4);
-  else {
-    // A declaration, as a document type, runs to the next ">".
-    const std::size_t close = Text.find('>', At + 2);
-    end = close == Never ? Text.size() : close + 1;
+  std::vector<TTextSpan> TextSpans()
+  {
+    std::size_t at = Read(0);
+    while (at < FSize) {
+      const char c = FText[at];
+      if (c == '<') {
+        // A tag opens before "/" or a letter; any other "<" is text, the
+        // one of a comment or declaration left open too.
+        const std::size_t next = Read(at + 1);
+        if (next < FSize && (FText[next] == '/' || IsAsciiLetter(FText[next]))) {
+          at = Read(TagEnd(next));
+          continue;
+        }
+        AddText(at);
+        at = next;
+        continue;
+      }
+      if (c == '&') {
+        const std::size_t length = ReferenceLength(FText.substr(at));
+        if (length > 0) {
+          at = Read(at + length);
+          continue;
+        }
+      }
+      AddText(at);
+      at = Read(at + 1);
+    }
+    return std::move(FSpans);
   }
-  return end - At;
-}
+
+private:
+  // From At, past every comment and declaration closed there.
+  std::size_t Read(std::size_t At)
+  {
+    while (At + 1 < FSize && FText[At] == '<' && FText[At + 1] == '!') {
+      const std::size_t end = FText.substr(At + 2, 2) == "--" ? CommentEnd(At + 4) : DeclarationEnd(At + 2);
+      if (end == Never)
+        return At;  // left open: its "<" is text, and reading goes on after it
+      At = end;
+    }
+    return At;
+  }
+
+  std::size_t Next(std::size_t At) { return Read(At + 1); }
+
+  // From just after "<!--": the comment ends with "--", any further "-",
+  // blanks, an optional "!" and then ">". Never when it is not closed.
+  // Once a comment is known to have no end, none that starts later has one:
+  // it is not looked for again, so that a message of "<!--" is read once.
+  std::size_t CommentEnd(std::size_t From)
+  {
+    if (From >= FNoCommentEndFrom)
+      return Never;
+    for (std::size_t at = From;;) {
+      at = FText.find('-', at);
+      if (at == Never)
+        break;
+      ++at;
+      if (at >= FSize || FText[at] != '-')
+        continue;
+      while (at < FSize && FText[at] == '-')
+        ++at;
+      while (at < FSize && IsBlank(FText[at]))
+        ++at;
+      if (at < FSize && FText[at] == '!')
+        ++at;
+      if (at < FSize && FText[at] == '>')
+        return at + 1;
+    }
+    FNoCommentEndFrom = std::min(FNoCommentEndFrom, From);
+    return Never;
+  }
+
+  // From just after "<!": a declaration, as a document type, runs to the next
+  // ">". Never when there is none (and then no comment has an end either).
+  std::size_t DeclarationEnd(std::size_t From)
+  {
+    if (From >= FNoDeclarationEndFrom)
+      return Never;
+    const std::size_t close = FText.find('>', From);
+    if (close != Never)
+      return close + 1;
+    FNoDeclarationEndFrom = std::min(FNoDeclarationEndFrom, From);
+    FNoCommentEndFrom = std::min(FNoCommentEndFrom, From);
+    return Never;
+  }
+
+  std::size_t SkipBlanks(std::size_t At)
+  {
+    while (At < FSize && IsBlank(FText[At]))
+      At = Next(At);
+    return At;
+  }
+
+  // From the character after "<" ("/" or a letter): the name, the
+  // attributes, then up to ">". Where the tag ends (the message's end when
+  // it is never closed: an unclosed tag takes the rest).
+  std::size_t TagEnd(std::size_t At)
+  {
+    if (FText[At] == '/')
+      At = Next(At);
+    // The viewer keeps 255 characters of a name; an "H" before its level
+    // ends there.
+    std::size_t length = 0;
+    bool heading = false;
+    while (At < FSize && IsNameChar(FText[At]) && length < 255) {
+      const char c = FText[At];
+      At = Next(At);
+      ++length;
+      heading = length == 1 && (c == 'H' || c == 'h');
+      if (heading && At < FSize && FText[At] >= '1' && FText[At] <= '6')
+        break;
+    }
+    At = SkipBlanks(At);
+    // A heading's level may stand apart from its "H".
+    if (heading && At < FSize && FText[At] >= '1' && FText[At] <= '6')
+      At = Next(At);
+    for (;;) {
+      At = SkipBlanks(At);
+      if (At >= FSize || !IsAsciiLetter(FText[At]))
+        break;
+      while (At < FSize && (IsNameChar(FText[At]) || FText[At] == '-'))
+        At = Next(At);
+      At = SkipBlanks(At);
+      if (At < FSize && FText[At] == '=')
+        At = ValueEnd(SkipBlanks(Next(At)));
+    }
+    while (At < FSize && FText[At] != '>')
+      At = Next(At);
+    return At < FSize ? At + 1 : FSize;
+  }
+
+  // One attribute value, from its first character.
+  std::size_t ValueEnd(std::size_t At)
+  {
+    if (At >= FSize)
+      return At;
+    const char first = FText[At];
+    if (first == '"' || first == '\'') {
+      At = Next(At);
+      while (At < FSize && FText[At] != first)
+        At = Next(At);
+      return At < FSize ? Next(At) : At;
+    }
+    const bool numeric = first == '+' || first == '-' || IsAsciiDigit(first);
+    while (At < FSize && !IsBlank(FText[At]) && FText[At] != '>' && !(numeric && FText[At] == '%'))
+      At = Next(At);
+    if (!numeric)
+      return At;
+    // A number's "%" may stand apart from it.
+    At = SkipBlanks(At);
+    return At < FSize && FText[At] == '%' ? Next(At) : At;
+  }
+
+  void AddText(std::size_t At)
+  {
+    if (!FSpans.empty() && FSpans.back().End == At)
+      ++FSpans.back().End;
+    else
+      FSpans.push_back({At, At + 1});
+  }
+
+  std::string_view FText;
+  std::size_t FSize;
+  // Where a comment (a declaration) was found to have no end: none that
+  // starts there or later has one.
+  std::size_t FNoCommentEndFrom = Never;
+  std::size_t FNoDeclarationEndFrom = Never;
+  std::vector<TTextSpan> FSpans;
+};
 
 }  // namespace
 
-std::size_t HtmlMarkupLength(std::string_view Text, std::size_t At)
-{
-  if (At >= Text.size())
-    return 0;
-  return Text[At] == '<' ? LessThanMarkupLength(Text, At) : ReferenceLength(Text.substr(At));
-}
+std::vector<TTextSpan> HtmlTextSpans(std::string_view Text) { return TViewerReading(Text).TextSpans(); }

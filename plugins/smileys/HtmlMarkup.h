@@ -1,14 +1,22 @@
-// Where markup stands in an HTML message, read as the chat window's viewer
-// reads it: start and end tags (a quoted attribute value may hold ">"),
-// comments and declarations, and character references. A "<" that opens
-// none of them (before a blank, a digit or the message's end) is text the
-// viewer shows, and so is an "&" that starts no reference.
+// Where the text stands in an HTML message, read as the chat window's viewer
+// reads it: between start and end tags (a quoted attribute value may hold
+// ">"), comments and declarations, and character references. A "<" that
+// opens no tag (before a blank, a digit, "?" or the message's end) is text
+// the viewer shows, and so is the "<" of a comment or declaration left open,
+// with what follows it; an "&" that starts no reference is text too.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
-// The length of the markup that starts at Text[At] ("<" or "&"); 0 when
-// that character is text. Markup that is never closed runs to the end of
-// the message, as the viewer reads no further.
-std::size_t HtmlMarkupLength(std::string_view Text, std::size_t At);
+// A stretch of a message, [Start, End).
+struct TTextSpan {
+  std::size_t Start;
+  std::size_t End;
+};
+
+// The stretches of Text that the viewer shows as text, in order and apart.
+// One pass: the time it takes grows with Text's length only, whatever is
+// left open in it.
+std::vector<TTextSpan> HtmlTextSpans(std::string_view Text);

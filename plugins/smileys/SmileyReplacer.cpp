@@ -206,33 +206,6 @@ void CopyPlainText(std::string& Out, std::string_view Text)
 
 void CopyHtml(std::string& Out, std::string_view Text) { Out.append(Text); }
 
-// The text of an HTML message between its tags and character references:
-// smileys are looked for there only.
-std::vector<TSmileyReplacer::TSpan> TextBetweenMarkup(std::string_view Text)
-{
-  std::vector<TSmileyReplacer::TSpan> runs;
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < Text.size()) {
-    if (Text[i] != '<' && Text[i] != '&') {
-      ++i;
-      continue;
-    }
-    const std::size_t unit = HtmlMarkupLength(Text, i);
-    if (unit == 0) {
-      ++i;
-      continue;
-    }
-    if (i > start)
-      runs.push_back({start, i});
-    i += unit;
-    start = i;
-  }
-  if (Text.size() > start)
-    runs.push_back({start, Text.size()});
-  return runs;
-}
-
 }  // namespace
 
 TReplacedMessage TSmileyReplacer::Replace(std::string_view Text, MessageKind Kind) const
@@ -241,7 +214,7 @@ TReplacedMessage TSmileyReplacer::Replace(std::string_view Text, MessageKind Kin
     // RTF is shown by the chat window after its own conversion, and a kind
     // not known here is not ours to change.
     return {Kind, std::string(Text)};
-  std::vector<TSpan> free = Kind == mkText ? std::vector<TSpan>{{0, Text.size()}} : TextBetweenMarkup(Text);
+  std::vector<TSpan> free = Kind == mkText ? std::vector<TSpan>{{0, Text.size()}} : HtmlTextSpans(Text);
   if (Text.empty())
     free.clear();
   const auto copy = Kind == mkText ? CopyPlainText : CopyHtml;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "api/ContractTypes.h"
+#include "plugins/smileys/HtmlMarkup.h"
 #include "plugins/smileys/SmileyTable.h"
 
 struct TReplacedMessage {
@@ -42,10 +43,7 @@ public:
   std::size_t Count() const { return FMarkup.size(); }
 
   // A stretch of the message, [Start, End).
-  struct TSpan {
-    std::size_t Start;
-    std::size_t End;
-  };
+  using TSpan = TTextSpan;
 
 private:
   // A node of the automaton: a byte trie of the smiley texts with, for each

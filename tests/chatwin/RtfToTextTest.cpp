@@ -107,6 +107,35 @@ TEST(RtfToText, CharactersThroughCodePagesAndUnicode)
   });
 }
 
+// 8-bit text is UTF-8: a peer that writes its letters as they are, not as
+// escapes, must see them come out unchanged, not read again in 1252.
+TEST(RtfToText, LettersWrittenAsTheyAreStayAsTheyAre)
+{
+  ExpectConversions({
+      {"a word", "{\\rtf1\\f0 caf\xC3\xA9}", "caf\xC3\xA9"},
+      {"several letters and a euro", "{\\rtf1\\fs20 \xC3\xA7" "a va \xE2\x82\xAC\\par}", "\xC3\xA7" "a va \xE2\x82\xAC\r\n"},
+      {"letters beside escapes", "{\\rtf1 \\'e9t\xC3\xA9 d\\'e9j\xC3\xA0}", "\xC3\xA9t\xC3\xA9 d\xC3\xA9j\xC3\xA0"},
+      {"escapes of another page beside letters", "{\\rtf1\\ansicpg1251 \\'c0 \xC3\xA9}", "\u0410 \xC3\xA9"},
+      {"letters beside unicode escapes", "{\\rtf1 \\u8364?\xE2\x82\xAC\\u233?}", "\u20AC\u20AC\xC3\xA9"},
+      {"a letter as the fallback of a unicode escape", "{\\rtf1 \\u233\xC3\xA9t\xC3\xA9}", "\xC3\xA9t\xC3\xA9"},
+      {"four-byte letters", "{\\rtf1 ok \xF0\x9F\x98\x80\xF0\x9F\x91\x8D}", "ok \U0001F600\U0001F44D"},
+      {"a letter cut by a control word", "{\\rtf1 caf\xC3\\b \xA9\\b0 !}", "caf\xC3\xA9!"},
+      {"a letter cut by a group", "{\\rtf1 caf\xC3{\\i}\xA9 {\\b \xE2\x82}\xAC}", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {"a letter cut by a source line end", "{\\rtf1 caf\xC3\r\n\xA9}", "caf\xC3\xA9"},
+      // Bytes that are no UTF-8: a peer writing its code page raw.
+      {"raw bytes of page 1252", "{\\rtf1 caf\xE9 na\xEFve \x80}", "caf\xC3\xA9 na\xC3\xAFve \u20AC"},
+      {"raw bytes of the document's page", "{\\rtf1\\ansicpg1251 \xC0\xE1}", "\u0410\u0431"},
+      {"raw bytes of a double-byte page", "{\\rtf1\\ansicpg932 \x82\xA0}", "\u3042"},
+      {"a letter cut by text", "{\\rtf1 \xC3 \xA9}", "\u00C3 \u00A9"},
+      {"a letter cut by an escape", "{\\rtf1 \xC3\\'a9}", "\u00C3\u00A9"},
+      {"an overlong form", "{\\rtf1 \xC0\xAF}", "\u00C0\u00AF"},
+      {"an encoded surrogate", "{\\rtf1 \xED\xA0\x80}", "\u00ED\u00A0\u20AC"},
+      {"beyond the last character", "{\\rtf1 \xF4\x90\x80\x80}", "\u00F4\uFFFD\u20AC\u20AC"},
+      {"a letter without its end", "{\\rtf1 \xE2\x82}", "\u00E2\u201A"},
+      {"good and bad side by side", "{\\rtf1 \xC3\xA9\xE9\xC3\xA9}", "\xC3\xA9\xC3\xA9\xC3\xA9"},
+  });
+}
+
 TEST(RtfToText, HostileInputEndsCleanly)
 {
   const std::string deep = "{\\rtf1" + std::string(100000, '{') + "x" + std::string(100000, '}') + "}";

@@ -236,6 +236,16 @@ TEST_F(TesselModule, AZeroCharacterInAMessageHidesNothingAfterIt)
   EXPECT_NE(shown.find("suivant"), std::string::npos) << shown;
 }
 
+// A peer that writes its letters into RTF as they are (UTF-8), beside an
+// escape: the window shows them as written, not read again in 1252.
+TEST_F(TesselModule, AnRtfMessageWithLettersAsTheyAreShowsThem)
+{
+  Receive("0;0;1", "{\\rtf1\\ansi\\fs20 \xC3\xA7" "a va \xE2\x82\xAC caf\\'e9 \xF0\x9F\x98\x80\\par}", mkRtf);
+  const std::string shown = Shown(Window("Messages avec Bob"));
+  EXPECT_NE(shown.find("\xC3\xA7" "a va \xE2\x82\xAC caf\xC3\xA9 \xF0\x9F\x98\x80"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\xC3\x83"), std::string::npos) << shown;  // no "Ã" of a second reading
+}
+
 // A large message leaves copies behind it (its conversion, the text the
 // viewer read on): the program's next idle moment gives them back.
 TEST_F(TesselModule, ALargeMessageIsGivenBackAtTheNextIdleMoment)

@@ -3,6 +3,7 @@
 // respected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "plugins/smileys/SmileyReplacer.h"
@@ -57,7 +58,8 @@ TEST(SmileyReplacer, Cases)
        "<a title=\":)\">" + Img("clin.gif") + "&lt;)</a> &amp;" + Img("smile.gif")},
       {"HTML: a lone ampersand is text", mkHtml, "&:) <b", mkHtml, "&" + Img("smile.gif") + " <b"},
       // A "<" is markup only where the viewer reads it so: before a letter,
-      // "/" or a closed "<!" declaration or comment. Anything else is text.
+      // "/" or a closed "<!" declaration or comment. Anything else is text,
+      // a comment or declaration left open too.
       {"HTML: a lone less-than is text", mkHtml, "1 < 2 ;)", mkHtml, "1 < 2 " + Img("clin.gif")},
       {"HTML: a less-than before a digit is text", mkHtml, "je t'aime <3 ;)", mkHtml,
        "je t'aime " + Img("coeur.gif") + " " + Img("clin.gif")},
@@ -68,8 +70,9 @@ TEST(SmileyReplacer, Cases)
       {"HTML: a comment ends at its dashes", mkHtml, "<!-- ;) > ;) --->;)", mkHtml,
        "<!-- ;) > ;) --->" + Img("clin.gif")},
       {"HTML: a declaration", mkHtml, "<!DOCTYPE ;)>;)", mkHtml, "<!DOCTYPE ;)>" + Img("clin.gif")},
-      {"HTML: a comment never closed takes the rest", mkHtml, "<!-- ;)", mkHtml, "<!-- ;)"},
-      {"HTML: a declaration never closed takes the rest", mkHtml, "<!x ;)", mkHtml, "<!x ;)"},
+      {"HTML: a comment left open is text", mkHtml, "<!-- ;)", mkHtml, "<!-- " + Img("clin.gif")},
+      {"HTML: a declaration left open is text", mkHtml, "<!x ;)", mkHtml, "<!x " + Img("clin.gif")},
+      {"HTML: a tag left open takes the rest", mkHtml, "<a title=\";)", mkHtml, "<a title=\";)"},
       {"HTML: numeric references need no semicolon", mkHtml, "&#38) &#xB8) &#) 8)", mkHtml,
        "&#38) &#xB8) &#) " + Img("lunettes.gif")},
       {"RTF stays RTF", mkRtf, "{\\rtf1 :)}", mkRtf, "{\\rtf1 :)}"},
@@ -171,16 +174,26 @@ TEST(SmileyReplacer, AnEmptyTableOnlyEscapes)
   EXPECT_EQ(replacer.Replace("", mkText).Text, "");
 }
 
-// Markup that never closes takes the rest of the message, as the viewer
-// reads no further: a megabyte of it is read once, its smileys untouched.
-TEST(SmileyReplacer, UnclosedMarkupTakesTheRestOfTheMessage)
+// A megabyte of markup left open is read once (a comment or declaration
+// looked for its end again at each "<" would take minutes): what the viewer
+// shows as text gets its smileys, an unclosed tag takes the rest.
+TEST(SmileyReplacer, MarkupLeftOpenIsReadOnce)
 {
   const TSmileyReplacer replacer = Replacer();
-  for (const std::string piece : {"<!--", "<!", "<!-- -- ", "<a title=\"", "</"}) {
+  struct TCase {
+    const char* Piece;
+    bool Text;
+  };
+  for (const TCase c : {TCase{"<!--", true}, TCase{"<!", true}, TCase{"<!-- -- ", true}, TCase{"<!DOCTYPE ", true},
+                        TCase{"<!--<!", true}, TCase{"<a title=\"", false}, TCase{"</", false}}) {
     std::string text = ";)";
     while (text.size() < (1u << 20))
-      text += piece;
+      text += c.Piece;
+    const std::string body = text.substr(2);
     text += ";)";
-    EXPECT_EQ(replacer.Replace(text, mkHtml).Text, Img("clin.gif") + text.substr(2)) << piece;
+    const std::string out = replacer.Replace(text, mkHtml).Text;
+    // Compared whole, but a megabyte is not printed: its end tells.
+    EXPECT_TRUE(out == Img("clin.gif") + body + (c.Text ? Img("clin.gif") : ";)"))
+        << c.Piece << ": ..." << out.substr(out.size() - std::min<std::size_t>(out.size(), 60));
   }
 }

@@ -189,6 +189,19 @@ TEST_P(SplitDrag, CarriesPastTheNeighboursMinimum)
   EXPECT_EQ(Widths(), (std::vector<int>{190, 32, 78}));
 }
 
+// The edge follows the pointer: brought back to where it was pressed, the
+// panels have their lengths from the start again.
+TEST_P(SplitDrag, OutAndBackChangesNothing)
+{
+  const auto before = Widths();
+  const TPoint p = SplitAfter(0);
+  Move(TPoint(p.x + 30, p.y));
+  Move(p);
+  Release();
+  PressAt(p);
+  EXPECT_EQ(Widths(), before);
+}
+
 TEST_P(SplitDrag, LeftEdgeMovesThePreviousSplitAndEscapeKeeps)
 {
   TRect r = ScreenRectOf(Panels[2]);

@@ -141,7 +141,21 @@ void TTBWDockablePanel::RunDockedResize(int Edge)
   if (!smooth) {
     if (allowed && hasApplied)
       ApplyDockedLength(vertical, vertical ? applied.Height() : applied.Width());
-  } else if (!allowed) {
+  }
+  if (allowed) {
+    // A multi-dock holds a panel being resized within what its neighbours
+    // allow across the dock, so the panel may show less than the size it
+    // was given: the size it shows is the one it keeps, or the next
+    // arrangement would bring the refused part back.
+    if (CurrentMultiDock()) {
+      TPoint frame(0, 0);
+      DockedFrameSize(frame);
+      if (vertical)
+        FDockedHeight = Height() - frame.y;
+      else
+        FDockedWidth = Width() - frame.x;
+    }
+  } else if (smooth) {
     // Back to where it started, the kept size included, so that the next
     // arrangement does not bring the refused size back.
     TPoint topLeft(initial.Left, initial.Top);

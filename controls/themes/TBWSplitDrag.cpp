@@ -94,12 +94,15 @@ void TTBWDockablePanel::RunSplitDrag(int HitCode)
   };
   {
     TPanelDrag drag(Handle(), !smooth, line);
-    // 5, 6. Every step starts again from the lengths at the start; a pointer
-    // level with the start along the dock changes nothing.
+    // 5, 6. Every step starts again from the lengths at the start. A pointer
+    // level with the start along the dock changes nothing until the edge has
+    // moved; brought back there, it puts the start lengths back.
+    bool moved = false;
     drag.Run([&](const TPoint& P) {
       const int delta = vertical ? P.y - drag.Start().y : P.x - drag.Start().x;
-      if (delta == 0)
+      if (delta == 0 && !moved)
         return;
+      moved = delta != 0;
       TrackSplit(records, K, delta);
       if (smooth) {
         apply();

@@ -16,10 +16,10 @@ constexpr const char16_t* VisualStyleClasses[9] = {u"BUTTON", u"SCROLLBAR", u"RE
                                                    u"COMBOBOX", u"EXPLORERBAR", u"STATUS", u"SPIN"};
 constexpr int TMT_FILLCOLOR_ = 3802, TMT_TEXTCOLOR_ = 3803;
 
-class TThemeManager {
+class TTBWThemeManager {
 public:
-  TThemeManager();
-  ~TThemeManager();
+  TTBWThemeManager();
+  ~TTBWThemeManager();
 
   void WndProc(TMessage& Message);
   void UpdateSystemState();
@@ -34,12 +34,12 @@ public:
   TThemeSystemState State;
 };
 
-TThemeManager* Manager = nullptr;
+TTBWThemeManager* Manager = nullptr;
 
-TThemeManager& TheManager()
+TTBWThemeManager& TheManager()
 {
   if (!Manager) {
-    Manager = new TThemeManager;
+    Manager = new TTBWThemeManager;
     Manager->UpdateSystemState();
   }
   return *Manager;
@@ -54,20 +54,20 @@ bool IsNT51OrLater()
          (info.dwMajorVersion > 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion >= 1));
 }
 
-TThemeManager::TThemeManager()
+TTBWThemeManager::TTBWThemeManager()
 {
   State.HotLightColor = GetSysColorBrush(COLOR_HOTLIGHT) ? TColor(0x8000001A) : clHighlight;
-  Window = AllocateHWnd(TWndMethod(this, &TThemeManager::WndProc));
+  Window = AllocateHWnd(TWndMethod(this, &TTBWThemeManager::WndProc));
 }
 
-TThemeManager::~TThemeManager()
+TTBWThemeManager::~TTBWThemeManager()
 {
   CloseVisualStyleHandles();
   if (Window)
     DeallocateHWnd(Window);
 }
 
-void TThemeManager::WndProc(TMessage& Message)
+void TTBWThemeManager::WndProc(TMessage& Message)
 {
   switch (Message.Msg) {
     case WM_SYSCOLORCHANGE:
@@ -88,7 +88,7 @@ void TThemeManager::WndProc(TMessage& Message)
   Message.Result = DefWindowProc(Window, Message.Msg, Message.WParam, Message.LParam);
 }
 
-void TThemeManager::Broadcast(WPARAM SubCode)
+void TTBWThemeManager::Broadcast(WPARAM SubCode)
 {
   // A listener may remove itself or others (a theme freed by a switch, a
   // control destroyed by a handler): walk a copy and skip whoever left.
@@ -103,7 +103,7 @@ void TThemeManager::Broadcast(WPARAM SubCode)
   }
 }
 
-void TThemeManager::UpdateSystemState()
+void TTBWThemeManager::UpdateSystemState()
 {
   RecreateStockObjects();
   HDC screen = GetDC(nullptr);
@@ -138,7 +138,7 @@ void TThemeManager::UpdateSystemState()
   }
 }
 
-void TThemeManager::OpenVisualStyleHandles()
+void TTBWThemeManager::OpenVisualStyleHandles()
 {
   State.VisualStylesActive = false;
   if (!IsNT51OrLater() || !EnableVisualStyles)
@@ -156,7 +156,7 @@ void TThemeManager::OpenVisualStyleHandles()
   }
 }
 
-void TThemeManager::CloseVisualStyleHandles()
+void TTBWThemeManager::CloseVisualStyleHandles()
 {
   if (State.VisualStylesActive) {
     for (HTHEME& handle : State.Handles) {
@@ -187,7 +187,7 @@ void RemoveThemeNotification(TObject* Object)
 
 void SetThemeOption(int Kind, int Value)
 {
-  TThemeManager& manager = TheManager();
+  TTBWThemeManager& manager = TheManager();
   bool changed = false;
   if (Kind == 1 && manager.FlatMenuStyle != Value) {
     manager.FlatMenuStyle = Value;
@@ -204,7 +204,7 @@ void SetThemeOption(int Kind, int Value)
 
 int GetThemeOption(int Kind)
 {
-  TThemeManager& manager = TheManager();
+  TTBWThemeManager& manager = TheManager();
   switch (Kind) {
     case 1: return manager.FlatMenuStyle;
     case 2: return manager.EnableVisualStyles ? 0 : 2;
@@ -216,7 +216,7 @@ void UpdateSystemState() { TheManager().UpdateSystemState(); }
 
 void BroadcastSystemChange()
 {
-  TThemeManager& manager = TheManager();
+  TTBWThemeManager& manager = TheManager();
   if (manager.Notifications.empty())
     return;
   for (WPARAM code : {TSC_BEFOREVIEWCHANGE, TSC_VIEWCHANGE, TSC_AFTERVIEWCHANGE})

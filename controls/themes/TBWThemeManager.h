@@ -22,7 +22,15 @@ struct TThemeSystemState {
   TColor HotLightColor = 0;
   // BUTTON, SCROLLBAR, REBAR, TOOLBAR, WINDOW, COMBOBOX, EXPLORERBAR, STATUS, SPIN.
   HTHEME Handles[9] = {};
+  HTHEME ButtonTheme() const { return Handles[0]; }
+  HTHEME ScrollBarTheme() const { return Handles[1]; }
+  HTHEME RebarTheme() const { return Handles[2]; }
   HTHEME ToolbarTheme() const { return Handles[3]; }
+  HTHEME WindowTheme() const { return Handles[4]; }
+  HTHEME ComboBoxTheme() const { return Handles[5]; }
+  HTHEME ExplorerBarTheme() const { return Handles[6]; }
+  HTHEME StatusTheme() const { return Handles[7]; }
+  HTHEME SpinTheme() const { return Handles[8]; }
 };
 const TThemeSystemState& ThemeSystemState();
 

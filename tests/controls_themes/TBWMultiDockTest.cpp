@@ -132,6 +132,42 @@ TEST_F(MultiDock, ClientPositionStretchesThePanels)
   EXPECT_EQ(a->Width(), dock->Width());
 }
 
+// The right edge of the first of two panels in a left multi-dock is dragged
+// 60 pixels out; the other panel allows at most 120 pixels across, so the
+// dock stops there. What the user ends with stays: the next arrangement
+// does not make the dock wider than the neighbour allows.
+class MultiDockEdgeResize : public ::testing::TestWithParam<bool>, public TPanelFixture {};
+
+TEST_P(MultiDockEdgeResize, TheThicknessReachedStays)
+{
+  Form->SetClientHeight(300);
+  Form->Show();
+  auto* dock = AddMultiDock(dpxLeft);
+  auto* a = AddPanel(dock, "A", 0);
+  auto* b = AddPanel(dock, "B", 1);
+  a->SetSmoothDockedResize(GetParam());
+  a->SetDockedWidth(100);
+  b->SetDockedWidth(100);
+  b->SetMaxClientWidth(120);
+  dock->ArrangeWindows();
+  THeadlessDisplay::PumpMessages();
+  TPoint frame;
+  a->DockedFrameSize(frame);
+  const TRect r = ScreenRectOf(a);
+  const TPoint p(r.Right - 1, (r.Top + r.Bottom) / 2);
+  User.Steps.push_back([&] { Display->MoveMouse(p.x + 60, p.y); });
+  User.Steps.push_back([&] { Display->Release(); });
+  PressAt(p);
+  EXPECT_EQ(a->Width(), 120 + frame.x);
+  EXPECT_EQ(a->DockedWidth(), 120);
+  dock->ArrangeWindows();
+  EXPECT_EQ(dock->Width(), 120 + frame.x);
+  EXPECT_EQ(b->Width(), 120 + frame.x);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panel, MultiDockEdgeResize, ::testing::Values(true, false),
+                         [](const auto& Info) { return Info.param ? "Smooth" : "Line"; });
+
 // Scripted split drags between three panels of a top multi-dock.
 class SplitDrag : public ::testing::TestWithParam<bool>, public TPanelFixture {
 public:
@@ -187,6 +223,19 @@ TEST_P(SplitDrag, CarriesPastTheNeighboursMinimum)
   EXPECT_EQ(Panels[1]->SplitWidth(), 32);
   Dock->ArrangeWindows();  // the split sizes hold
   EXPECT_EQ(Widths(), (std::vector<int>{190, 32, 78}));
+}
+
+// The edge follows the pointer: brought back to where it was pressed, the
+// panels have their lengths from the start again.
+TEST_P(SplitDrag, OutAndBackChangesNothing)
+{
+  const auto before = Widths();
+  const TPoint p = SplitAfter(0);
+  Move(TPoint(p.x + 30, p.y));
+  Move(p);
+  Release();
+  PressAt(p);
+  EXPECT_EQ(Widths(), before);
 }
 
 TEST_P(SplitDrag, LeftEdgeMovesThePreviousSplitAndEscapeKeeps)

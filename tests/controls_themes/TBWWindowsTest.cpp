@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <chrono>
 #include <thread>
 
@@ -188,6 +189,68 @@ TEST_F(ThemedWindows, PopupFrameComesFromTheThemeAndItsShadowFollowsIt)
   // Closed: the shadow goes with it.
   delete window;
   EXPECT_FALSE(IsWindow(moved));
+}
+
+// A menu-bar item's dropdown: its shadow follows the outline of the item
+// and the popup together, leaving out what they share.
+TEST_F(ThemedWindows, AMenuBarDropdownsShadowLeavesOutItsItem)
+{
+  TTBWDock* dock = AddDock();
+  TTBWToolbar* bar = AddToolbar({});
+  bar->SetMenuBar(true);
+  auto* file = new TTBWSubmenuItem(nullptr);
+  file->SetCaption("Fichier");
+  for (const char* caption : {"Ouvrir un fichier de discussion", "Fermer"}) {
+    auto* item = new TTBWItem(nullptr);
+    item->SetCaption(caption);
+    file->Add(item);
+  }
+  bar->Items()->Add(file);
+  bar->SetCurrentDock(dock);
+  Form->Show();
+  THeadlessDisplay::PumpMessages();
+  TTestTheme::Settings()["Test"].ShadowKind = PST_OFFICEXP;
+
+  TTBItemViewer* opener = bar->View()->FindViewerOfItem(file);
+  const TRect& b = opener->BoundsRect;
+  const TPoint tl = bar->ClientToScreen(TPoint(b.Left, b.Top));
+  const TRect item(tl.x, tl.y, tl.x + b.Width(), tl.y + b.Height());
+  std::vector<std::optional<TRect>> seen;
+  TRect popupRect;
+  TScriptedUser user;
+  user.Steps.push_back([&] {
+    auto* popup = dynamic_cast<TTBWPopupWindow*>(bar->View()->OpenViewerWindow());
+    if (!popup || !popup->Shadows())
+      return;
+    GetWindowRect(popup->Handle(), &popupRect);
+    for (int i = 0; i < 6; ++i) {
+      TShadow* piece = popup->Shadows()->Piece(i);
+      seen.push_back(piece ? std::optional<TRect>(WindowRect(piece->Handle())) : std::nullopt);
+    }
+  });
+  user.Steps.push_back([&] {
+    Display->KeyDown(VK_ESCAPE);
+    Display->KeyUp(VK_ESCAPE);
+  });
+  user.Attach(Display);
+  Display->Click(item.Left + 3, item.Top + 3);
+  THeadlessDisplay::PumpMessages();
+  user.Detach();
+
+  ASSERT_EQ(seen.size(), 6u) << "the dropdown cast no shadow";
+  const TShadowPieces expected = CutShadow(item, popupRect, 4);
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(seen[size_t(i)].has_value(), expected[size_t(i)].has_value()) << "piece " << i;
+    if (seen[size_t(i)]) {
+      EXPECT_EQ(*seen[size_t(i)], expected[size_t(i)]->Bounds) << "piece " << i;
+    }
+  }
+  // The item's own column stays clear: no piece lies under the item.
+  for (const auto& piece : seen)
+    if (piece) {
+      TRect overlap;
+      EXPECT_FALSE(IntersectRect(&overlap, &*piece, &item)) << "a shadow over the item";
+    }
 }
 
 TEST_F(ThemedWindows, PopupMenuAnswersItsKindAndNoShadowWithoutATheme)

@@ -26,13 +26,13 @@ inline bool IsHot(const TTBWItemInfo& Info)
 inline bool LowColor() { return ThemeSystemState().LowColorDisplay; }
 
 // The visual-style handles the theme manager keeps open.
-inline HTHEME ButtonHandle() { return ThemeSystemState().Handles[0]; }
-inline HTHEME RebarHandle() { return ThemeSystemState().Handles[2]; }
-inline HTHEME ToolbarHandle() { return ThemeSystemState().Handles[3]; }
-inline HTHEME WindowHandle() { return ThemeSystemState().Handles[4]; }
-inline HTHEME ComboBoxHandle() { return ThemeSystemState().Handles[5]; }
-inline HTHEME StatusHandle() { return ThemeSystemState().Handles[7]; }
-inline HTHEME SpinHandle() { return ThemeSystemState().Handles[8]; }
+inline HTHEME ButtonHandle() { return ThemeSystemState().ButtonTheme(); }
+inline HTHEME RebarHandle() { return ThemeSystemState().RebarTheme(); }
+inline HTHEME ToolbarHandle() { return ThemeSystemState().ToolbarTheme(); }
+inline HTHEME WindowHandle() { return ThemeSystemState().WindowTheme(); }
+inline HTHEME ComboBoxHandle() { return ThemeSystemState().ComboBoxTheme(); }
+inline HTHEME StatusHandle() { return ThemeSystemState().StatusTheme(); }
+inline HTHEME SpinHandle() { return ThemeSystemState().SpinTheme(); }
 // A part of a visual style, optionally clipped.
 inline void DrawStyleBackground(HTHEME Theme, HDC DC, int Part, int State, const TRect& R, const TRect* Clip = nullptr)
 {

@@ -506,6 +506,9 @@ TEST_F(TBToolbarTest, AToolbarWhoseRowMovedUpStillSpansItsRow)
   THeadlessDisplay::PumpMessages();
   ASSERT_EQ(tools->ArrangedRow(), 0);
   ASSERT_EQ(tools->DockRow(), 1) << "the wanted row stays as it was";
+  // A narrower form shortens the toolbar, which lays itself out anew.
+  Host->Form->SetWidth(Host->Form->Width() - 40);
+  THeadlessDisplay::PumpMessages();
   TTBView* view = tools->View();
   view->EnsureLayout();
   const TRect button = view->Viewers(0)->BoundsRect;

@@ -346,14 +346,18 @@ void TTBDock::ArrangeWindows()
       TRowPlacement& r = records[i];
       TTBCustomDockableWindow* w = r.Window;
       int length = w->FCurrentLength;
-      ++w->FBoundsLock;
       if (r.NeedsArrange)
         w->FArrangePending = true;
-      if (vertical)
-        w->SetBounds(T, r.PlacedPos, thickness, r.GivenLength);
-      else
-        w->SetBounds(r.PlacedPos, T, r.GivenLength, thickness);
-      --w->FBoundsLock;
+      {
+        // The dock's size is no size of the user's; the lock is lowered
+        // however SetBounds ends, or the window's own resizes go unheard.
+        ++w->FBoundsLock;
+        ScopeExit unlock([w] { --w->FBoundsLock; });
+        if (vertical)
+          w->SetBounds(T, r.PlacedPos, thickness, r.GivenLength);
+        else
+          w->SetBounds(r.PlacedPos, T, r.GivenLength, thickness);
+      }
       // The new size may have laid the window out already, which gave it its
       // natural length back: it arranges itself at the length imposed here.
       w->FCurrentLength = length;

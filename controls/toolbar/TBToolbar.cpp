@@ -56,7 +56,9 @@ void TTBToolbarView::ApplyLayout(TPoint& Size)
   TPoint minimum(0, 0);
   if (FToolbar->Docked()) {
     TTBDock* dock = FToolbar->CurrentDock();
-    int thickness = dock->OtherRowExtent(FToolbar->DockRow(), FToolbar);
+    // The row the dock placed it in, which may differ from the one it asked
+    // for (rows close up when one empties).
+    int thickness = dock->OtherRowExtent(FToolbar->ArrangedRow(), FToolbar);
     if (dock->IsVertical())
       minimum.x = thickness;
     else

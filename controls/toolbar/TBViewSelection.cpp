@@ -24,14 +24,12 @@ bool Selectable(TTBItemViewer* V)
   return (V->Shown() || V->Clipped()) && V->Item()->Visible() && (V->Item()->ItemStyle() & tbsfCanSelect);
 }
 
+// Accelerators match whatever the case of either side, in every script: both
+// go through the platform's case mapping (upper, then lower, so that letters
+// with one upper-case form and two lower-case ones, as the Greek sigma, meet).
 char32_t FoldCase(char32_t C)
 {
-  if (C < 0x80)
-    return (C >= 'a' && C <= 'z') ? C - 32 : C;
-  // Latin-1 and Latin Extended-A letters fold through the locale's upper case.
-  if (C >= 0xE0 && C <= 0xFE && C != 0xF7)
-    return C - 32;
-  return C;
+  return UnicodeToLower(UnicodeToUpper(C));
 }
 
 char32_t FirstCodePoint(const std::string& Text)

@@ -235,6 +235,10 @@ public:
   void ScrollNodeToTop(PLazyNode Node);
   virtual void RepaintNode(PLazyNode Node);
   void RepaintFromNode(PLazyNode Node);
+  // Marks the column's band across the client area (where it is on screen).
+  void RepaintColumn(TColumnIndex Column);
+  // Paints the node's row now, not when the queue next gets to it.
+  void RedrawNodeNow(PLazyNode Node);
   virtual void UpdateScrollBars(bool DoRepaint);
   void UpdateHorizontalScrollBar(bool DoRepaint);
   void UpdateVerticalScrollBar(bool DoRepaint);
@@ -436,7 +440,8 @@ public:
   virtual bool DoSetOffsetXY(TPoint Value, unsigned Options, const TRect* ClipRect = nullptr);
   virtual TCheckState NextCheckState(PLazyNode Node);
   virtual bool DoDragAllowed(PLazyNode Node, TColumnIndex Column);
-  // The node (and its ancestors) asked for a help context; 0 for none.
+  // The node (and its ancestors) asked for a help context, then the control
+  // and its parents; 0 for none, and always 0 without OnGetHelpContext.
   virtual int DoGetHelpContext(PLazyNode Node);
   // OnKeyAction: false when the owner takes the key away from the tree.
   virtual bool DoKeyAction(WORD& CharCode, TShiftState& Shift);

@@ -62,6 +62,8 @@ std::string TBaseLazyTree::SearchText() const
 int TBaseLazyTree::DoGetHelpContext(PLazyNode Node)
 {
   int context = 0;
+  if (!OnGetHelpContext)
+    return context;
   for (PLazyNode n = Node; n && n != FRoot && context == 0; n = n->ParentNode)
     OnGetHelpContext(this, n, 0, context);
   for (TControl* c = this; c && context == 0; c = c->Parent())

@@ -465,14 +465,40 @@ void TBaseLazyTree::RepaintFromNode(PLazyNode Node)
   }
 }
 
+void TBaseLazyTree::RepaintColumn(TColumnIndex Column)
+{
+  if (IsUpdating() || !HasWindow() || !FHeader->Columns().IsValidColumn(Column))
+    return;
+  TRect r(0, 0, ClientWidth(), ClientHeight());
+  int left = 0, right = 0;
+  FHeader->Columns().Item(Column)->AbsoluteBounds(left, right);
+  r.Left = left;
+  r.Right = right;
+  InvalidateRect(Handle(), &r, FALSE);
+}
+
+void TBaseLazyTree::RedrawNodeNow(PLazyNode Node)
+{
+  if (!HasWindow() || !Node || Node == FRoot)
+    return;
+  TRect r = NodeDisplayRect(Node, NoColumn, false);
+  if (IsRectEmpty(&r))
+    return;
+  InvalidateRect(Handle(), &r, FALSE);
+  UpdateWindow(Handle());
+}
+
 void TBaseLazyTree::SetOffsetXY(int X, int Y)
 {
   DoSetOffsetXY(TPoint(X, Y), suoAll);
 }
 
-// Without columns the range is the widest row in view.
+// Without columns the range is the widest row in view. Every row has room
+// for the state and normal images whenever their lists are set, so that the
+// range does not change as images come and go.
 int TBaseLazyTree::WidestRowInView()
 {
+  const int imagesRoom = (FStateImages ? FStateImages->Width() + 2 : 0) + (FImages ? FImages->Width() + 2 : 0);
   int widest = 0;
   int y = 0;
   int top = 0;
@@ -481,7 +507,9 @@ int TBaseLazyTree::WidestRowInView()
   while (n && y < ClientHeight()) {
     if (!n->Has(nfInitialized))
       InitializeNode(n);
-    int offset = int(NodeLevel(n) + (HasPaintOption(toShowRoot) ? 1 : 0)) * int(FIndent) + ImagesWidth(n, true, NoColumn);
+    int offset = int(NodeLevel(n) + (HasPaintOption(toShowRoot) ? 1 : 0)) * int(FIndent) + imagesRoom;
+    if (HasMiscOption(toCheckSupport) && CheckImages() && n->CheckKind != ctNone)
+      offset += CheckImages()->Width() + 2;
     widest = std::max(widest, offset + DoGetNodeWidth(n, NoColumn, Canvas()));
     y += int(NodeHeightOf(n));
     n = NextVisibleNodeRaw(n);

@@ -154,6 +154,9 @@ TBasicBufferedString<typename String::value_type> SeparatedText(TCustomLazyStrin
                      String (*Convert)(const WideString&))
 {
   using Char = typename String::value_type;
+  // The 8-bit text quotes a cell for a double quote too, the wide text only
+  // for the separator.
+  constexpr TCellQuoting quoting = sizeof(Char) == 1 ? TCellQuoting::SeparatorOrQuote : TCellQuoting::SeparatorOnly;
   std::vector<PLazyNode> nodes = Tree.NodesOfSource(Source);
   unsigned m = MaxLevel(Tree, nodes);
   TExportColumns cols = ColumnsOf(Tree);
@@ -186,7 +189,7 @@ TBasicBufferedString<typename String::value_type> SeparatedText(TCustomLazyStrin
     }
     for (std::size_t i = 0; i < cols.Columns.size(); ++i) {
       TColumnIndex c = cols.Columns[i];
-      String text = QuoteCell(Convert(Tree.Text(node, c)), Separator);
+      String text = QuoteCell(Convert(Tree.Text(node, c)), Separator, quoting);
       if (c == cols.Main)
         text = repeat(level) + text + repeat(m - level);
       buffer.Add(text);

@@ -21,13 +21,19 @@ std::string ColorToHex(TColor Color);
 std::string HtmlEscape(std::string_view Text);
 // A font name for an RTF font table: \ { } escaped.
 std::string RtfEscapeName(std::string_view Name);
-// A cell of separated text: enclosed in double quotes (inner ones doubled)
-// when it holds the separator or a double quote.
+// Which cells of separated text are enclosed in double quotes: the 8-bit
+// text quotes those holding the separator or a double quote, the wide text
+// only those holding the separator.
+enum class TCellQuoting { SeparatorOrQuote, SeparatorOnly };
+
+// A cell of separated text, enclosed in double quotes (inner ones doubled)
+// when Quoting asks for it.
 template <class String>
-String QuoteCell(const String& Text, typename String::value_type Separator)
+String QuoteCell(const String& Text, typename String::value_type Separator, TCellQuoting Quoting)
 {
   using Char = typename String::value_type;
-  if (Text.find(Separator) == String::npos && Text.find(Char('"')) == String::npos)
+  const bool holdsQuote = Quoting == TCellQuoting::SeparatorOrQuote && Text.find(Char('"')) != String::npos;
+  if (Text.find(Separator) == String::npos && !holdsQuote)
     return Text;
   String quoted(1, Char('"'));
   for (Char c : Text) {

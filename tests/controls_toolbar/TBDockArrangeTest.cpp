@@ -313,3 +313,34 @@ TEST_F(TBDockArrangeTest, DialogKeysReachFloatingMembersOnly)
 }
 
 }  // namespace
+
+// A window whose placement by the dock fails still hears of its own resizes
+// afterwards: the dock's lock on its bounds does not outlive the failure.
+TEST_F(TBDockArrangeTest, AFailedPlacementLeavesTheWindowsOwnResizesHeard)
+{
+  struct TFailingBar : TFakeBar {
+    using TFakeBar::TFakeBar;
+    bool Fail = false;
+    std::vector<TPoint> Resizes;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override
+    {
+      if (Fail) {
+        Fail = false;
+        throw Exception("placement refused");
+      }
+      TFakeBar::SetBounds(ALeft, ATop, AWidth, AHeight);
+    }
+    void BeforeResize(int NewWidth, int NewHeight) override { Resizes.push_back(TPoint(NewWidth, NewHeight)); }
+  };
+  TTBDock* dock = AddDock(dpTop);
+  auto* bar = new TFailingBar(Form);
+  bar->SetDockRow(0);
+  bar->SetCurrentDock(dock);
+  ASSERT_TRUE(bar->Docked());
+  bar->Natural.y = 30;
+  bar->Fail = true;
+  EXPECT_THROW(dock->ArrangeWindows(), Exception);
+  bar->Resizes.clear();
+  bar->SetBounds(bar->Left(), bar->Top(), bar->Width() + 10, bar->Height());
+  EXPECT_EQ(bar->Resizes.size(), 1u) << "the window's own resize reaches BeforeResize";
+}

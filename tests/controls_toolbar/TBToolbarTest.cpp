@@ -483,3 +483,37 @@ TEST_F(TBToolbarTest, TheMultipleDocumentItemsFrameTheMenuBarsOwnItems)
 }
 
 }  // namespace
+
+// The rows close up when the first row's toolbar goes to another dock: the
+// toolbar left in the row that is now the first one still lays itself out
+// across the whole row, as thick as its tallest neighbour, with its buttons
+// centred and its chevron from edge to edge.
+TEST_F(TBToolbarTest, AToolbarWhoseRowMovedUpStillSpansItsRow)
+{
+  TTBToolbar* tools = Host->Tools;
+  auto* tall = new TFakeBar(Host->Form);
+  tall->Natural = TPoint(20, 40);
+  tall->SetDockRow(1);
+  tall->SetDockPos(280);
+  tall->SetCurrentDock(Host->Dock);
+  auto* bottom = new TTBDock(Host->Form);
+  bottom->SetPosition(dpBottom);
+  bottom->SetParent(Host->Form);
+  THeadlessDisplay::PumpMessages();
+  ASSERT_EQ(tools->ArrangedRow(), tall->ArrangedRow()) << "the tall bar shares the toolbar's row";
+
+  Host->MenuBar->SetCurrentDock(bottom);
+  THeadlessDisplay::PumpMessages();
+  ASSERT_EQ(tools->ArrangedRow(), 0);
+  ASSERT_EQ(tools->DockRow(), 1) << "the wanted row stays as it was";
+  // A narrower form shortens the toolbar, which lays itself out anew.
+  Host->Form->SetWidth(Host->Form->Width() - 40);
+  THeadlessDisplay::PumpMessages();
+  TTBView* view = tools->View();
+  view->EnsureLayout();
+  const TRect button = view->Viewers(0)->BoundsRect;
+  const TRect chevron = view->FindViewerOfItem(tools->ChevronItem())->BoundsRect;
+  EXPECT_EQ(button.Top, (40 - button.Height()) / 2) << "centred across 40 pixels: " << button.Top << ".." << button.Bottom;
+  EXPECT_EQ(chevron.Top, 0);
+  EXPECT_EQ(chevron.Bottom, 40);
+}

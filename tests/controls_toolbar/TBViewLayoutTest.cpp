@@ -174,6 +174,35 @@ TEST_F(ViewLayout, InsertingIntoAnInlineGroupPlacesTheViewerInsideTheGroup)
   delete group;
 }
 
+// An accelerator, or the first letter of a caption without one, is found
+// by the key's letter in either case, in any script.
+TEST_F(ViewLayout, AcceleratorsMatchWithoutRegardToCaseInEveryScript)
+{
+  Add(new TTBItem(nullptr), "&Zéro");
+  const struct {
+    const char* Caption;
+    char32_t Key;
+  } cases[] = {
+      {"&Œuvres", U'œ'},        // Latin Extended-A
+      {"&œuvres", U'Œ'},
+      {"&Ÿe", U'ÿ'},            // the upper case lies outside Latin-1
+      {"&Файл", U'ф'},          // Cyrillic
+      {"&Ωμέγα", U'ω'},         // Greek
+      {"Ёлка", U'ё'},           // first letter, no accelerator
+      {"Σοφία", U'ς'},          // final sigma meets its capital
+      {"&Éditer", U'é'},
+  };
+  for (const auto& c : cases) {
+    TTBCustomItem* item = Add(new TTBItem(nullptr), c.Caption);
+    TTBView view(nullptr, nullptr, &Root, nullptr, false, false, false);
+    bool only = false;
+    TTBItemViewer* found = view.FindByAccelerator(nullptr, c.Key, false, only);
+    EXPECT_TRUE(found && found->Item() == item) << c.Caption;
+    Root.Remove(item);
+    delete item;
+  }
+}
+
 TEST_F(ViewLayout, KeyboardNavigationAndOutcomes)
 {
   TTBCustomItem* a = Add(new TTBItem(nullptr), "&Alpha");

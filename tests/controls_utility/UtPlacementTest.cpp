@@ -114,6 +114,39 @@ TEST_F(UtPlacementTest, ADestroyedControlsRecordIsFreedFromTheQueue)
   EXPECT_EQ(TUtWndProcHook::PendingReleases(), 0);
 }
 
+// A hook handed a control that is being destroyed takes no control and stays
+// switched off: a control given to it later is not hooked behind its back.
+TEST_F(UtPlacementTest, AHookGivenADyingControlStaysOff)
+{
+  std::vector<std::string> log;
+  struct THandler {
+    std::vector<std::string>* Log;
+    void After(TObject*, TMessage& m, bool&)
+    {
+      if (m.Msg == Probe)
+        Log->push_back("hook");
+    }
+  } handler{&log};
+  TUtWindowHook hook(nullptr);
+  hook.SetAfterMessage(TUtHookMessageEvent(&handler, &THandler::After));
+  ASSERT_TRUE(hook.Active());
+  auto* dying = new TProbe(nullptr);
+  dying->Log = &log;
+  dying->Destroying();
+  hook.SetControl(dying);
+  EXPECT_EQ(hook.Control(), nullptr);
+  EXPECT_FALSE(hook.Active());
+  delete dying;
+
+  TProbe next(nullptr);
+  next.Log = &log;
+  hook.SetControl(&next);
+  EXPECT_EQ(hook.Control(), &next);
+  next.Perform(Probe, 0, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"control"}));
+  hook.SetControl(nullptr);
+}
+
 // A hook on its own form is streamed as "IsForm" and comes back on the
 // form that owns the reading hook.
 TEST_F(UtPlacementTest, AHookOnItsOwnFormSurvivesStreaming)

@@ -165,7 +165,7 @@ TEST_F(ClipboardTest, EachClipboardBlockHoldsItsRenderingAndAZero)
   }
 }
 
-TEST_F(ClipboardTest, SeparatedTextIndentsTheMainColumnAndQuotesOneWayInBothWidths)
+TEST_F(ClipboardTest, SeparatedTextIndentsTheMainColumnAndQuotesItsCells)
 {
   BuildSource();
   AddColumns(Source.get());
@@ -174,8 +174,15 @@ TEST_F(ClipboardTest, SeparatedTextIndentsTheMainColumnAndQuotesOneWayInBothWidt
   EXPECT_NE(text.find("\r\nAmis <proches>,,en ligne\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n,\"Léa & \"\"Zoé\"\"\",absente\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n,\"Marc, Paul\",occupé\r\n"), std::string::npos);
-  // The wide rendering quotes by the same rule.
-  EXPECT_EQ(UTF8Encode(Source->ContentToUnicode(tstAll, u',')), text);
+  // The wide rendering quotes only a cell that holds the separator; a quote
+  // alone leaves the cell as it is.
+  std::string wide = UTF8Encode(Source->ContentToUnicode(tstAll, u','));
+  EXPECT_NE(wide.find("\r\n,Léa & \"Zoé\",absente\r\n"), std::string::npos) << wide;
+  EXPECT_NE(wide.find("\r\n,\"Marc, Paul\",occupé\r\n"), std::string::npos) << wide;
+  // Inside a quoted cell its own quotes are doubled, so that it reads back whole.
+  Names.Cells[3].first = u"Marc, \"Paul\"";
+  wide = UTF8Encode(Source->ContentToUnicode(tstAll, u','));
+  EXPECT_NE(wide.find("\r\n,\"Marc, \"\"Paul\"\"\",occupé\r\n"), std::string::npos) << wide;
 }
 
 TEST_F(ClipboardTest, HtmlEscapesMarkupAndItsClipboardHeaderNamesTheRightOffsets)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "HostLikeTree.h"
 #include "TreeTestSupport.h"
@@ -199,4 +200,111 @@ TEST_F(ViewAndRangeTest, ABarShowsWhileThereIsSomethingToScrollOrWhenAlwaysVisib
     GetScrollInfo(Tree->Handle(), SB_VERT, &info);
     EXPECT_EQ(info.nMax, c.Shown ? Tree->RangeY() : 0) << c.Rows << " rows, always visible " << c.AlwaysVisible;
   }
+}
+
+// A column repaint marks the column's band across the client area (where the
+// column is on screen), and nothing while an update runs or for a column
+// that does not exist.
+TEST_F(ViewAndRangeTest, RepaintColumnMarksTheColumnsBandOnly)
+{
+  AddColumns(3, 80);
+  Tree->SetRootNodeCount(3);
+  Tree->SetOffsetX(0);
+  Pump();
+  auto dirtyAt = [&](int X) {
+    HRGN dirty = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(Tree->Handle(), dirty, FALSE);
+    bool in = PtInRegion(dirty, X, Tree->ClientHeight() - 2);
+    DeleteObject(dirty);
+    return in;
+  };
+  Tree->RepaintColumn(1);
+  EXPECT_FALSE(dirtyAt(79));
+  EXPECT_TRUE(dirtyAt(80));
+  EXPECT_TRUE(dirtyAt(159));
+  EXPECT_FALSE(dirtyAt(160));
+  Pump();
+
+  Tree->RepaintColumn(3);
+  TRect none;
+  EXPECT_FALSE(GetUpdateRect(Tree->Handle(), &none, FALSE)) << "no such column";
+  Tree->BeginUpdate();
+  Tree->RepaintColumn(0);
+  EXPECT_FALSE(GetUpdateRect(Tree->Handle(), &none, FALSE)) << "while updating";
+  Tree->EndUpdate();
+  Pump();
+
+  // Scrolled sideways, the band follows the column on screen.
+  for (int i = 0; i < 3; ++i)
+    Tree->Header().Columns().Item(i)->SetWidth(200);
+  Tree->SetOffsetX(-100);
+  ASSERT_EQ(Tree->OffsetX(), -100);
+  Pump();
+  Tree->RepaintColumn(1);
+  EXPECT_FALSE(dirtyAt(99));
+  EXPECT_TRUE(dirtyAt(100));
+}
+
+// Redrawing a node now paints its row before the call returns and leaves
+// nothing to paint behind; a plain repaint only marks the row.
+TEST_F(ViewAndRangeTest, RedrawNodeNowPaintsTheRowAtOnce)
+{
+  struct TPainted {
+    std::vector<PLazyNode> Nodes;
+    void After(TBaseLazyTree*, TCanvas*, PLazyNode Node, TRect) { Nodes.push_back(Node); }
+  } painted;
+  Tree->SetRootNodeCount(5);
+  Pump();
+  Tree->OnAfterItemPaint = TLTAfterItemPaintEvent(&painted, &TPainted::After);
+  TRect dirty;
+  Tree->RepaintNode(Top(2));
+  EXPECT_TRUE(painted.Nodes.empty());
+  ASSERT_TRUE(GetUpdateRect(Tree->Handle(), &dirty, FALSE));
+  Pump();
+  painted.Nodes.clear();
+
+  Tree->RedrawNodeNow(Top(3));
+  EXPECT_EQ(painted.Nodes, std::vector<PLazyNode>{Top(3)});
+  EXPECT_FALSE(GetUpdateRect(Tree->Handle(), &dirty, FALSE));
+  Tree->RedrawNodeNow(nullptr);  // nothing to redraw
+  Tree->OnAfterItemPaint = nullptr;
+}
+
+namespace {
+
+// Rows of 60 pixels without an image of their own.
+class TFixedWidthTree : public TBaseLazyTree {
+public:
+  using TBaseLazyTree::TBaseLazyTree;
+  int DoGetNodeWidth(PLazyNode, TColumnIndex, TCanvas*) override { return 60; }
+};
+
+}  // namespace
+
+// Without columns the horizontal range makes room for the state and normal
+// images whenever their lists are set, whether or not a row shows one, so
+// that the range does not jump when an image comes or goes.
+TEST_F(ViewAndRangeTest, TheWidestRowHasRoomForEveryImageListThatIsSet)
+{
+  TFixedWidthTree tree(nullptr);
+  TInputStage stage;
+  stage.Open(TRect(0, 0, 320, 240), &tree, TRect(0, 0, 300, 200));
+  stage.Form->Show();
+  tree.SetIndent(18);
+  tree.SetMargin(4);
+  tree.SetRootNodeCount(3);
+  TCustomImageList normal(nullptr, 16, 16), state(nullptr, 12, 12);
+  const struct {
+    bool Normal, State;
+    int Range;  // one level under toShowRoot (18) + images + 60 + 2 x 4
+  } cases[] = {{false, false, 86}, {true, false, 104}, {false, true, 100}, {true, true, 118}};
+  for (const auto& c : cases) {
+    tree.SetImages(c.Normal ? &normal : nullptr);
+    tree.SetStateImages(c.State ? &state : nullptr);
+    tree.UpdateScrollBars(false);
+    EXPECT_EQ(tree.RangeX(), c.Range) << "normal " << c.Normal << ", state " << c.State;
+  }
+  tree.SetImages(nullptr);
+  tree.SetStateImages(nullptr);
+  stage.Close(&tree);
 }

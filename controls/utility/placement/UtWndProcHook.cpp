@@ -331,7 +331,12 @@ void TUtWindowHook::SetControl(TControl* Value)
   SetActive(false);
   if (FControl)
     FControl->RemoveFreeNotification(this);
-  FControl = Value && !Value->ComponentState().Contains(csDestroying) ? Value : nullptr;
+  // A control on its way out is not taken, and the hook is left switched off.
+  if (Value && Value->ComponentState().Contains(csDestroying)) {
+    FControl = nullptr;
+    return;
+  }
+  FControl = Value;
   if (FControl)
     FControl->FreeNotification(this);
   SetActive(active);

@@ -199,7 +199,10 @@ int TTBWTextObject::DrawCaptionText(TCanvas* Canvas, TRect& Rect, UINT Flags)
   // An empty caption keeps the height of one line.
   if ((Flags & DT_CALCRECT) && (text.empty() || text == "&"))
     text += ' ';
-  Flags = DrawTextBiDiModeFlags(Flags);
+  // The caller's alignment flag is mirrored already (AlignmentTextFlag):
+  // swapping it again would undo the mirroring, so only the reading order
+  // is added.
+  Flags |= DrawTextBiDiModeFlagsReadingOnly();
   Canvas->SetFont(Font());
   AdjustTextFont(Canvas->Font());
   auto draw = [&](TRect& r, UINT f) {

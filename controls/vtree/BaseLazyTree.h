@@ -166,8 +166,6 @@ public:
   // bsSingle: a client edge (a plain border without Ctl3D); bsNone: none.
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
-  TBiDiMode BiDiMode() const { return FBiDiMode; }
-  void SetBiDiMode(TBiDiMode Value);
   TLTButtonStyle ButtonStyle() const { return FButtonStyle; }
   void SetButtonStyle(TLTButtonStyle Value);
   TLTButtonFillMode ButtonFillMode() const { return FButtonFillMode; }
@@ -786,7 +784,6 @@ private:
   std::unique_ptr<TScrollBarOptions> FScrollBarOptions;
   std::unique_ptr<TLTColors> FColors;
   TAlignment FAlignment = taLeftJustify;
-  TBiDiMode FBiDiMode = bdLeftToRight;
   TBorderStyle FBorderStyle = bsSingle;
   TCanvas* FWatchedCanvas = nullptr;
   TNotifyEvent FCanvasFontChange;

@@ -124,8 +124,8 @@ void TBaseLazyTree::UpdateEditBounds()
   if (HasMiscOption(toGridExtensions) && UseColumns() && FHeader->Columns().IsValidColumn(FEditColumn)) {
     const TLazyTreeColumn* column = FHeader->Columns().Item(FEditColumn);
     TAlignment alignment = column->Alignment();
-    if (column->BiDiMode() != bdLeftToRight && alignment != taCenter)
-      alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+    if (column->UseRightToLeftReading())
+      ChangeBiDiModeAlignment(alignment);
     int left = FOffsetX + column->Left(), right = left + column->Width();
     if (alignment == taLeftJustify)
       r.Right = right;

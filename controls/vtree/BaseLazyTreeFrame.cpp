@@ -29,7 +29,7 @@ void TBaseLazyTree::CreateParams(TCreateParams& Params)
     else
       Params.Style |= WS_BORDER;
   }
-  if (FBiDiMode != bdLeftToRight)
+  if (UseRightToLeftReading())
     Params.ExStyle |= WS_EX_LEFTSCROLLBAR;
 }
 

@@ -29,7 +29,7 @@ void TBaseLazyTree::HitTestAt(int X, int Y, bool Relative, TLTHitInfo& HitInfo)
     InitializeNode(HitInfo.HitNode);
   int cellWidth = std::max(clientWidth, FRangeX);
   TAlignment alignment = FAlignment;
-  bool rightToLeft = FBiDiMode != bdLeftToRight;
+  bool rightToLeft = UseRightToLeftReading();
   if (UseColumns()) {
     // The column is found also below the last node: a drop or a click there
     // still knows which column it is in.
@@ -175,10 +175,7 @@ void TBaseLazyTree::HitPositionRightToLeft(TLTHitInfo& HitInfo, int X, int Colum
     return;
   }
   // The alignment is mirrored for right-to-left reading.
-  if (Alignment == taLeftJustify)
-    Alignment = taRightJustify;
-  else if (Alignment == taRightJustify)
-    Alignment = taLeftJustify;
+  ChangeBiDiModeAlignment(Alignment);
   ColumnRight -= width;
   switch (Alignment) {
     case taRightJustify:

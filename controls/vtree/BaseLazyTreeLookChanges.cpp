@@ -1,7 +1,7 @@
 // What the tree redoes when its look changes from outside: its colour, font,
-// enabled state, the system colours or the visual styles. The button and line
-// bitmaps are drawn in the tree's colours, so they are drawn again; the
-// shared check images take the new system colours.
+// enabled state, reading direction, the system colours or the visual styles.
+// The button and line bitmaps are drawn in the tree's colours, so they are
+// drawn again; the shared check images take the new system colours.
 #include "controls/vtree/BaseLazyTree.h"
 #include "controls/vtree/SharedResources.h"
 #include "platform/classes/Messages.h"
@@ -46,6 +46,12 @@ bool TBaseLazyTree::DispatchLookMessage(TMessage& Message)
     case CM_FONTCHANGED:
       TCustomControl::WndProc(Message);
       LookColorsChanged();
+      return true;
+    case CM_BIDIMODECHANGED:
+      // The header's columns that follow the tree took the direction first;
+      // the window is made again in it (the scroll bar's side among others).
+      TCustomControl::WndProc(Message);
+      RecreateWindowIfShown();
       return true;
     case CM_SYSCOLORCHANGE:
       TCustomControl::WndProc(Message);

@@ -396,7 +396,7 @@ void TBaseLazyTree::PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Ta
   TRowBuffer buffer;
   TCanvas canvas;
   std::vector<TLTLineType> lines;
-  bool rtl = FBiDiMode != bdLeftToRight;
+  bool rtl = UseRightToLeftReading();
 
   while (node && rowTop < bottom) {
     if (!node->Has(nfInitialized))
@@ -485,8 +485,8 @@ void TBaseLazyTree::PaintCell(TLtPaintInfo& Info, const TRect& Row, int Levels, 
   bool columns = UseColumns();
   bool isMain = Info.Column == MainColumn();
   bool rtl = Info.RightToLeft;
-  if (Info.RightToLeft && Info.Alignment != taCenter)
-    Info.Alignment = Info.Alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+  if (Info.RightToLeft)
+    ChangeBiDiModeAlignment(Info.Alignment);
   if (node == FFocusedNode && Info.Column == FFocusedColumn && FStates.Contains(tsEditing))
     Info.PaintOptions &= std::uint8_t(~ppSelection);
   if (!columns || (node->Has(nfSelected) && HasSelectionOption(toFullRowSelect) && (Info.PaintOptions & ppSelection)) ||

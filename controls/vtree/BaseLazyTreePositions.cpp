@@ -347,7 +347,7 @@ TRect TBaseLazyTree::NodeDisplayRect(PLazyNode Node, TColumnIndex Column, bool T
   int top = NodeTop(Node);
   int width = std::max<int>(HasWindow() ? ClientWidth() : Width(), FRangeX);
   TRect r(0, top, width, top + int(NodeHeightOf(Node)));
-  bool rtl = FBiDiMode != bdLeftToRight;
+  bool rtl = UseRightToLeftReading();
   TAlignment alignment = FAlignment;
   if (inColumn) {
     // The cell: the column's span on screen, its right edge left to the grid line.
@@ -355,7 +355,7 @@ TRect TBaseLazyTree::NodeDisplayRect(PLazyNode Node, TColumnIndex Column, bool T
     r.Left = FOffsetX + column->Left();
     r.Right = r.Left + column->Width() - 1;
     OffsetRect(&r, 0, FOffsetY);
-    rtl = column->BiDiMode() != bdLeftToRight;
+    rtl = column->UseRightToLeftReading();
     alignment = column->Alignment();
   } else {
     OffsetRect(&r, FOffsetX, FOffsetY);

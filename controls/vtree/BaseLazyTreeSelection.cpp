@@ -315,7 +315,7 @@ bool TBaseLazyTree::HandleBandSelection()
   band.Column = NoColumn;
   band.Left = 0;
   band.Right = HasWindow() ? ClientWidth() : Width();
-  band.RightToLeft = FBiDiMode != bdLeftToRight;
+  band.RightToLeft = UseRightToLeftReading();
   band.Alignment = FAlignment;
   TColumnIndex main = MainColumn();
   if (UseColumns() && FHeader->Columns().IsValidColumn(main)) {
@@ -369,8 +369,8 @@ bool TBaseLazyTree::BandSelect(const TBandColumn& Band, TRect OldRect, TRect New
     return false;
   const bool rtl = Band.RightToLeft;
   TAlignment alignment = Band.Alignment;
-  if (rtl && alignment != taCenter)
-    alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+  if (rtl)
+    ChangeBiDiModeAlignment(alignment);
   // The side where the text starts reading, after mirroring.
   const TAlignment readingStart = rtl ? taRightJustify : taLeftJustify;
   bool changed = false;

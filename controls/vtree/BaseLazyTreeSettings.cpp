@@ -78,17 +78,6 @@ void TBaseLazyTree::SetAlignment(TAlignment Value)
     Invalidate();
 }
 
-void TBaseLazyTree::SetBiDiMode(TBiDiMode Value)
-{
-  if (Value == FBiDiMode)
-    return;
-  FBiDiMode = Value;
-  // Columns that follow the tree's direction take it.
-  Perform(CM_BIDIMODECHANGED, 0, 0);
-  // The side of the vertical scroll bar is a window style.
-  RecreateWindowIfShown();
-}
-
 void TBaseLazyTree::SetButtonStyle(TLTButtonStyle Value)
 {
   if (Value == FButtonStyle)
@@ -404,7 +393,7 @@ void TBaseLazyTree::Assign(TPersistent* Source)
   SetBevelKind(tree->BevelKind());
   SetBevelOuter(tree->BevelOuter());
   SetBevelWidth(tree->BevelWidth());
-  SetBiDiMode(tree->FBiDiMode);
+  SetBiDiMode(tree->BiDiMode());
   SetBorderStyle(tree->FBorderStyle);
   SetBorderWidth(tree->BorderWidth());
   SetChangeDelay(tree->FChangeDelay);

@@ -21,8 +21,8 @@ THeaderCellLayout LayoutHeaderCell(const THeaderCellInput& In)
   const bool rtl = In.RightToLeft;
   const bool side = In.Layout == blGlyphLeft || In.Layout == blGlyphRight;
   TAlignment alignment = In.Alignment;
-  if (rtl && alignment != taCenter)
-    alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+  if (rtl)
+    ChangeBiDiModeAlignment(alignment);
 
   int glyphX = 0, glyphY = 0, textX = 0, textY = 0, sortX = 0;
   const int sortY = (H - sh) / 2;

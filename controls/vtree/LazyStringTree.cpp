@@ -171,7 +171,7 @@ int TCustomLazyStringTree::ComputeNodeHeight(TCanvas* Canvas, PLazyNode Node, TC
     return Node->NodeHeight;
   TRect r = NodeDisplayRect(Node, Column, false, true);
   TAlignment alignment = Alignment();
-  bool rightToLeft = BiDiMode() != bdLeftToRight;
+  bool rightToLeft = UseRightToLeftReading();
   const TLazyTreeColumns& columns = Header().Columns();
   if (UseColumns() && columns.IsValidColumn(Column)) {
     alignment = columns.Item(Column)->Alignment();

@@ -103,9 +103,9 @@ bool RightToLeft(TBiDiMode Mode) { return Mode != bdLeftToRight; }
 
 TAlignment Mirrored(TAlignment A, bool RTL)
 {
-  if (!RTL)
-    return A;
-  return A == taLeftJustify ? taRightJustify : A == taRightJustify ? taLeftJustify : A;
+  if (RTL)
+    ChangeBiDiModeAlignment(A);
+  return A;
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ TRect TLazyTreeHintWindow::CalcHintRect(int MaxWidth, const std::string&, void* 
   const TLazyTreeColumn* column = columns.IsValidColumn(FHintData.Column) ? columns.Item(FHintData.Column) : nullptr;
   FHintData.BidiMode = column ? column->BiDiMode() : tree->BiDiMode();
   TAlignment alignment = column ? column->Alignment() : tree->Alignment();
-  if (FHintData.BidiMode != bdLeftToRight && alignment != taCenter)
-    alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+  if (FHintData.BidiMode != bdLeftToRight)
+    ChangeBiDiModeAlignment(alignment);
   FHintData.Alignment = alignment;
   bool tooltip = IsNodeTooltip();
   if (tree->OwnerDrawsHints() && FHintData.Node) {

@@ -246,14 +246,17 @@ bool TStringEditLink::PrepareEdit(TBaseLazyTree* Tree, PLazyNode Node, TColumnIn
   FEdit->HandleNeeded();
   FEdit->SetText(UTF8Encode(text));
   FEdit->SetModified(false);
+  // The box reads and aligns as the cell does: the column's direction (the
+  // tree's without columns); its window takes the direction's styles.
   TBiDiMode bidi = tree->BiDiMode();
   FAlignment = tree->Alignment();
   if (Column > NoColumn && tree->Header().Columns().IsValidColumn(Column)) {
     bidi = tree->Header().Columns().Item(Column)->BiDiMode();
     FAlignment = tree->Header().Columns().Item(Column)->Alignment();
   }
-  if (bidi != bdLeftToRight && FAlignment != taCenter)
-    FAlignment = FAlignment == taLeftJustify ? taRightJustify : taLeftJustify;
+  FEdit->SetBiDiMode(bidi);
+  if (FEdit->UseRightToLeftReading())
+    ChangeBiDiModeAlignment(FAlignment);
   return true;
 }
 

@@ -360,3 +360,42 @@ TEST_F(LabelTest, LabelsOnAPanelShowTheirParentsBackground)
 }
 
 }  // namespace
+
+// A mirrored layout puts a left-aligned caption at the right edge and a
+// right-aligned one at the left; reading right to left alone keeps the side.
+TEST_F(LabelTest, AMirroredLabelShowsItsCaptionOnTheOtherSide)
+{
+  struct TCase {
+    TBiDiMode Mode;
+    TAlignment Alignment;
+    bool RightHalf;
+  };
+  const TCase cases[] = {
+      {bdLeftToRight, taLeftJustify, false},         {bdRightToLeft, taLeftJustify, true},
+      {bdRightToLeft, taRightJustify, false},        {bdRightToLeftReadingOnly, taLeftJustify, false},
+      {bdRightToLeftNoAlign, taRightJustify, true},
+  };
+  auto* label = AddLabel(Form, "Sens", "Texte", 10, 10, 200);
+  label->SetWrapping(twNone);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(&c - cases));
+    label->SetBiDiMode(c.Mode);
+    label->SetAlignment(c.Alignment);
+    label->Repaint();
+    HDC dc = GetDC(label->Handle());
+    int first = -1, last = -1;
+    for (int x = 0; x < label->Width(); ++x)
+      for (int y = 0; y < label->Height(); ++y)
+        if (GetPixel(dc, x, y) == 0) {
+          first = first < 0 ? x : first;
+          last = x;
+          break;
+        }
+    ReleaseDC(label->Handle(), dc);
+    ASSERT_GE(first, 0);
+    if (c.RightHalf)
+      EXPECT_GT(first, label->Width() / 2);
+    else
+      EXPECT_LT(last, label->Width() / 2);
+  }
+}

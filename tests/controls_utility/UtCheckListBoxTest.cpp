@@ -412,6 +412,72 @@ TEST_F(UtCheckListBoxTest, OlderStreamLayoutsAndHostileStatesAreRead)
     EXPECT_THROW(ReadState(Box, whole.substr(0, n)), EReadError) << n;
 }
 
+// The pixels of a rectangle of the box's client area as it shows now.
+std::vector<uint32_t> AreaPixels(TUtxCheckListBox* Box, const TRect& R)
+{
+  HDC dc = GetDC(Box->Handle());
+  TPixelImage image = CaptureDC(dc);
+  ReleaseDC(Box->Handle(), dc);
+  std::vector<uint32_t> pixels;
+  for (int y = R.Top; y < R.Bottom; ++y)
+    for (int x = R.Left; x < R.Right; ++x)
+      pixels.push_back(image.Pixels[std::size_t(y * image.Width + x)]);
+  return pixels;
+}
+
+// The columns of a rectangle that hold anything but the window colour,
+// moved by Shift.
+std::vector<int> InkColumns(TUtxCheckListBox* Box, const TRect& R, int Shift = 0)
+{
+  std::vector<uint32_t> pixels = AreaPixels(Box, R);
+  std::vector<int> columns;
+  for (int x = 0; x < R.Width(); ++x)
+    for (int y = 0; y < R.Height(); ++y)
+      if (pixels[std::size_t(y * R.Width() + x)] != 0xFFFFFF) {
+        columns.push_back(R.Left + x + Shift);
+        break;
+      }
+  return columns;
+}
+
+// Right to left, the check area, the click that ticks and the text go to
+// the right edge: the line is the left-to-right one moved over.
+TEST_F(UtCheckListBoxTest, ARightToLeftListHasItsCheckAreaAndTextOnTheRight)
+{
+  AddProcessors();
+  Box->SetItemChecked(1, true);
+  Pump();
+  const TRect line = Box->ItemBounds(1);
+  const int area = Box->CheckAreaWidth();
+  const TRect leftArea(line.Left, line.Top, line.Left + area, line.Bottom);
+  const TRect rightArea(line.Right - area, line.Top, line.Right, line.Bottom);
+  const TRect middle(line.Left + area, line.Top, line.Right - area, line.Bottom);
+  std::vector<uint32_t> checkPicture = AreaPixels(Box, leftArea);
+  const int textWidth = Box->Canvas()->TextWidth("Smileys");
+  // The text went 2 pixels in from the check area; it comes 2 pixels in from the other side.
+  const int textShift = (line.Right - area - 2 - textWidth) - (line.Left + area + 2);
+  std::vector<int> text = InkColumns(Box, middle, textShift);
+  ASSERT_FALSE(text.empty());
+
+  Box->SetBiDiMode(bdRightToLeft);
+  Pump();
+  EXPECT_EQ(AreaPixels(Box, rightArea), checkPicture);
+  EXPECT_TRUE(InkColumns(Box, leftArea).empty());
+  EXPECT_EQ(InkColumns(Box, middle), text);
+
+  // A state change repaints the check area where it now is.
+  Box->SetItemChecked(3, true);
+  TRect third = Box->ItemBounds(3);
+  EXPECT_EQ(AreaPixels(Box, TRect(third.Right - area, third.Top, third.Right, third.Bottom)), checkPicture);
+
+  // A click ticks on the right, not on the left any more.
+  ClickLine(2, line.Width() - 5);
+  EXPECT_TRUE(Box->ItemChecked(2));
+  ClickLine(2, 5);
+  EXPECT_TRUE(Box->ItemChecked(2));
+  EXPECT_EQ(Box->ItemIndex(), 2);
+}
+
 TEST_F(UtCheckListBoxTest, CheckImageCells)
 {
   EXPECT_EQ(TUtxCheckListBox::CheckImageCell(cbChecked, ckCheckMarks, false), 16);

@@ -12,6 +12,7 @@
 #include "TreeTestSupport.h"
 #include "controls/vtree/LazyStringTree.h"
 #include "controls/vtree/LazyTreeErrors.h"
+#include "controls/vtree/LazyTreeHeader.h"
 #include "controls/vtree/StringEditLink.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/classes/forms/Form.h"
@@ -363,4 +364,51 @@ TEST_F(EditingTest, AnEditorDestroyedWithTypedTextHandsItOn)
   Tree->CancelEditNode();
   Pump();
   EXPECT_FALSE(Tree->IsEditing());
+}
+
+// The editor reads in the direction of the cell it edits: the column's, or
+// the tree's without columns; a right-to-left box shows its text at its
+// right edge.
+TEST_F(EditingTest, TheEditorTakesTheReadingDirectionOfItsColumn)
+{
+  struct TCase {
+    int Columns;
+    TBiDiMode TreeMode;
+    TColumnIndex Column;
+    TBiDiMode Expected;
+  };
+  const TCase cases[] = {
+      {0, bdRightToLeft, NoColumn, bdRightToLeft},
+      {2, bdLeftToRight, 1, bdRightToLeft},
+      {2, bdLeftToRight, 0, bdLeftToRight},
+      {2, bdRightToLeft, 0, bdLeftToRight},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(&c - cases));
+    Tree->Header().Columns().Clear();
+    Tree->SetBiDiMode(c.TreeMode);
+    for (int i = 0; i < c.Columns; ++i)
+      Tree->Header().Columns().Add()->SetWidth(140);
+    // Column 1 reads right to left, column 0 left to right whatever the tree says.
+    if (c.Columns > 0) {
+      Tree->Header().Columns().Item(0)->SetBiDiMode(bdLeftToRight);
+      Tree->Header().Columns().Item(1)->SetBiDiMode(bdRightToLeft);
+    }
+    Pump();
+    ASSERT_TRUE(Tree->EditNode(Node(1), c.Column));
+    Pump();
+    TLTEdit* editor = Editor();
+    EXPECT_EQ(editor->BiDiMode(), c.Expected);
+    bool rtl = c.Expected != bdLeftToRight;
+    EXPECT_EQ((GetWindowLongPtr(editor->Handle(), GWL_EXSTYLE) & WS_EX_RTLREADING) != 0, rtl);
+    // In a box wider than its text, the first character sits at the side the reading starts from.
+    static_cast<TStringEditLink*>(Tree->EditLink())->SetBounds(TRect(10, 20, 130, 38));
+    int first = short(LOWORD(SendMessage(editor->Handle(), EM_POSFROMCHAR, 0, 0)));
+    if (rtl)
+      EXPECT_GT(first, editor->ClientWidth() / 2);
+    else
+      EXPECT_LT(first, 5);
+    Tree->CancelEditNode();
+    Pump();
+  }
 }

@@ -223,9 +223,13 @@ void TUtxCheckListBox::Dispatch(TMessage& Message)
     break;
   }
   case CN_DRAWITEM:
+    // The focus rectangle and the text go beside the check area.
     if (!DestroyingNow()) {
       auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-      item->rcItem.Left += CheckAreaWidth();
+      if (UseRightToLeftAlignment())
+        item->rcItem.Right -= CheckAreaWidth();
+      else
+        item->rcItem.Left += CheckAreaWidth();
     }
     break;
   }
@@ -293,7 +297,10 @@ void TUtxCheckListBox::SetItemState(int Index, TCheckBoxState Value)
 void TUtxCheckListBox::RepaintCheckArea(int Index)
 {
   TRect r = ItemBounds(Index);
-  r.Right = r.Left + CheckAreaWidth();
+  if (UseRightToLeftAlignment())
+    r.Left = r.Right - CheckAreaWidth();
+  else
+    r.Right = r.Left + CheckAreaWidth();
   InvalidateRect(Handle(), &r, !ControlStyle().Contains(csOpaque));
   UpdateWindow(Handle());
 }
@@ -409,7 +416,10 @@ void TUtxCheckListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   int index = ItemIndexAtPoint(TPoint(X, Y), true);
   if (index == -1)
     return;
-  if (X - ItemBounds(index).Left < CheckAreaWidth())
+  TRect line = ItemBounds(index);
+  bool onCheck = UseRightToLeftAlignment() ? X > line.Right - CheckAreaWidth() && X < line.Right
+                                           : X - line.Left < CheckAreaWidth();
+  if (onCheck)
     CycleItemState(index);
 }
 
@@ -423,7 +433,9 @@ int TUtxCheckListBox::MeasureItemWidth(int Index, const std::string& Text)
 void TUtxCheckListBox::PaintItem(int Index, TRect Rect, TOwnerDrawState State)
 {
   if (Index < FItems->Count()) {
-    TRect check(Rect.Left - CheckAreaWidth(), Rect.Top, Rect.Left, Rect.Bottom);
+    // The check area lies just outside the line's narrowed rectangle.
+    TRect check = UseRightToLeftAlignment() ? TRect(Rect.Right, Rect.Top, Rect.Right + CheckAreaWidth(), Rect.Bottom)
+                                            : TRect(Rect.Left - CheckAreaWidth(), Rect.Top, Rect.Left, Rect.Bottom);
     bool enabled = ItemEnabled(Index);
     PaintCheckImage(check, ItemState(Index), enabled);
     if (!enabled)

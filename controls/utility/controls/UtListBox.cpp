@@ -586,15 +586,24 @@ void TUtxCustomListBox::PaintItem(int Index, TRect Rect, TOwnerDrawState State)
     return;
   FCanvas->UpdateTextFlags();
   int h = TallestTextHeight(FCanvas.get());
-  int x = Rect.Left + 2;
   int y = std::max(Rect.Top, (Rect.Top + Rect.Bottom - h) / 2);
   std::string text = FItems->Strings(Index);
+  // 2 pixels in from the edge the line starts at: the right one in a mirrored layout.
+  const bool mirrored = UseRightToLeftAlignment();
   if (FTabWidth == 0) {
+    int x = mirrored ? Rect.Right - 2 - FCanvas->TextWidth(text) : Rect.Left + 2;
     FCanvas->TextOut(x, y, text);
   } else {
     int stop = TabStopPixels();
     FCanvas->RequiredState({csHandleValid, csFontValid, csBrushValid});
-    TabbedTextOutA(FCanvas->Handle(), x, y, text.c_str(), int(text.size()), 1, &stop, x);
+    HDC dc = FCanvas->Handle();
+    int x = Rect.Left + 2;
+    if (mirrored) {
+      // The tab stops count from the text's own start, so the width does not depend on where it goes.
+      DWORD extent = GetTabbedTextExtentA(dc, text.c_str(), int(text.size()), 1, &stop);
+      x = Rect.Right - 2 - int(LOWORD(extent));
+    }
+    TabbedTextOutA(dc, x, y, text.c_str(), int(text.size()), 1, &stop, x);
   }
 }
 

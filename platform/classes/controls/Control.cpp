@@ -362,6 +362,8 @@ void TControl::Loaded()
       Perform(CM_PARENTFONTCHANGED, 0, 0);
     if (FParentShowHint)
       Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    if (FParentBiDiMode)
+      Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
   }
   RequestAlign();
 }

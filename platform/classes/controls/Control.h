@@ -88,11 +88,25 @@ public:
   void SetControlState(TControlState Value) { FControlState = Value; }
   THelpContext HelpContext() const { return FHelpContext; }
   void SetHelpContext(THelpContext Value) { FHelpContext = Value; }
-  TBiDiMode BiDiMode() const { return bdLeftToRight; }
-  // Always left to right here: the flags come back as they are.
-  unsigned DrawTextBiDiModeFlags(unsigned Flags) const { return Flags; }
-  unsigned DrawTextBiDiModeFlagsReadingOnly() const { return 0; }
-  bool UseRightToLeftAlignment() const { return false; }
+  // Reading direction. A control follows its parent's (ParentBiDiMode)
+  // until it is given one of its own; a change reaches the children that
+  // follow and repaints (CM_BIDIMODECHANGED, CM_PARENTBIDIMODECHANGED).
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
+  // What the direction means for drawing: a mirrored layout (right to left
+  // only; "no align" and "reading only" keep the layout), right-to-left
+  // reading order (every mode but left to right), the vertical scroll bar
+  // on the left (right to left, with or without alignment).
+  bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
+  bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
+  bool UseRightToLeftScrollBar() const { return FBiDiMode == bdRightToLeft || FBiDiMode == bdRightToLeftNoAlign; }
+  // Text-drawing flags for this control: a mirrored layout swaps left and
+  // right alignment (centred text stays), and the reading flag is added.
+  UINT DrawTextBiDiModeFlags(UINT Flags) const;
+  // DT_RTLREADING for right-to-left reading, else 0.
+  UINT DrawTextBiDiModeFlagsReadingOnly() const;
 
   // The caption or text (the window's text once there is a window).
   std::string Text();
@@ -244,6 +258,8 @@ protected:
   void CMParentFontChanged(TMessage& Message);
   void CMParentColorChanged(TMessage& Message);
   void CMParentShowHintChanged(TMessage& Message);
+  void CMBiDiModeChanged(TMessage&) { Invalidate(); }
+  void CMParentBiDiModeChanged(TMessage& Message);
   void CMHintShow(TMessage& Message);
   // CM_DRAG: the drag steps go to DragOver and DragDrop; a control finds itself.
   void CMDrag(TMessage& Message);
@@ -256,6 +272,8 @@ protected:
   TColor FColor;
   bool FParentColor = true;
   bool FParentFont = true;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
   bool FVisible = true;
   bool FEnabled = true;
   bool FAutoSize = false;

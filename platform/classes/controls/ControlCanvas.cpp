@@ -62,5 +62,8 @@ void TControlCanvas::FreeHandle()
 
 void TControlCanvas::UpdateTextFlags()
 {
-  SetTextFlags(TextFlags() & ~UINT(ETO_RTLREADING));
+  if (FControl && FControl->UseRightToLeftReading())
+    SetTextFlags(TextFlags() | ETO_RTLREADING);
+  else
+    SetTextFlags(TextFlags() & ~UINT(ETO_RTLREADING));
 }

@@ -15,7 +15,7 @@ public:
   void SetControl(TControl* AControl);
   // Gives back the window context (nothing when the paint context is in use).
   void FreeHandle();
-  // The text options follow the control's reading order (left to right here).
+  // The text options follow the control's reading order (ETO_RTLREADING).
   void UpdateTextFlags();
 
 protected:

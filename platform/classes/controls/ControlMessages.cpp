@@ -116,6 +116,8 @@ void TControl::Dispatch(TMessage& Message)
   case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); return;
   case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); return;
   case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); return;
+  case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); return;
+  case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(Message); return;
   case CM_HINTSHOW: CMHintShow(Message); return;
   case CM_DRAG: CMDrag(Message); return;
   case CM_MOUSEENTER:

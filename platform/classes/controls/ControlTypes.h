@@ -49,6 +49,9 @@ CORVANE_DESCRIBE_SET(TBevelEdges);
 CORVANE_ENUM(TBevelKind, "Controls", bkNone, bkTile, bkSoft, bkFlat);
 CORVANE_ENUM(TAlignment, "Classes", taLeftJustify, taRightJustify, taCenter);
 CORVANE_ENUM(TBiDiMode, "Classes", bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly);
+// Swaps left and right alignment (centred stays): the alignment a mirrored
+// layout shows.
+void ChangeBiDiModeAlignment(TAlignment& Alignment);
 CORVANE_ENUM(TScrollStyle, "StdCtrls", ssNone, ssHorizontal, ssVertical, ssBoth);
 CORVANE_ENUM(TScrollCode, "StdCtrls", scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop,
              scBottom, scEndScroll);

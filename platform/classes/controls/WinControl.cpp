@@ -82,6 +82,7 @@ void TWinControl::InsertControl(TControl* AControl)
     AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
     AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
     AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
     if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
       win->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
       win->UpdateControlState();

@@ -127,6 +127,9 @@ protected:
   friend LRESULT ControlInitWndProc(HWND, UINT, WPARAM, LPARAM);
 
   virtual void CreateParams(TCreateParams& Params);
+  // The extended styles of the reading direction: right-to-left reading,
+  // the scroll bar on the left, right alignment for a mirrored layout.
+  DWORD BiDiExStyle() const;
   virtual void CreateWnd();
   virtual void CreateWindowHandle(const TCreateParams& Params);
   virtual void DestroyWnd();
@@ -202,6 +205,8 @@ protected:
   void CMFontChanged(TMessage& Message);
   void CMColorChanged(TMessage& Message);
   void CMShowHintChanged(TMessage& Message);
+  // The window's direction styles follow, then the children that follow.
+  void CMBiDiModeChanged(TMessage& Message);
   void CMEnter(TMessage&) { DoEnter(); }
   void CMExit(TMessage&) { DoExit(); }
   void CMRecreateWnd(TMessage& Message);

@@ -172,6 +172,7 @@ void TWinControl::Dispatch(TMessage& Message)
   case CM_FONTCHANGED: CMFontChanged(Message); return;
   case CM_COLORCHANGED: CMColorChanged(Message); return;
   case CM_SHOWHINTCHANGED: CMShowHintChanged(Message); return;
+  case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); return;
   case CM_ENTER: CMEnter(Message); return;
   case CM_EXIT: CMExit(Message); return;
   case CM_RECREATEWND: CMRecreateWnd(Message); return;

@@ -88,6 +88,7 @@ void TWinControl::CreateParams(TCreateParams& Params)
     Params.Style |= WS_DISABLED;
   if (FTabStop)
     Params.Style |= WS_TABSTOP;
+  Params.ExStyle |= BiDiExStyle();
   Params.X = FLeft;
   Params.Y = FTop;
   Params.Width = FWidth;

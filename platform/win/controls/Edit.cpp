@@ -52,6 +52,11 @@ LRESULT OnStyleChanged(TEditData* e, WPARAM wParam)
     e->Style = DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)) | (e->Style & ES_MULTILINE);
     e->Relayout();
     e->Invalidate();
+  } else if (wParam == WPARAM(GWL_EXSTYLE)) {
+    e->RightAligned = GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_RIGHT;
+    e->Relayout();
+    e->Invalidate();
+    e->PlaceCaret();
   }
   return 0;
 }
@@ -215,6 +220,7 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if ((style & ES_MULTILINE) && (style & WS_HSCROLL))
       style |= ES_AUTOHSCROLL;
     e = new TEditData(hwnd, style);
+    e->RightAligned = cs->dwExStyle & WS_EX_RIGHT;
     SetDataOf(hwnd, e);
     if (cs->lpszName && reinterpret_cast<std::uintptr_t>(cs->lpszName) > 0xFFFF)
       e->Text = e->Prepared(cs->lpszName);

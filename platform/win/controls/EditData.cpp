@@ -196,6 +196,8 @@ int TEditData::PosAtX(HDC dc, int line, int x) const
 int TEditData::AlignOffset(HDC dc, int line) const
 {
   DWORD align = Style & (ES_CENTER | ES_RIGHT);
+  if (!align && RightAligned)
+    align = ES_RIGHT;
   if (!align)
     return 0;
   int room = FormatRect.Width() - LineWidth(dc, line);

@@ -24,6 +24,8 @@ public:
 
   HWND Hwnd;
   DWORD Style;
+  // WS_EX_RIGHT: the lines of a left-aligned edit sit at its right edge.
+  bool RightAligned = false;
   std::string Text;
   int Anchor = 0;  // the fixed end of the selection
   int Caret = 0;   // the moving end, where the caret shows
@@ -70,7 +72,7 @@ public:
   int Extent(HDC dc, int start, int length) const;  // pixels of text (tabs, password)
   int XOf(HDC dc, int pos) const;                      // pixels from the line's left
   int PosAtX(HDC dc, int line, int x) const;          // nearest position to x on the line
-  int AlignOffset(HDC dc, int line) const;            // ES_CENTER / ES_RIGHT shift
+  int AlignOffset(HDC dc, int line) const;            // ES_CENTER / ES_RIGHT / WS_EX_RIGHT shift
   TPoint ClientPosOf(int pos);                        // top-left of the character
   int PosAtClient(TPoint pt, int* line = nullptr);
 

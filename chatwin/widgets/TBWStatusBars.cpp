@@ -770,6 +770,15 @@ void TTBWCustomStatusBar::Dispatch(TMessage& Message)
       SetTop(Parent()->ClientHeight());
     break;
   case WM_NCHITTEST: WMNCHitTest(Message); return;
+  case WM_NCLBUTTONDOWN:
+    // The grip answers as the form's corner: pressing it sizes the form
+    // (the platform sizes by itself only a window with a sizing frame).
+    if (Message.WParam == HTBOTTOMRIGHT && IsSizeGripVisible())
+      if (TCustomForm* form = GetParentForm(this)) {
+        SendMessage(form->Handle(), WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, Message.LParam);
+        return;
+      }
+    break;
   case WM_ERASEBKGND: Message.Result = 1; return;
   default: break;
   }

@@ -11,6 +11,7 @@
 #include "platform/classes/classes.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "tests/chatwin/HeadlessApplication.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/GoldenImage.h"
 #include "platform/win/win.h"
 
@@ -484,21 +485,35 @@ TEST_F(StatusBar, ImagesFollowTheAlignmentAndTheSimpleModeShowsOnlyItsText)
 // bottom-right corner.
 TEST_F(StatusBar, DraggingTheGripSizesTheForm)
 {
+  TCustomForm* fixed = TCustomForm::Create<TForm>(nullptr);
+  fixed->SetBorderStyle(bsSingle);
+  fixed->SetBounds(620, 0, 300, 200);
+  (new TTBWStatusBar(fixed))->SetParent(fixed);
+  fixed->Show();
   THeadlessDisplay::PumpMessages();
-  ASSERT_TRUE(Bar->IsSizeGripVisible());
-  const int width = Form->Width(), height = Form->Height();
-  const TPoint grip = Bar->ClientToScreen(TPoint(Bar->Width() - 3, Bar->Height() - 3));
   THeadlessDisplay* display = THeadlessDisplay::Current();
   // The sizing runs in a loop of its own, which reads the moves queued.
-  display->MoveMouse(grip.x, grip.y);
-  display->Press();
-  display->MoveMouse(grip.x + 30, grip.y + 20);
-  display->Release();
-  THeadlessDisplay::PumpMessages();
+  auto drag = [&](TCustomForm* Form) {
+    auto* bar = FindChild<TTBWStatusBar>(Form);
+    ASSERT_TRUE(bar->IsSizeGripVisible());
+    const TPoint grip = bar->ClientToScreen(TPoint(bar->Width() - 3, bar->Height() - 3));
+    display->MoveMouse(grip.x, grip.y);
+    display->Press();
+    display->MoveMouse(grip.x + 30, grip.y + 20);
+    display->Release();
+    THeadlessDisplay::PumpMessages();
+  };
+  const int width = Form->Width(), height = Form->Height();
+  drag(Form);
   EXPECT_EQ(Form->Width(), width + 30);
   EXPECT_EQ(Form->Height(), height + 20);
   EXPECT_EQ(Form->Left(), 0);
   EXPECT_EQ(Form->Top(), 0);
+  // A form of a fixed size keeps it.
+  drag(fixed);
+  EXPECT_EQ(fixed->Width(), 300);
+  EXPECT_EQ(fixed->Height(), 200);
+  fixed->Free();
 }
 
 // A windowed control put on the bar gets a panel of its own, and leaving

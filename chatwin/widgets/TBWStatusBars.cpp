@@ -770,6 +770,17 @@ void TTBWCustomStatusBar::Dispatch(TMessage& Message)
       SetTop(Parent()->ClientHeight());
     break;
   case WM_NCHITTEST: WMNCHitTest(Message); return;
+  case WM_NCLBUTTONDOWN:
+    // The grip answers as the form's corner: pressing it sizes the form
+    // (the platform sizes by itself only a window with a sizing frame), a
+    // form that can be sized.
+    if (Message.WParam == HTBOTTOMRIGHT && IsSizeGripVisible())
+      if (TCustomForm* form = GetParentForm(this);
+          form && (GetWindowLongPtr(form->Handle(), GWL_STYLE) & WS_THICKFRAME)) {
+        SendMessage(form->Handle(), WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, Message.LParam);
+        return;
+      }
+    break;
   case WM_ERASEBKGND: Message.Result = 1; return;
   default: break;
   }

@@ -69,6 +69,16 @@ TCursor TUtxSplitter::StyleCursor() const
 
 void TUtxSplitter::UpdateCursor() { SetCursor(StyleCursor()); }
 
+TCursor TUtxSplitter::Cursor() const { return FNoDrop ? crNoDrop : StyleCursor(); }
+
+void TUtxSplitter::Dispatch(TMessage& Message)
+{
+  // The mouse over the bar shows the cursor of the style of the moment.
+  if (Message.Msg == WM_SETCURSOR && !FNoDrop && TUtCustomPanel::Cursor() != StyleCursor())
+    UpdateCursor();
+  TUtCustomPanel::Dispatch(Message);
+}
+
 void TUtxSplitter::Loaded()
 {
   TUtCustomPanel::Loaded();

@@ -35,10 +35,16 @@ public:
 
   // 0 (nothing to resize), 1 and 2 (a height), 3 and 4 (a width).
   int Style() const;
+  // The cursor of the style the controls' alignments give now (they may
+  // have changed since the bar last looked), or the no-drop cursor while a
+  // drag shows it.
+  TCursor Cursor() const;
   bool Tracking() const { return FTracking; }
 
   TSplitterPosChangingEvent OnPosChanging;
   TNotifyEvent OnPosChanged;
+
+  void Dispatch(TMessage& Message) override;
 
 protected:
   void Loaded() override;

@@ -11,6 +11,7 @@
 #include "platform/classes/classes.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "tests/chatwin/HeadlessApplication.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/GoldenImage.h"
 #include "platform/win/win.h"
 
@@ -403,4 +404,206 @@ TEST_F(StatusBar, PictureOfBothBarsWithLargeSystemFonts)
   RefreshMenuFont();
   std::string why;
   EXPECT_TRUE(MatchesGolden(shown, std::string(CHATWIN_GOLDEN_DIR) + "/status-bars-large-fonts.png", &why)) << why;
+}
+
+// A panel's image sits at the left or right edge of its content, or in its
+// middle, centred vertically; the caption starts 4 pixels after a left
+// image. A disabled panel has the theme draw its image, not in its colours.
+// In the simple mode only the simple text shows, 4 pixels in from the left.
+TEST_F(StatusBar, ImagesFollowTheAlignmentAndTheSimpleModeShowsOnlyItsText)
+{
+  Bar->SetAlign(alNone);
+  Bar->SetBounds(0, 100, 480, 22);
+  Bar->SetSizeGrip(false);
+  TImageList images(Form, 8, 8);
+  TBitmap red;
+  red.SetPixelFormat(pf24bit);
+  red.SetSize(8, 8);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(TRect(0, 0, 8, 8));
+  ASSERT_EQ(images.Add(&red, nullptr), 0);
+  Bar->SetImages(&images);
+  for (TAlignment a : {taLeftJustify, taRightJustify, taCenter, taLeftJustify}) {
+    TTBWStatusPanel* p = Bar->Panels()->Add();
+    p->SetSize(120);
+    p->SetAlignment(a);
+    p->SetImageIndex(0);
+  }
+  Bar->Panels()->Items(0)->SetCaption("W");
+  Bar->Panels()->Items(3)->SetEnabled(false);
+  THeadlessDisplay::PumpMessages();
+
+  auto picture = [&] {
+    Bar->Update();
+    HDC dc = GetDC(Bar->Handle());
+    const TPixelImage shown = CaptureDC(dc);
+    ReleaseDC(Bar->Handle(), dc);
+    return shown;
+  };
+  auto bounds = [](const TPixelImage& shown, int From, int To, auto Wanted) {
+    TRect r(INT32_MAX, INT32_MAX, -1, -1);
+    for (int y = 0; y < shown.Height; ++y)
+      for (int x = From; x < To; ++x)
+        if (Wanted(shown.Pixels[std::size_t(y * shown.Width + x)] & 0xFFFFFF)) {
+          r.Left = std::min(r.Left, x);
+          r.Top = std::min(r.Top, y);
+          r.Right = std::max(r.Right, x + 1);
+          r.Bottom = std::max(r.Bottom, y + 1);
+        }
+    return r;
+  };
+  auto isRed = [](std::uint32_t p) { return p == 0xFF0000; };
+  auto isText = [](std::uint32_t p) { return p == 0x000000; };
+
+  const TPixelImage shown = picture();
+  const ItemMarginSet m = Bar->PanelMargins();
+  // The content of panel i: its rectangle less the margins, less 1 on each side.
+  const int top = 2 + m.Top, bottom = 22 - m.Bottom;
+  const int imageTop = top + (bottom - top - 8) / 2;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const int left = 120 * i + m.Left + 1, right = 120 * (i + 1) - m.Right - 1;
+    const int imageLeft = i == 0 ? left : i == 1 ? right - 8 : left + (right - left - 8) / 2;
+    EXPECT_EQ(bounds(shown, 120 * i, 120 * (i + 1), isRed), TRect(imageLeft, imageTop, imageLeft + 8, imageTop + 8));
+  }
+  const TRect caption = bounds(shown, 0, 120, isText);
+  EXPECT_GE(caption.Left, m.Left + 1 + 8 + 4);
+  EXPECT_LE(caption.Left, m.Left + 1 + 8 + 4 + 2);
+  EXPECT_EQ(bounds(shown, 360, 480, isRed).Right, -1) << "the disabled image is drawn as disabled";
+
+  Bar->SetSimpleText("Connexion en cours");
+  Bar->SetSimplePanel(true);
+  const TPixelImage simple = picture();
+  EXPECT_EQ(bounds(simple, 0, 480, isRed).Right, -1);
+  const TRect text = bounds(simple, 0, 480, isText);
+  EXPECT_GE(text.Left, 4);
+  EXPECT_LE(text.Left, 4 + 2);
+  Bar->SetImages(nullptr);
+}
+
+// Dragging the grip of a normal, bottom-aligned bar sizes the form from its
+// bottom-right corner.
+TEST_F(StatusBar, DraggingTheGripSizesTheForm)
+{
+  TCustomForm* fixed = TCustomForm::Create<TForm>(nullptr);
+  fixed->SetBorderStyle(bsSingle);
+  fixed->SetBounds(620, 0, 300, 200);
+  (new TTBWStatusBar(fixed))->SetParent(fixed);
+  fixed->Show();
+  THeadlessDisplay::PumpMessages();
+  THeadlessDisplay* display = THeadlessDisplay::Current();
+  // The sizing runs in a loop of its own, which reads the moves queued.
+  auto drag = [&](TCustomForm* Form) {
+    auto* bar = FindChild<TTBWStatusBar>(Form);
+    ASSERT_TRUE(bar->IsSizeGripVisible());
+    const TPoint grip = bar->ClientToScreen(TPoint(bar->Width() - 3, bar->Height() - 3));
+    display->MoveMouse(grip.x, grip.y);
+    display->Press();
+    display->MoveMouse(grip.x + 30, grip.y + 20);
+    display->Release();
+    THeadlessDisplay::PumpMessages();
+  };
+  const int width = Form->Width(), height = Form->Height();
+  drag(Form);
+  EXPECT_EQ(Form->Width(), width + 30);
+  EXPECT_EQ(Form->Height(), height + 20);
+  EXPECT_EQ(Form->Left(), 0);
+  EXPECT_EQ(Form->Top(), 0);
+  // A form of a fixed size keeps it.
+  drag(fixed);
+  EXPECT_EQ(fixed->Width(), 300);
+  EXPECT_EQ(fixed->Height(), 200);
+  fixed->Free();
+}
+
+// A windowed control put on the bar gets a panel of its own, and leaving
+// the bar takes its panel away; a control that is no window gets none. A
+// panel freed under its control brings that control to the front.
+TEST_F(StatusBar, ControlsPutOnTheBarGetPanelsOfTheirOwn)
+{
+  Bar->SetAlign(alNone);
+  Bar->SetWidth(400);
+  auto* edit = new TEdit(Form);
+  edit->SetParent(Bar);
+  ASSERT_EQ(Bar->Panels()->Count(), 1);
+  EXPECT_EQ(Bar->Panels()->FindPanel(edit), Bar->Panels()->Items(0));
+  auto* label = new TLabel(Form);
+  label->SetParent(Bar);
+  EXPECT_EQ(Bar->Panels()->Count(), 1);
+  auto* other = new TEdit(Form);
+  other->SetParent(Bar);
+  ASSERT_EQ(Bar->Panels()->Count(), 2);
+
+  edit->SetParent(Form);
+  ASSERT_EQ(Bar->Panels()->Count(), 1);
+  EXPECT_EQ(Bar->Panels()->Items(0)->Control(), other);
+
+  edit->SetParent(Bar);
+  ASSERT_EQ(Bar->Panels()->Count(), 2);
+  ASSERT_EQ(Bar->Controls(Bar->ControlCount() - 1), edit);
+  other->HandleNeeded();
+  delete Bar->Panels()->FindPanel(other);
+  EXPECT_EQ(other->Parent(), Bar);
+  EXPECT_EQ(Bar->Controls(Bar->ControlCount() - 1), other);
+}
+
+// Copying a panel takes its view priority and the control of the same name
+// among the components of the bar's owner; nothing else.
+TEST_F(StatusBar, CopyingAPanelTakesTheControlOfTheSameName)
+{
+  auto* button = new TButton(Form);
+  button->SetName("Button1");
+  TTBWStatusPanel* source = Bar->Panels()->Add();
+  source->SetControl(button);
+  source->SetViewPriority(40);
+  source->SetCaption("Prêt");
+
+  TCustomForm* other = TCustomForm::Create<TForm>(nullptr);
+  auto* bar = new TTBWStatusBar(other);
+  bar->SetParent(other);
+  auto* namesake = new TButton(other);
+  namesake->SetName("Button1");
+  TTBWStatusPanel* copy = bar->Panels()->Add();
+  copy->Assign(source);
+  EXPECT_EQ(copy->ViewPriority(), 40);
+  EXPECT_EQ(copy->Control(), namesake);
+  EXPECT_EQ(namesake->Parent(), bar);
+  EXPECT_EQ(copy->Caption(), "");
+  EXPECT_EQ(source->Control(), button);
+
+  button->SetName("Button2");
+  copy->Assign(source);
+  EXPECT_EQ(copy->Control(), nullptr);
+  other->Free();
+}
+
+// With FixAlign the bar, shown, goes below every other bottom-aligned
+// control, wherever it was while hidden.
+TEST_F(StatusBar, FixAlignPutsTheBarAtTheBottomWhenShown)
+{
+  for (bool fix : {false, true}) {
+    SCOPED_TRACE(fix);
+    TCustomForm* form = TCustomForm::Create<TForm>(nullptr);
+    form->SetClientWidth(300);
+    form->SetClientHeight(200);
+    auto* bar = new TTBWStatusBar(form);
+    bar->SetVisible(false);
+    bar->SetParent(form);
+    bar->SetFixAlign(fix);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetAlign(alBottom);
+    panel->SetHeight(30);
+    form->Show();
+    bar->SetTop(0);
+    bar->SetVisible(true);
+    THeadlessDisplay::PumpMessages();
+    if (fix) {
+      EXPECT_EQ(bar->Top(), 200 - bar->Height());
+      EXPECT_EQ(panel->Top(), 200 - bar->Height() - 30);
+    } else {
+      EXPECT_EQ(panel->Top(), 200 - 30);
+    }
+    form->Free();
+  }
 }

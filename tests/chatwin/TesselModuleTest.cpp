@@ -307,6 +307,59 @@ TEST_F(TesselModule, SendingCallsTheNetworkAndEchoesUnderMoi)
   EXPECT_EQ(recording_host::Calls(), (std::vector<std::string>{"SendToContact(0;0;1,)", "ShowOwnMessage(0;0;1,)"}));
 }
 
+// The memo's text goes as typed: its lines joined with CR LF; the echo shows
+// each line under the other.
+TEST_F(TesselModule, TypedLinesGoJoinedWithCrLf)
+{
+  const auto [form, memo, send] = OpenBob();
+  ASSERT_TRUE(memo && send);
+  memo->SetFocus();
+  THeadlessDisplay* display = THeadlessDisplay::Current();
+  display->TypeText("un");
+  display->PressKey(VK_RETURN);
+  display->TypeText("deux");
+  Application()->ProcessMessages();
+  EXPECT_TRUE(send->Enabled());
+  recording_host::Calls().clear();
+  send->Click();
+  Application()->ProcessMessages();
+  EXPECT_EQ(recording_host::Calls(),
+            (std::vector<std::string>{"SendToContact(0;0;1,un\r\ndeux)", "ShowOwnMessage(0;0;1,un\r\ndeux)"}));
+  EXPECT_FALSE(send->Enabled());
+}
+
+// Every message and every open request brings the contact's window to the
+// front of the other windows, showing it again when it was hidden.
+TEST_F(TesselModule, EachMessageBringsItsWindowToTheFront)
+{
+  Receive("0;0;1", "a");
+  recording_host::ContactName() = "Alice";
+  Receive("0;0;2", "b");
+  auto* bob = dynamic_cast<TCustomForm*>(Window("Messages avec Bob"));
+  auto* alice = dynamic_cast<TCustomForm*>(Window("Messages avec Alice"));
+  ASSERT_TRUE(bob && alice);
+  auto inFront = [](TCustomForm* Form, TCustomForm* Other) {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (w == Form->Handle())
+        return true;
+      if (w == Other->Handle())
+        return false;
+    }
+    return false;
+  };
+  EXPECT_TRUE(inFront(alice, bob));
+  Receive("0;0;1", "c");
+  EXPECT_TRUE(inFront(bob, alice));
+  alice->Hide();
+  Receive("0;0;2", "d");
+  EXPECT_TRUE(IsWindowVisible(alice->Handle()));
+  EXPECT_TRUE(inFront(alice, bob));
+  const UserID key("0;0;1");
+  NewMessageFromMe(&key);
+  Application()->ProcessMessages();
+  EXPECT_TRUE(inFront(bob, alice));
+}
+
 TEST_F(TesselModule, ASendTheNetworkDidNotTakeKeepsTheTextAndShowsNothing)
 {
   const auto [form, memo, send] = OpenBob();

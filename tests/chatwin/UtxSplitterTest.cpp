@@ -256,3 +256,27 @@ TEST_F(UtxSplitter, ABottomAlignedViewGrowsWhenTheBarMovesUp)
   EXPECT_EQ(Form->View->Height(), 130);
   EXPECT_EQ(Form->Splitter->Top(), bottom - 133);
 }
+
+// The cursor follows the style the alignments give at the moment, also when
+// a control's alignment changed after the bar was set up: read, and shown
+// under the mouse.
+TEST_F(UtxSplitter, TheCursorFollowsTheStyleOfTheMoment)
+{
+  Form->View->SetAlign(alLeft);
+  Pump();
+  ASSERT_EQ(Form->Splitter->Style(), 0);
+  EXPECT_EQ(Form->Splitter->Cursor(), crDefault);
+  const TPoint bar = CentreOf(Form->Splitter);
+  Display->MoveMouse(bar.x, bar.y);
+  Pump();
+  EXPECT_EQ(GetCursor(), Screen()->Cursors(crDefault));
+
+  Form->View->SetAlign(alTop);
+  Pump();
+  ASSERT_EQ(Form->Splitter->Style(), 1);
+  EXPECT_EQ(Form->Splitter->Cursor(), crVSplit);
+  const TPoint again = CentreOf(Form->Splitter);
+  Display->MoveMouse(again.x, again.y + 1);
+  Pump();
+  EXPECT_EQ(GetCursor(), Screen()->Cursors(crVSplit));
+}

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int W = 90, H = 50, Dx = 23, Dy = 17;
+constexpr int FrameW = 90, FrameH = 50, FrameDx = 23, FrameDy = 17;
 
 std::unique_ptr<TTBWTheme> MakeTheme(const std::string& Name)
 {
@@ -44,19 +44,19 @@ protected:
     FreeThemeManager();
   }
 
-  // Paints at the origin and at (Dx, Dy) and compares the two pictures.
+  // Paints at the origin and at (FrameDx, FrameDy) and compares the two pictures.
   template <class Paint>
   void ExpectSameWhereverPainted(Paint paint, const char* What)
   {
-    TThemeTestCanvas atOrigin(W + Dx, H + Dy), moved(W + Dx, H + Dy);
+    TThemeTestCanvas atOrigin(FrameW + FrameDx, FrameH + FrameDy), moved(FrameW + FrameDx, FrameH + FrameDy);
     atOrigin.Fill(clAppWorkSpace);
     moved.Fill(clAppWorkSpace);
-    paint(atOrigin.Canvas(), TRect(0, 0, W, H));
-    paint(moved.Canvas(), TRect(Dx, Dy, Dx + W, Dy + H));
+    paint(atOrigin.Canvas(), TRect(0, 0, FrameW, FrameH));
+    paint(moved.Canvas(), TRect(FrameDx, FrameDy, FrameDx + FrameW, FrameDy + FrameH));
     int differing = 0;
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x)
-        differing += !(atOrigin.At(x, y) == moved.At(x + Dx, y + Dy));
+    for (int y = 0; y < FrameH; ++y)
+      for (int x = 0; x < FrameW; ++x)
+        differing += !(atOrigin.At(x, y) == moved.At(x + FrameDx, y + FrameDy));
     EXPECT_EQ(differing, 0) << What;
   }
 
@@ -69,8 +69,8 @@ TEST_P(FrameOrigin, FloatingAndDockedFramesStayInsideTheirRectangle)
     FloatingPaintState state;
     state.ViewKind = kind | VT_FLOATING;
     state.BorderSize = TPoint(3, 3);
-    state.ClientWidth = W - 6;
-    state.ClientHeight = H - 6 - GetSystemMetrics(SM_CYSMCAPTION);
+    state.ClientWidth = FrameW - 6;
+    state.ClientHeight = FrameH - 6 - GetSystemMetrics(SM_CYSMCAPTION);
     state.ShowCaption = 1;
     state.CloseButtonState = CDBS_VISIBLE | CDBS_HOT;
     state.RedrawParts = WRP_BORDER | WRP_CAPTION | WRP_CLOSEBTN;
@@ -91,8 +91,8 @@ TEST_P(FrameOrigin, FloatingAndDockedFramesStayInsideTheirRectangle)
     state.AllowDrag = 1;
     state.BorderStyle = 1;
     state.BorderSize = TPoint(2, 2);
-    state.ClientWidth = W - 4 - (vertical ? 0 : 14);
-    state.ClientHeight = H - 4 - (vertical ? 14 : 0);
+    state.ClientWidth = FrameW - 4 - (vertical ? 0 : 14);
+    state.ClientHeight = FrameH - 4 - (vertical ? 14 : 0);
     state.DragHandleStyle = dhDouble;
     state.CloseButtonState = CDBS_VISIBLE | CDBS_HOT;
     state.EffectiveColor = Theme->GetViewColor(VT_TOOLBAR);

@@ -290,6 +290,28 @@ TEST(ViewerRenderTest, InlineBoxesPaintBehindTheirTextAndOpenAcrossLines)
   ExpectGoldenPicture(R.Picture, "inline-box.png");
 }
 
+// An inline element's background colour is its text's: the run paints on
+// it (no box needed), and selected, the run shows it as its text colour on
+// the font colour.
+TEST(ViewerRenderTest, AnInlineBackgroundIsTheTextsAndSelectionInvertsIt)
+{
+  auto Doc = LaidOutPage("aa <SPAN style=\"background-color:#FFFF00\">bb</SPAN> cc");
+  Render(*Doc, 300, 60);
+  const TSection* Text = FirstText(*Doc);
+  ASSERT_NE(Text, nullptr);
+  const LineRec& L = Text->Lines.at(0);
+  const int SpanX = L.PaintX + Text->LineTextWidth(L, 3);  // after "aa "
+  const int BelowBaseline = L.PaintY + L.TextHeight - 1;   // in the descent, under no glyph
+  TPixelImage P = PaintOnWhite(*Doc, 300, 60, {0, 0, 300, 60});
+  EXPECT_EQ(At(P, SpanX + 1, BelowBaseline), 0xFFFF00u);
+  EXPECT_EQ(At(P, L.PaintX + 1, BelowBaseline), 0xFFFFFFu) << "the text before it is transparent";
+  Doc->SelStart = Text->StartPos + 3;
+  Doc->SelEnd = Text->StartPos + 5;
+  P = PaintOnWhite(*Doc, 300, 60, {0, 0, 300, 60});
+  EXPECT_EQ(At(P, SpanX + 1, BelowBaseline), 0x000000u) << "selected: on the font colour";
+  EXPECT_EQ(At(P, SpanX + 2, L.PaintY + L.TextHeight / 2), 0xFFFF00u) << "in the background colour";
+}
+
 // Blocks left open message after message stop nesting at a fixed depth; the
 // text of every message is still there and layout stays shallow.
 TEST(ViewerRenderTest, BlocksLeftOpenNestOnlySoDeep)

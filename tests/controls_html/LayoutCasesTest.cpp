@@ -398,6 +398,7 @@ TEST(LayoutCasesTest, MeasuredWidths)
       {"ab cde", "", 30, 60},
       {"abcdefghij", "", 100, 100},
       {"ab cde", "text-indent:25%", 30, 80},
+      {"ab cde", "text-indent:95%", 200, 600},  // a first-line indent is at most 90%
   };
   for (const auto& C : Cases) {
     auto Doc = Column(200, C.Text, C.Style);

@@ -290,6 +290,60 @@ TEST(ViewerRenderTest, InlineBoxesPaintBehindTheirTextAndOpenAcrossLines)
   ExpectGoldenPicture(R.Picture, "inline-box.png");
 }
 
+// An inline box covers its element's characters, not the one read after its
+// end tag, and closes on the line it ends on, even with the line's unpainted
+// trailing space.
+TEST(ViewerRenderTest, AnInlineBoxEndsWithItsLastCharacter)
+{
+  const std::string Box = "aaa <SPAN style=\"border:2px solid #FF0000\">bbb";
+  const struct {
+    std::string Html;
+    int Width;
+  } Cases[] = {
+      {Box + "</SPAN>ccc", 300},   // text right after the end tag
+      {Box + "</SPAN>", 300},      // its end tag ends the text
+      {Box + " </SPAN>ccc", 60},   // ends with the first line, trailing space and all
+  };
+  for (const auto& C : Cases) {
+    auto Doc = LaidOutPage(C.Html);
+    const TRendered R = Render(*Doc, C.Width, 60);
+    const TSection* Text = FirstText(*Doc);
+    ASSERT_NE(Text, nullptr);
+    const LineRec& L = Text->Lines.at(0);
+    const int Right = L.PaintX + Text->LineTextWidth(L, 7);  // after "bbb"
+    // The last row of the text's cell: below the characters' ink.
+    const int Bottom = L.PaintY + L.TextHeight, Mid = Bottom - 1;
+    EXPECT_EQ(At(R.Picture, Right + 1, Bottom), 0xFF0000u) << C.Html;
+    EXPECT_EQ(At(R.Picture, Right + 2, Bottom), 0xFFFFFFu) << C.Html << ": the bottom side goes no further";
+    EXPECT_EQ(At(R.Picture, Right + 1, Mid), 0xFF0000u) << C.Html << ": the right side";
+    for (std::size_t N = 1; N < Text->Lines.size(); ++N)
+      for (int X = 0; X < C.Width; ++X)
+        ASSERT_NE(At(R.Picture, X, Text->Lines[N].PaintY + Text->Lines[N].TextHeight - 1), 0xFF0000u) << C.Html << ": nothing of it below";
+  }
+}
+
+// An inline element's background colour is its text's: the run paints on
+// it (no box needed), and selected, the run shows it as its text colour on
+// the font colour.
+TEST(ViewerRenderTest, AnInlineBackgroundIsTheTextsAndSelectionInvertsIt)
+{
+  auto Doc = LaidOutPage("aa <SPAN style=\"background-color:#FFFF00\">bb</SPAN> cc");
+  Render(*Doc, 300, 60);
+  const TSection* Text = FirstText(*Doc);
+  ASSERT_NE(Text, nullptr);
+  const LineRec& L = Text->Lines.at(0);
+  const int SpanX = L.PaintX + Text->LineTextWidth(L, 3);  // after "aa "
+  const int BelowBaseline = L.PaintY + L.TextHeight - 1;   // in the descent, under no glyph
+  TPixelImage P = PaintOnWhite(*Doc, 300, 60, {0, 0, 300, 60});
+  EXPECT_EQ(At(P, SpanX + 1, BelowBaseline), 0xFFFF00u);
+  EXPECT_EQ(At(P, L.PaintX + 1, BelowBaseline), 0xFFFFFFu) << "the text before it is transparent";
+  Doc->SelStart = Text->StartPos + 3;
+  Doc->SelEnd = Text->StartPos + 5;
+  P = PaintOnWhite(*Doc, 300, 60, {0, 0, 300, 60});
+  EXPECT_EQ(At(P, SpanX + 1, BelowBaseline), 0x000000u) << "selected: on the font colour";
+  EXPECT_EQ(At(P, SpanX + 2, L.PaintY + L.TextHeight / 2), 0xFFFF00u) << "in the background colour";
+}
+
 // Blocks left open message after message stop nesting at a fixed depth; the
 // text of every message is still there and layout stays shallow.
 TEST(ViewerRenderTest, BlocksLeftOpenNestOnlySoDeep)

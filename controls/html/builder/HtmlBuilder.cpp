@@ -1373,7 +1373,7 @@ TFormControlObj* THtmlBuilder::AddControl(std::unique_ptr<TFormControlObj> Contr
     // A style border round the control is an inline box of its one marker.
     if (P.HasBorderStyle()) {
       Doc.InlineRecord(P, Position, true);
-      Doc.InlineRecord(P, Position, false);
+      Doc.InlineRecord(P, Position + 1, false);  // ends past the marker
     }
     Section()->AppendFormControl(std::move(Box), Position);
   }

@@ -272,7 +272,9 @@ void TSectionList::ConvertInlineList()
     return;
   for (TInlineRec& R : InlineList) {
     R.StartB = DocumentPosition(R.SourceStart, false);
-    R.EndB = R.SourceEnd == TInlineRec::InlineOpen ? TInlineRec::InlineOpen : DocumentPosition(R.SourceEnd, true) + 1;
+    // The end is where the reader stood when the element ended: past the
+    // tag that ended it, on the first character that is no longer the box's.
+    R.EndB = R.SourceEnd == TInlineRec::InlineOpen ? TInlineRec::InlineOpen : DocumentPosition(R.SourceEnd, false);
     if (R.StartB < 0)
       R.StartB = 0;
     if (R.EndB <= R.StartB)

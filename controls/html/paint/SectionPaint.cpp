@@ -49,13 +49,16 @@ int TSection::LineTextWidth(const LineRec& Line, int Count) const
 void TSection::PaintInlineBoxes(HDC DC, const LineRec& Line, int End)
 {
   Document->ConvertInlineList();
+  // A box that ends with its line's unpainted trailing space closes on that
+  // line: it goes on only when it ends after the line's last character.
   const int LineFirst = StartPos + Line.Start, LineEnd = StartPos + End;
+  const int LineLast = StartPos + Line.Start + Line.CharsInLine;
   const int YOff = Document->YOff;
   const TImageObj::TLineSpot Spot = LineSpot(Line);
   for (const TInlineRec& R : Document->InlineList) {
     if (R.StartB >= LineEnd || R.EndB <= LineFirst)
       continue;
-    const bool OpenStart = R.StartB < LineFirst, OpenEnd = R.EndB > LineEnd;
+    const bool OpenStart = R.StartB < LineFirst, OpenEnd = R.EndB > LineLast;
     const int From = std::max(R.StartB, LineFirst) - StartPos, To = std::min(R.EndB, LineEnd) - StartPos;
     TRect Content{Line.PaintX + LineTextWidth(Line, From - Line.Start), Line.PaintY - YOff,
                   Line.PaintX + LineTextWidth(Line, To - Line.Start), Line.PaintY + Line.TextHeight - YOff};

@@ -299,8 +299,13 @@ void THtmlParser::OpenElement(TDocumentSink& Document)
                                                : TagNameOfStart(R.Sy);
   TProperties* Props = R.PropStack.Push(Tag, R.Attributes.TheClass(), R.Attributes.TheID(), Pseudo,
                                         R.Attributes.TheTitle(), R.Attributes.TheStyle(R.PropStack.Fonts()));
-  if (IsInline(R.Sy) && Props->HasBorderStyle())
-    Document.StartInlineBox(Props, R.ChPos);
+  if (IsInline(R.Sy)) {
+    // An inline element's own background colour is its text's background:
+    // the runs inside it paint on it.
+    Props->SetFontBG();
+    if (Props->HasBorderStyle())
+      Document.StartInlineBox(Props, R.ChPos);
+  }
   Document.OpenElement(R.Sy, R.Attributes, Props, R.TagPos);
   // No end tag will come for it (unless the document keeps it, or has
   // popped it already).

@@ -330,6 +330,11 @@ TEST(BuilderEndsTest, TagsInsideAMapArePassedOver)
   EXPECT_TRUE(FontOf(*Doc, u"two").Style.Contains(fsBold)) << "the third tag is read";
   EXPECT_FALSE(FontOf(*Doc, u"two").Style.Contains(fsItalic));
   EXPECT_FALSE(FontOf(*Doc, u"three").Style.Contains(fsBold));
+
+  // Unknown tags and a SCRIPT are symbols of the map too.
+  Doc = Built("<BODY><P>one<MAP NAME=m><FOO></BR><SCRIPT>s()</SCRIPT>two");
+  EXPECT_EQ(Doc->FindMap("M"), nullptr);
+  EXPECT_NE(SectionOf(*Doc, u"onetwo"), nullptr);
 }
 
 TEST(BuilderEndsTest, ASelectEndedByAnotherTagTakesItsOptionsEntriesAlong)

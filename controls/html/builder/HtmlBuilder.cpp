@@ -241,6 +241,12 @@ public:
   // A list item keeps its set until the item ends; BASEFONT's stays in force.
   bool KeepsEntry(Symb Sy) override { return IsItem(Sy) || Sy == BaseFontSy; }
   bool CloseElement(Symb EndSy, int Position) override;
+  // An unknown tag or a SCRIPT counts among the symbols that end a MAP left open.
+  void OtherTag(Symb Sy) override
+  {
+    if (Map)
+      PassedOverInMap(Sy);
+  }
   void Text(const TokenObj& Token) override;
 
 private:

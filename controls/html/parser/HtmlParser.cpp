@@ -255,7 +255,12 @@ void THtmlParser::Dispatch(TDocumentSink& Document)
     Document.Link(AttributeText(RelSy), AttributeText(RevSy), AttributeText(HrefSy));
     R.Next();
     return;
+  case CommandSy:
+    Document.OtherTag(R.Sy);
+    R.Next();
+    return;
   case ScriptSy: {
+    Document.OtherTag(R.Sy);
     const std::string Name = AttributeText(NameSy);
     const std::string Language = AttributeText(LanguageSy);
     const bool Heard = Document.HasScriptEvent();

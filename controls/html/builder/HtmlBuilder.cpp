@@ -679,9 +679,12 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
     return;
   switch (Sy) {
   case BodySy: {
-    // Honoured while the body holds nothing yet.
-    if (Body->MyCell->Count() > 0 || Frames.size() > 1)
+    // Honoured while the body holds nothing yet; a BODY read past leaves
+    // no entry of its own, so that its style reaches none of the text after it.
+    if (Body->MyCell->Count() > 0 || Frames.size() > 1) {
+      DropEntry(Props);
       return;
+    }
     delete Current;
     Current = nullptr;
     Doc.Forms->Clear();

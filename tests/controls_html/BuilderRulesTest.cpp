@@ -85,6 +85,9 @@ TEST(BuilderRulesTest, CellsTakeTheAlignmentOfTheirKindAndColumn)
       {"<TABLE><TR><TH>h<TD>d</TABLE>", u"h", CentreAligned},
       {"<TABLE><TR><TH>h<TD>d</TABLE>", u"d", LeftAligned},
       {"<TABLE><TR><TH ALIGN=left>h</TABLE>", u"h", LeftAligned},
+      // An ALIGN that names no alignment leaves the cell its kind's.
+      {"<TABLE><TR><TH ALIGN=top>h</TABLE>", u"h", CentreAligned},
+      {"<TABLE><COL ALIGN=right><TR><TD ALIGN=top>x</TABLE>", u"x", RightAligned},
       {"<TABLE><COL ALIGN=right><COL><TR><TD>x<TD>y</TABLE>", u"x", RightAligned},
       {"<TABLE><COL ALIGN=right><COL><TR><TD>x<TD>y</TABLE>", u"y", LeftAligned},
       {"<TABLE><COLGROUP ALIGN=center><COL SPAN=2></COLGROUP><TR><TD>x<TD>y</TABLE>", u"y", CentreAligned},

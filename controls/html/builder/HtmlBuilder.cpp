@@ -300,7 +300,8 @@ private:
   // Pops the top entry when it is the one just pushed for an element read past.
   void DropEntry(TProperties* Props);
   void ApplyMarginRule(TCellBasic& Content, TBlock* Container);
-  void ApplyAlign(TAttributeList& A, TProperties& Props);
+  // ALIGN's text-align; false when the tag gives none that reads as one.
+  bool ApplyAlign(TAttributeList& A, TProperties& Props);
   void ApplyFont(Symb Sy, TAttributeList& A, TProperties& Props);
   std::size_t TableBoundary() const;
   bool OpenTableElement(Symb Sy, TAttributeList& A, TProperties& P);
@@ -377,15 +378,19 @@ void THtmlBuilder::NewBody(TProperties* Props)
   FirstInPara = true;
 }
 
-void THtmlBuilder::ApplyAlign(TAttributeList& A, TProperties& Props)
+bool THtmlBuilder::ApplyAlign(TAttributeList& A, TProperties& Props)
 {
-  if (const TAttribute* Align = A.Find(AlignSy)) {
-    const std::string S = LowerCase(Align->Name);
-    if (S == "left" || S == "center" || S == "right" || S == "justify")
-      Props.AssignFromAttribute(piTextAlign, TPropValue(S));
-    else if (S == "middle")
-      Props.AssignFromAttribute(piTextAlign, TPropValue(std::string("center")));
-  }
+  const TAttribute* Align = A.Find(AlignSy);
+  if (!Align)
+    return false;
+  const std::string S = LowerCase(Align->Name);
+  if (S == "left" || S == "center" || S == "right" || S == "justify")
+    Props.AssignFromAttribute(piTextAlign, TPropValue(S));
+  else if (S == "middle")
+    Props.AssignFromAttribute(piTextAlign, TPropValue(std::string("center")));
+  else
+    return false;
+  return true;
 }
 
 void THtmlBuilder::ApplyFont(Symb Sy, TAttributeList& A, TProperties& Props)
@@ -776,7 +781,9 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
   case AddressSy:
   case FormSy: {
     CloseSection();
-    ApplyAlign(A, P);
+    // Headings and divisions take ALIGN; BLOCKQUOTE, ADDRESS and FORM have none.
+    if (Sy == HSy || Sy == DivSy)
+      ApplyAlign(A, P);
     OpenBlock(Sy, A, P, new TBlock(&Doc, Cell(), P, &A, P.PropTag));
     if (Sy == FormSy)
       Form = Doc.Forms->NewForm(&A);
@@ -1261,12 +1268,14 @@ void THtmlBuilder::StartCell(Symb Sy, TAttributeList& A, TProperties& P)
     if (Col < T.Table->ColumnSpecs.size())
       Spec = &T.Table->ColumnSpecs[Col];
   }
-  if (A.Find(AlignSy))
-    ApplyAlign(A, P);
-  else if (Spec && !Spec->Align.empty())
-    P.AssignFromAttribute(piTextAlign, TPropValue(Spec->Align));
-  else
-    P.AssignFromAttribute(piTextAlign, TPropValue(std::string(Sy == THSy ? "center" : "left")));
+  // The cell's own ALIGN, else its column's, else that of its kind: an
+  // ALIGN that reads as no alignment gives none.
+  if (!ApplyAlign(A, P)) {
+    if (Spec && !Spec->Align.empty())
+      P.AssignFromAttribute(piTextAlign, TPropValue(Spec->Align));
+    else
+      P.AssignFromAttribute(piTextAlign, TPropValue(std::string(Sy == THSy ? "center" : "left")));
+  }
   TCellAlign RowAlign = T.Row->VAlign;
   if (Spec && Spec->HasVAlign && !A.Find(VAlignSy))
     RowAlign = Spec->VAlign;

@@ -359,4 +359,11 @@ TEST(BuilderEndsTest, AListEndTagRightAfterAListEndsItAtOnce)
   EXPECT_TRUE(InBody(u"after"));
   EXPECT_FALSE(InBody(u"still one")) << "the empty nested list's end tag is spent on it";
   EXPECT_TRUE(InBody(u"body"));
+
+  // Another list's end tag ends the empty list and is read on: it ends the
+  // list around it.
+  Doc = Built("<BODY><OL><LI>one<UL></OL>body");
+  Doc->DoLogic(400, 400);
+  Body = static_cast<TBlock*>(Doc->Sections.front().get());
+  EXPECT_TRUE(InBody(u"body"));
 }

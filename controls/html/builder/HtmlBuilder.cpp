@@ -1023,11 +1023,16 @@ bool THtmlBuilder::CloseElement(Symb EndSy, int Position)
   if (ListJustOpened) {
     ListJustOpened = false;
     switch (EndSy) {
-    case OLEndSy: case ULEndSy: case DirEndSy: case MenuEndSy: case DLEndSy: case BlockQuoteEndSy:
-      // The empty list ends here, whichever list the tag names; the tag
-      // is spent.
+    case OLEndSy: case ULEndSy: case DirEndSy: case MenuEndSy: case DLEndSy: case BlockQuoteEndSy: {
+      // The empty list ends here, whichever list the tag names. Its own end
+      // tag is spent on it; another list's is read on, and ends that list
+      // when one is open around it.
+      const Symb Opened = Frames.back().Sy;
       EndFrame();
-      return false;
+      if (EndSymbolOf(Opened) == EndSy)
+        return false;
+      break;
+    }
     default:
       break;
     }

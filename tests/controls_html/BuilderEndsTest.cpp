@@ -4,6 +4,8 @@
 // along; and the fonts, preformatted text and names those ends touch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -366,4 +368,28 @@ TEST(BuilderEndsTest, AListEndTagRightAfterAListEndsItAtOnce)
   Doc->DoLogic(400, 400);
   Body = static_cast<TBlock*>(Doc->Sections.front().get());
   EXPECT_TRUE(InBody(u"body"));
+}
+
+// Elements left open pile up (a conversation whose messages each leave a DIV
+// open): an item or an end tag after thousands of them costs what one costs
+// after a few, so a text eight times as long takes about eight times as long.
+TEST(BuilderEndsTest, ElementsLeftOpenKeepTheCostInProportionToTheText)
+{
+  auto Cost = [](int N) {
+    std::string Html;
+    for (int I = 0; I < N; ++I)
+      Html += "<DIV>";
+    for (int I = 0; I < N; ++I)
+      Html += "<LI></UL>";
+    double Best = 1e9;
+    for (int Run = 0; Run < 3; ++Run) {
+      // Processor time, so that a busy machine does not count.
+      const std::clock_t Start = std::clock();
+      Built(Html);
+      Best = std::min(Best, double(std::clock() - Start) / CLOCKS_PER_SEC);
+    }
+    return Best;
+  };
+  const double Small = Cost(4000), Large = Cost(32000);
+  EXPECT_LT(Large, 24 * std::max(Small, 1e-3)) << Small << " s for 4000 elements, " << Large << " s for 32000";
 }

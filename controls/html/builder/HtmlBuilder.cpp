@@ -144,6 +144,12 @@ bool IsTableFrame(Symb Sy)
   return Sy == TableSy || Sy == TDSy || Sy == THSy || Sy == CaptionSy;
 }
 
+// An end tag or an item looks for the element it ends among this many open
+// frames at most. Deeper nesting only comes from elements left open (a
+// conversation of messages that each leave a DIV open): searched through
+// every frame, each tag would cost as much as all the tags before it.
+constexpr std::size_t MaxFramesSearched = 1000;
+
 // Tables nest at most this deep; a deeper TABLE tag is passed over and its
 // cells' content flows into the enclosing cell.
 constexpr std::size_t MaxTableDepth = 10;
@@ -303,7 +309,11 @@ private:
   // ALIGN's text-align; false when the tag gives none that reads as one.
   bool ApplyAlign(TAttributeList& A, TProperties& Props);
   void ApplyFont(Symb Sy, TAttributeList& A, TProperties& Props);
+  // The first frame above the innermost table and its cell: an end tag or
+  // an item inside a cell ends only what opened in that cell.
   std::size_t TableBoundary() const;
+  // The lowest frame an end tag or an item looks at for the element it ends.
+  std::size_t SearchFloor() const;
   bool OpenTableElement(Symb Sy, TAttributeList& A, TProperties& P);
   bool CloseTableElement(Symb EndSy);
   void StartTable(TAttributeList& A, TProperties& P);
@@ -527,7 +537,7 @@ void THtmlBuilder::EndFrame()
 
 void THtmlBuilder::CloseBlocksTo(Symb StartSy)
 {
-  const auto Stop = Frames.rend() - std::ptrdiff_t(TableBoundary());
+  const auto Stop = Frames.rend() - std::ptrdiff_t(SearchFloor());
   auto It = std::find_if(Frames.rbegin(), Stop, [&](const TFrame& F) { return F.Sy == StartSy; });
   if (It == Stop || Frames.size() <= 1)
     return;
@@ -555,7 +565,7 @@ void THtmlBuilder::EndParagraphsBefore(Symb Sy)
 // item open at the top ends.
 void THtmlBuilder::EndItem()
 {
-  const auto Stop = Frames.rend() - std::ptrdiff_t(TableBoundary());
+  const auto Stop = Frames.rend() - std::ptrdiff_t(SearchFloor());
   auto ListIt = std::find_if(Frames.rbegin(), Stop, [](const TFrame& F) { return F.IsList || F.Sy == DLSy; });
   if (ListIt != Stop) {
     while (&Frames.back() != &*ListIt)
@@ -1141,10 +1151,17 @@ void THtmlBuilder::Text(const TokenObj& Token)
 
 std::size_t THtmlBuilder::TableBoundary() const
 {
-  for (std::size_t I = Frames.size(); I-- > 0;)
-    if (IsTableFrame(Frames[I].Sy))
-      return I + 1;
-  return 0;
+  // The table's frame, and its cell's or caption's right above it.
+  if (Tables.empty())
+    return 0;
+  const std::size_t Table = Tables.back().FrameIndex;
+  return Table + 1 < Frames.size() && IsTableFrame(Frames[Table + 1].Sy) ? Table + 2 : Table + 1;
+}
+
+std::size_t THtmlBuilder::SearchFloor() const
+{
+  const std::size_t Window = Frames.size() > MaxFramesSearched ? Frames.size() - MaxFramesSearched : 0;
+  return std::max(TableBoundary(), Window);
 }
 
 bool THtmlBuilder::OpenTableElement(Symb Sy, TAttributeList& A, TProperties& P)

@@ -370,6 +370,23 @@ TEST(BuilderEndsTest, AListEndTagRightAfterAListEndsItAtOnce)
   EXPECT_TRUE(InBody(u"body"));
 }
 
+// A bordered inline element is a box that ends with it: one read past (in a
+// MAP or preformatted text) makes none, and one the property stack forgets
+// (nested past its depth) ends there, so no box runs round every line after.
+TEST(BuilderEndsTest, InlineBoxesEndWithTheirElements)
+{
+  for (const char* Html : {"<BODY>a<MAP NAME=m><SPAN STYLE=\"border:1px solid\">b</MAP>c<P>d",
+                           "<BODY><PRE>a<TT STYLE=\"border:1px solid\">b</TT>c</PRE>d"})
+    EXPECT_TRUE(Built(Html)->InlineList.empty()) << Html;
+  std::string Nested = "<BODY>";
+  for (int I = 0; I < 300; ++I)
+    Nested += "<SPAN STYLE=\"border:1px solid\">x";
+  auto Doc = Built(Nested);
+  ASSERT_EQ(Doc->InlineList.size(), 300u);
+  EXPECT_NE(Doc->InlineList.front().SourceEnd, TInlineRec::InlineOpen) << "the oldest box ends where it is forgotten";
+  EXPECT_EQ(Doc->InlineList.back().SourceEnd, TInlineRec::InlineOpen);
+}
+
 // Elements left open pile up (a conversation whose messages each leave a DIV
 // open): an item or an end tag after thousands of them costs what one costs
 // after a few, so a text eight times as long takes about eight times as long.

@@ -304,9 +304,12 @@ void THtmlParser::OpenElement(TDocumentSink& Document)
                                                : TagNameOfStart(R.Sy);
   TProperties* Props = R.PropStack.Push(Tag, R.Attributes.TheClass(), R.Attributes.TheID(), Pseudo,
                                         R.Attributes.TheTitle(), R.Attributes.TheStyle(R.PropStack.Fonts()));
-  if (IsInline(R.Sy) && Props->HasBorderStyle())
-    Document.StartInlineBox(Props, R.ChPos);
+  const int BoxStart = R.ChPos;
   Document.OpenElement(R.Sy, R.Attributes, Props, R.TagPos);
+  // An inline element with a drawn border is a box, unless the document read
+  // it past (inside a MAP or preformatted text): its end would never come.
+  if (IsInline(R.Sy) && Props->HasBorderStyle() && R.PropStack.Last() == Props)
+    Document.StartInlineBox(Props, BoxStart);
   // No end tag will come for it (unless the document keeps it, or has
   // popped it already).
   if (EndSymbolOf(R.Sy) == CommandSy && !Document.KeepsEntry(R.Sy) && R.PropStack.Last() == Props)

@@ -92,6 +92,25 @@ TEST(BuilderElementsTest, CenterCentresItsLinesWithoutABoxOfItsOwn)
   EXPECT_NEAR(Middle->Lines[0].OffsetX, (380 - Width) / 2, 1);
 }
 
+// ALIGN aligns a paragraph, a heading or a division; BLOCKQUOTE, ADDRESS
+// and FORM have no ALIGN.
+TEST(BuilderElementsTest, AlignBelongsToParagraphsHeadingsAndDivisions)
+{
+  struct {
+    const char* Tag;
+    int Alignment;
+  } Cases[] = {{"P", 2}, {"H3", 2}, {"DIV", 2}, {"BLOCKQUOTE", 1}, {"ADDRESS", 1}, {"FORM", 1}};
+  for (const auto& C : Cases) {
+    auto Doc = MakeDocument();
+    ParseHtmlIntoSections(std::string("<BODY><") + C.Tag + " ALIGN=center>x", *Doc);
+    Doc->DoLogic(400, 400);
+    const auto Texts = AllOf<TSection>(*Doc);
+    const auto X = std::find_if(Texts.begin(), Texts.end(), [](TSection* S) { return S->Text == u"x"; });
+    ASSERT_NE(X, Texts.end()) << C.Tag;
+    EXPECT_EQ((*X)->Alignment, C.Alignment) << C.Tag;
+  }
+}
+
 TEST(BuilderElementsTest, BackgroundSoundReachesTheSoundRequest)
 {
   auto Doc = MakeDocument();

@@ -4,6 +4,8 @@
 // along; and the fonts, preformatted text and names those ends touch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -330,6 +332,11 @@ TEST(BuilderEndsTest, TagsInsideAMapArePassedOver)
   EXPECT_TRUE(FontOf(*Doc, u"two").Style.Contains(fsBold)) << "the third tag is read";
   EXPECT_FALSE(FontOf(*Doc, u"two").Style.Contains(fsItalic));
   EXPECT_FALSE(FontOf(*Doc, u"three").Style.Contains(fsBold));
+
+  // Unknown tags and a SCRIPT are symbols of the map too.
+  Doc = Built("<BODY><P>one<MAP NAME=m><FOO></BR><SCRIPT>s()</SCRIPT>two");
+  EXPECT_EQ(Doc->FindMap("M"), nullptr);
+  EXPECT_NE(SectionOf(*Doc, u"onetwo"), nullptr);
 }
 
 TEST(BuilderEndsTest, ASelectEndedByAnotherTagTakesItsOptionsEntriesAlong)
@@ -354,4 +361,52 @@ TEST(BuilderEndsTest, AListEndTagRightAfterAListEndsItAtOnce)
   EXPECT_TRUE(InBody(u"after"));
   EXPECT_FALSE(InBody(u"still one")) << "the empty nested list's end tag is spent on it";
   EXPECT_TRUE(InBody(u"body"));
+
+  // Another list's end tag ends the empty list and is read on: it ends the
+  // list around it.
+  Doc = Built("<BODY><OL><LI>one<UL></OL>body");
+  Doc->DoLogic(400, 400);
+  Body = static_cast<TBlock*>(Doc->Sections.front().get());
+  EXPECT_TRUE(InBody(u"body"));
+}
+
+// A bordered inline element is a box that ends with it: one read past (in a
+// MAP or preformatted text) makes none, and one the property stack forgets
+// (nested past its depth) ends there, so no box runs round every line after.
+TEST(BuilderEndsTest, InlineBoxesEndWithTheirElements)
+{
+  for (const char* Html : {"<BODY>a<MAP NAME=m><SPAN STYLE=\"border:1px solid\">b</MAP>c<P>d",
+                           "<BODY><PRE>a<TT STYLE=\"border:1px solid\">b</TT>c</PRE>d"})
+    EXPECT_TRUE(Built(Html)->InlineList.empty()) << Html;
+  std::string Nested = "<BODY>";
+  for (int I = 0; I < 300; ++I)
+    Nested += "<SPAN STYLE=\"border:1px solid\">x";
+  auto Doc = Built(Nested);
+  ASSERT_EQ(Doc->InlineList.size(), 300u);
+  EXPECT_NE(Doc->InlineList.front().SourceEnd, TInlineRec::InlineOpen) << "the oldest box ends where it is forgotten";
+  EXPECT_EQ(Doc->InlineList.back().SourceEnd, TInlineRec::InlineOpen);
+}
+
+// Elements left open pile up (a conversation whose messages each leave a DIV
+// open): an item or an end tag after thousands of them costs what one costs
+// after a few, so a text eight times as long takes about eight times as long.
+TEST(BuilderEndsTest, ElementsLeftOpenKeepTheCostInProportionToTheText)
+{
+  auto Cost = [](int N) {
+    std::string Html;
+    for (int I = 0; I < N; ++I)
+      Html += "<DIV>";
+    for (int I = 0; I < N; ++I)
+      Html += "<LI></UL>";
+    double Best = 1e9;
+    for (int Run = 0; Run < 3; ++Run) {
+      // Processor time, so that a busy machine does not count.
+      const std::clock_t Start = std::clock();
+      Built(Html);
+      Best = std::min(Best, double(std::clock() - Start) / CLOCKS_PER_SEC);
+    }
+    return Best;
+  };
+  const double Small = Cost(4000), Large = Cost(32000);
+  EXPECT_LT(Large, 24 * std::max(Small, 1e-3)) << Small << " s for 4000 elements, " << Large << " s for 32000";
 }

@@ -85,6 +85,9 @@ TEST(BuilderRulesTest, CellsTakeTheAlignmentOfTheirKindAndColumn)
       {"<TABLE><TR><TH>h<TD>d</TABLE>", u"h", CentreAligned},
       {"<TABLE><TR><TH>h<TD>d</TABLE>", u"d", LeftAligned},
       {"<TABLE><TR><TH ALIGN=left>h</TABLE>", u"h", LeftAligned},
+      // An ALIGN that names no alignment leaves the cell its kind's.
+      {"<TABLE><TR><TH ALIGN=top>h</TABLE>", u"h", CentreAligned},
+      {"<TABLE><COL ALIGN=right><TR><TD ALIGN=top>x</TABLE>", u"x", RightAligned},
       {"<TABLE><COL ALIGN=right><COL><TR><TD>x<TD>y</TABLE>", u"x", RightAligned},
       {"<TABLE><COL ALIGN=right><COL><TR><TD>x<TD>y</TABLE>", u"y", LeftAligned},
       {"<TABLE><COLGROUP ALIGN=center><COL SPAN=2></COLGROUP><TR><TD>x<TD>y</TABLE>", u"y", CentreAligned},
@@ -134,9 +137,13 @@ TEST(BuilderRulesTest, BodyDropsTheTextBeforeItOrIsIgnored)
   const TSection* Kept = Holding(*Honoured, u"kept");
   ASSERT_NE(Kept, nullptr);
   EXPECT_EQ(Kept->Fonts.Items.at(0)->Font->Color & 0xFFFFFF, 0x0000FFu);
-  // After a paragraph the BODY tag is ignored.
-  auto Ignored = LaidOut("<P>a</P><BODY TEXT=red>b");
-  EXPECT_EQ(Holding(*Ignored, u"b")->Fonts.Items.at(0)->Font->Color & 0xFFFFFF, 0u);
+  // After a paragraph the BODY tag is ignored, its style and class too (a
+  // chat message's BODY would reach every later message).
+  auto Ignored = LaidOut("<STYLE>body.big {font-size: 40px}</STYLE><P>a</P>"
+                         "<BODY TEXT=red CLASS=big STYLE=\"color: #FF0000\">b");
+  const TMyFont& B = *Holding(*Ignored, u"b")->Fonts.Items.at(0)->Font;
+  EXPECT_EQ(B.Color & 0xFFFFFF, 0u);
+  EXPECT_EQ(B.Height, -16);
 }
 
 TEST(BuilderRulesTest, PreformattedParagraphsFontSizesAndTextFiles)

@@ -5,6 +5,9 @@
 // backwards through sections, cells and tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+
 #include "RenderSupport.h"
 #include "controls/html/builder/HtmlBuilder.h"
 #include "controls/html/document/Block.h"
@@ -390,3 +393,28 @@ TEST(SectionLinesTest, ACellsPageBreaksAreItsRows)
 }
 
 }  // namespace
+
+// Thousands of inline boxes on one unbroken line: each is found in the text
+// and measured only as far as the area painted, so a line eight times as
+// long paints in about eight times the time.
+TEST(SectionLinesTest, ManyInlineBoxesOnOneLinePaintInProportion)
+{
+  auto Cost = [](int N) {
+    std::string Html = "<BODY>";
+    for (int I = 0; I < N; ++I)
+      Html += "<SPAN STYLE=\"border:1px solid\">x</SPAN>";
+    double Best = 1e9;
+    for (int Run = 0; Run < 3; ++Run) {
+      auto Doc = MakeDocument();
+      ParseHtmlIntoSections(Html, *Doc);
+      Doc->DoLogic(300, 200);
+      // Processor time, so that a busy machine does not count.
+      const std::clock_t Start = std::clock();
+      PaintOnWhite(*Doc, 300, 200, TRect{0, 0, 300, 200});
+      Best = std::min(Best, double(std::clock() - Start) / CLOCKS_PER_SEC);
+    }
+    return Best;
+  };
+  const double Small = Cost(1000), Large = Cost(8000);
+  EXPECT_LT(Large, 24 * std::max(Small, 1e-3)) << Small << " s for 1000 boxes, " << Large << " s for 8000";
+}

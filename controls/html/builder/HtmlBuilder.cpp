@@ -144,6 +144,12 @@ bool IsTableFrame(Symb Sy)
   return Sy == TableSy || Sy == TDSy || Sy == THSy || Sy == CaptionSy;
 }
 
+// An end tag or an item looks for the element it ends among this many open
+// frames at most. Deeper nesting only comes from elements left open (a
+// conversation of messages that each leave a DIV open): searched through
+// every frame, each tag would cost as much as all the tags before it.
+constexpr std::size_t MaxFramesSearched = 1000;
+
 // Tables nest at most this deep; a deeper TABLE tag is passed over and its
 // cells' content flows into the enclosing cell.
 constexpr std::size_t MaxTableDepth = 10;
@@ -241,6 +247,12 @@ public:
   // A list item keeps its set until the item ends; BASEFONT's stays in force.
   bool KeepsEntry(Symb Sy) override { return IsItem(Sy) || Sy == BaseFontSy; }
   bool CloseElement(Symb EndSy, int Position) override;
+  // An unknown tag or a SCRIPT counts among the symbols that end a MAP left open.
+  void OtherTag(Symb Sy) override
+  {
+    if (Map)
+      PassedOverInMap(Sy);
+  }
   void Text(const TokenObj& Token) override;
 
 private:
@@ -294,9 +306,14 @@ private:
   // Pops the top entry when it is the one just pushed for an element read past.
   void DropEntry(TProperties* Props);
   void ApplyMarginRule(TCellBasic& Content, TBlock* Container);
-  void ApplyAlign(TAttributeList& A, TProperties& Props);
+  // ALIGN's text-align; false when the tag gives none that reads as one.
+  bool ApplyAlign(TAttributeList& A, TProperties& Props);
   void ApplyFont(Symb Sy, TAttributeList& A, TProperties& Props);
+  // The first frame above the innermost table and its cell: an end tag or
+  // an item inside a cell ends only what opened in that cell.
   std::size_t TableBoundary() const;
+  // The lowest frame an end tag or an item looks at for the element it ends.
+  std::size_t SearchFloor() const;
   bool OpenTableElement(Symb Sy, TAttributeList& A, TProperties& P);
   bool CloseTableElement(Symb EndSy);
   void StartTable(TAttributeList& A, TProperties& P);
@@ -371,15 +388,19 @@ void THtmlBuilder::NewBody(TProperties* Props)
   FirstInPara = true;
 }
 
-void THtmlBuilder::ApplyAlign(TAttributeList& A, TProperties& Props)
+bool THtmlBuilder::ApplyAlign(TAttributeList& A, TProperties& Props)
 {
-  if (const TAttribute* Align = A.Find(AlignSy)) {
-    const std::string S = LowerCase(Align->Name);
-    if (S == "left" || S == "center" || S == "right" || S == "justify")
-      Props.AssignFromAttribute(piTextAlign, TPropValue(S));
-    else if (S == "middle")
-      Props.AssignFromAttribute(piTextAlign, TPropValue(std::string("center")));
-  }
+  const TAttribute* Align = A.Find(AlignSy);
+  if (!Align)
+    return false;
+  const std::string S = LowerCase(Align->Name);
+  if (S == "left" || S == "center" || S == "right" || S == "justify")
+    Props.AssignFromAttribute(piTextAlign, TPropValue(S));
+  else if (S == "middle")
+    Props.AssignFromAttribute(piTextAlign, TPropValue(std::string("center")));
+  else
+    return false;
+  return true;
 }
 
 void THtmlBuilder::ApplyFont(Symb Sy, TAttributeList& A, TProperties& Props)
@@ -516,7 +537,7 @@ void THtmlBuilder::EndFrame()
 
 void THtmlBuilder::CloseBlocksTo(Symb StartSy)
 {
-  const auto Stop = Frames.rend() - std::ptrdiff_t(TableBoundary());
+  const auto Stop = Frames.rend() - std::ptrdiff_t(SearchFloor());
   auto It = std::find_if(Frames.rbegin(), Stop, [&](const TFrame& F) { return F.Sy == StartSy; });
   if (It == Stop || Frames.size() <= 1)
     return;
@@ -544,7 +565,7 @@ void THtmlBuilder::EndParagraphsBefore(Symb Sy)
 // item open at the top ends.
 void THtmlBuilder::EndItem()
 {
-  const auto Stop = Frames.rend() - std::ptrdiff_t(TableBoundary());
+  const auto Stop = Frames.rend() - std::ptrdiff_t(SearchFloor());
   auto ListIt = std::find_if(Frames.rbegin(), Stop, [](const TFrame& F) { return F.IsList || F.Sy == DLSy; });
   if (ListIt != Stop) {
     while (&Frames.back() != &*ListIt)
@@ -673,9 +694,12 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
     return;
   switch (Sy) {
   case BodySy: {
-    // Honoured while the body holds nothing yet.
-    if (Body->MyCell->Count() > 0 || Frames.size() > 1)
+    // Honoured while the body holds nothing yet; a BODY read past leaves
+    // no entry of its own, so that its style reaches none of the text after it.
+    if (Body->MyCell->Count() > 0 || Frames.size() > 1) {
+      DropEntry(Props);
       return;
+    }
     delete Current;
     Current = nullptr;
     Doc.Forms->Clear();
@@ -767,7 +791,9 @@ void THtmlBuilder::OpenElement(Symb Sy, TAttributeList& A, TProperties* Props, i
   case AddressSy:
   case FormSy: {
     CloseSection();
-    ApplyAlign(A, P);
+    // Headings and divisions take ALIGN; BLOCKQUOTE, ADDRESS and FORM have none.
+    if (Sy == HSy || Sy == DivSy)
+      ApplyAlign(A, P);
     OpenBlock(Sy, A, P, new TBlock(&Doc, Cell(), P, &A, P.PropTag));
     if (Sy == FormSy)
       Form = Doc.Forms->NewForm(&A);
@@ -1007,11 +1033,16 @@ bool THtmlBuilder::CloseElement(Symb EndSy, int Position)
   if (ListJustOpened) {
     ListJustOpened = false;
     switch (EndSy) {
-    case OLEndSy: case ULEndSy: case DirEndSy: case MenuEndSy: case DLEndSy: case BlockQuoteEndSy:
-      // The empty list ends here, whichever list the tag names; the tag
-      // is spent.
+    case OLEndSy: case ULEndSy: case DirEndSy: case MenuEndSy: case DLEndSy: case BlockQuoteEndSy: {
+      // The empty list ends here, whichever list the tag names. Its own end
+      // tag is spent on it; another list's is read on, and ends that list
+      // when one is open around it.
+      const Symb Opened = Frames.back().Sy;
       EndFrame();
-      return false;
+      if (EndSymbolOf(Opened) == EndSy)
+        return false;
+      break;
+    }
     default:
       break;
     }
@@ -1120,10 +1151,17 @@ void THtmlBuilder::Text(const TokenObj& Token)
 
 std::size_t THtmlBuilder::TableBoundary() const
 {
-  for (std::size_t I = Frames.size(); I-- > 0;)
-    if (IsTableFrame(Frames[I].Sy))
-      return I + 1;
-  return 0;
+  // The table's frame, and its cell's or caption's right above it.
+  if (Tables.empty())
+    return 0;
+  const std::size_t Table = Tables.back().FrameIndex;
+  return Table + 1 < Frames.size() && IsTableFrame(Frames[Table + 1].Sy) ? Table + 2 : Table + 1;
+}
+
+std::size_t THtmlBuilder::SearchFloor() const
+{
+  const std::size_t Window = Frames.size() > MaxFramesSearched ? Frames.size() - MaxFramesSearched : 0;
+  return std::max(TableBoundary(), Window);
 }
 
 bool THtmlBuilder::OpenTableElement(Symb Sy, TAttributeList& A, TProperties& P)
@@ -1252,12 +1290,14 @@ void THtmlBuilder::StartCell(Symb Sy, TAttributeList& A, TProperties& P)
     if (Col < T.Table->ColumnSpecs.size())
       Spec = &T.Table->ColumnSpecs[Col];
   }
-  if (A.Find(AlignSy))
-    ApplyAlign(A, P);
-  else if (Spec && !Spec->Align.empty())
-    P.AssignFromAttribute(piTextAlign, TPropValue(Spec->Align));
-  else
-    P.AssignFromAttribute(piTextAlign, TPropValue(std::string(Sy == THSy ? "center" : "left")));
+  // The cell's own ALIGN, else its column's, else that of its kind: an
+  // ALIGN that reads as no alignment gives none.
+  if (!ApplyAlign(A, P)) {
+    if (Spec && !Spec->Align.empty())
+      P.AssignFromAttribute(piTextAlign, TPropValue(Spec->Align));
+    else
+      P.AssignFromAttribute(piTextAlign, TPropValue(std::string(Sy == THSy ? "center" : "left")));
+  }
   TCellAlign RowAlign = T.Row->VAlign;
   if (Spec && Spec->HasVAlign && !A.Find(VAlignSy))
     RowAlign = Spec->VAlign;

@@ -445,6 +445,26 @@ int TSection::DocToSource(int Pos) const
   return Offset + Run.Source - Run.Pos;
 }
 
+namespace {
+
+// The first of Count runs for which Past holds, Past being false for the
+// runs before it and true from it on; Count when it holds for none.
+template <class TPast>
+std::size_t FirstRunWhere(std::size_t Count, TPast Past)
+{
+  std::size_t Low = 0, High = Count;
+  while (Low < High) {
+    const std::size_t Mid = Low + (High - Low) / 2;
+    if (Past(Mid))
+      High = Mid;
+    else
+      Low = Mid + 1;
+  }
+  return Low;
+}
+
+}  // namespace
+
 int TSection::SourceToDoc(int Source, bool TowardsPrevious) const
 {
   const std::size_t Runs = Index.RunCount();
@@ -464,30 +484,23 @@ int TSection::SourceToDoc(int Source, bool TowardsPrevious) const
       return -1;
     if (Source >= LastSource)
       return StartPos + CharCount - 1;
-    for (std::size_t I = Runs; I-- > 0;) {
-      const IndexObj R = Index.Run(I);
-      if (Source >= R.Source) {
-        if (Source < RunEnd(I))
-          return StartPos + R.Pos + Source - R.Source;
-        // In the gap after run I: the last character before it.
-        return StartPos + NextPos(I) - 1;
-      }
-    }
-    return -1;
+    // The last run that starts at or before Source (runs follow the source
+    // in order): found by bisection, as a document of many small runs asks
+    // for every inline box it holds.
+    const std::size_t I = FirstRunWhere(Runs, [&](std::size_t J) { return Index.Run(J).Source > Source; }) - 1;
+    const IndexObj R = Index.Run(I);
+    if (Source < RunEnd(I))
+      return StartPos + R.Pos + Source - R.Source;
+    // In the gap after run I: the last character before it.
+    return StartPos + NextPos(I) - 1;
   }
   if (Source >= LastSource)
     return -1;
   if (Source <= First.Source)
     return StartPos;
-  for (std::size_t I = 0; I < Runs; ++I) {
-    const IndexObj R = Index.Run(I);
-    if (Source >= R.Source && Source < RunEnd(I))
-      return StartPos + R.Pos + Source - R.Source;
-    if (I + 1 < Runs) {
-      const IndexObj Next = Index.Run(I + 1);
-      if (Source >= RunEnd(I) && Source < Next.Source)
-        return StartPos + Next.Pos;  // in the gap: the first character after it
-    }
-  }
-  return -1;
+  // The first run that ends past Source: Source is in it, or in the gap
+  // before it (then its first character stands for it).
+  const std::size_t I = FirstRunWhere(Runs, [&](std::size_t J) { return RunEnd(J) > Source; });
+  const IndexObj R = Index.Run(I);
+  return Source >= R.Source ? StartPos + R.Pos + Source - R.Source : StartPos + R.Pos;
 }

@@ -129,7 +129,8 @@ public:
   int LineTextWidth(const LineRec& Line, int Count) const;
   // The backgrounds and borders of the inline boxes that cross the line, up
   // to its painted end; drawn before its text.
-  void PaintInlineBoxes(HDC DC, const LineRec& Line, int End);
+  // The inline boxes of Line's characters up to End, as far as ClipRight.
+  void PaintInlineBoxes(HDC DC, const LineRec& Line, int End, int ClipRight);
   // Where the line's text stood at its last paint.
   static TImageObj::TLineSpot LineSpot(const LineRec& Line);
 

@@ -46,9 +46,14 @@ int TSection::LineTextWidth(const LineRec& Line, int Count) const
   return W;
 }
 
-void TSection::PaintInlineBoxes(HDC DC, const LineRec& Line, int End)
+void TSection::PaintInlineBoxes(HDC DC, const LineRec& Line, int End, int ClipRight)
 {
   Document->ConvertInlineList();
+  // Boxes are drawn up to the first character past the clip: each box
+  // measures the line up to its edges, and on a long unbroken line of many
+  // boxes (a hostile text) measuring all of it made a paint take minutes.
+  int Used = 0;
+  End = std::min(End, Line.Start + FitCount(Line.Start, End - Line.Start, std::max(0, ClipRight - Line.PaintX), Used) + 1);
   // A box that ends with its line's unpainted trailing space closes on that
   // line: it goes on only when it ends after the line's last character.
   const int LineFirst = StartPos + Line.Start, LineEnd = StartPos + End;
@@ -140,7 +145,7 @@ int TSection::Paint(HDC DC, const TRect& Clip, int X)
       while (End > Line.Start && (Text[std::size_t(End) - 1] == u' ' || Text[std::size_t(End) - 1] == BrkMark))
         --End;
     if (!Document->InlineList.empty())
-      PaintInlineBoxes(DC, Line, End);
+      PaintInlineBoxes(DC, Line, End, Clip.Right);
     for (int I = Line.Start; I < End;) {
       const char16_t C = Text[std::size_t(I)];
       TFontObj* F = Fonts.GetFontObjAt(I);

@@ -61,6 +61,9 @@ public:
   // the parser still pops the element's set by name (false when the
   // document ended the element, and popped what it had to, itself).
   virtual bool CloseElement(Symb EndSy, int Position) = 0;
+  // A tag of no element (an unknown one, or the end tag of a tag without
+  // one), read past; and a SCRIPT, which the parser reads itself.
+  virtual void OtherTag(Symb Sy) { (void)Sy; }
   // A run of text.
   virtual void Text(const TokenObj& Token) = 0;
   // A line end inside a TEXTAREA.

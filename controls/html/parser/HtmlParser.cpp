@@ -255,7 +255,12 @@ void THtmlParser::Dispatch(TDocumentSink& Document)
     Document.Link(AttributeText(RelSy), AttributeText(RevSy), AttributeText(HrefSy));
     R.Next();
     return;
+  case CommandSy:
+    Document.OtherTag(R.Sy);
+    R.Next();
+    return;
   case ScriptSy: {
+    Document.OtherTag(R.Sy);
     const std::string Name = AttributeText(NameSy);
     const std::string Language = AttributeText(LanguageSy);
     const bool Heard = Document.HasScriptEvent();
@@ -299,14 +304,16 @@ void THtmlParser::OpenElement(TDocumentSink& Document)
                                                : TagNameOfStart(R.Sy);
   TProperties* Props = R.PropStack.Push(Tag, R.Attributes.TheClass(), R.Attributes.TheID(), Pseudo,
                                         R.Attributes.TheTitle(), R.Attributes.TheStyle(R.PropStack.Fonts()));
-  if (IsInline(R.Sy)) {
-    // An inline element's own background colour is its text's background:
-    // the runs inside it paint on it.
+  const int BoxStart = R.ChPos;
+  // An inline element's own background colour is its text's background:
+  // the runs inside it paint on it.
+  if (IsInline(R.Sy))
     Props->SetFontBG();
-    if (Props->HasBorderStyle())
-      Document.StartInlineBox(Props, R.ChPos);
-  }
   Document.OpenElement(R.Sy, R.Attributes, Props, R.TagPos);
+  // An inline element with a drawn border is a box, unless the document read
+  // it past (inside a MAP or preformatted text): its end would never come.
+  if (IsInline(R.Sy) && Props->HasBorderStyle() && R.PropStack.Last() == Props)
+    Document.StartInlineBox(Props, BoxStart);
   // No end tag will come for it (unless the document keeps it, or has
   // popped it already).
   if (EndSymbolOf(R.Sy) == CommandSy && !Document.KeepsEntry(R.Sy) && R.PropStack.Last() == Props)

@@ -3,8 +3,13 @@
 TProperties* TPropStack::Push(const std::string& Tag, const std::string& AClass, const std::string& AnID,
                               const std::string& Pseudo, const std::string& ATitle, TProperties* AProp)
 {
-  if (Count() > MaxDepth)
+  if (Count() > MaxDepth) {
+    // The oldest element ends here: so does its inline box, which would
+    // otherwise run to the end of the document.
+    if (Items(1)->HasBorderStyle() && OnEndInlineBox)
+      OnEndInlineBox(Items(1));
     DeleteAndFree(1);
+  }
   const TProperties* Parent = Count() > 0 ? Last() : nullptr;
   TProperties* Entry;
   if (FSpare.empty()) {

@@ -24,7 +24,7 @@ public:
   // The style sheet that Push combines new entries with.
   TStyleList* Styles = nullptr;
   // Told about an entry that carries a drawn border style when it is popped
-  // by name: its inline box ends here.
+  // by name, or forgotten as the oldest: its inline box ends here.
   Method<void(TProperties* Props)> OnEndInlineBox;
 
   TProperties* Last() const { return static_cast<TProperties*>(TFreeList::Last()); }

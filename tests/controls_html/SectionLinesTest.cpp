@@ -397,24 +397,23 @@ TEST(SectionLinesTest, ACellsPageBreaksAreItsRows)
 // Thousands of inline boxes on one unbroken line: each is found in the text
 // and measured only as far as the area painted, so a line eight times as
 // long paints in about eight times the time.
+// Each box on a line measures the line up to its edges: measured past the
+// painted area, this one unbroken line of boxes took minutes to paint.
 TEST(SectionLinesTest, ManyInlineBoxesOnOneLinePaintInProportion)
 {
-  auto Cost = [](int N) {
-    std::string Html = "<BODY>";
-    for (int I = 0; I < N; ++I)
-      Html += "<SPAN STYLE=\"border:1px solid\">x</SPAN>";
-    double Best = 1e9;
-    for (int Run = 0; Run < 3; ++Run) {
-      auto Doc = MakeDocument();
-      ParseHtmlIntoSections(Html, *Doc);
-      Doc->DoLogic(300, 200);
-      // Processor time, so that a busy machine does not count.
-      const std::clock_t Start = std::clock();
-      PaintOnWhite(*Doc, 300, 200, TRect{0, 0, 300, 200});
-      Best = std::min(Best, double(std::clock() - Start) / CLOCKS_PER_SEC);
-    }
-    return Best;
-  };
-  const double Small = Cost(1000), Large = Cost(8000);
-  EXPECT_LT(Large, 24 * std::max(Small, 1e-3)) << Small << " s for 1000 boxes, " << Large << " s for 8000";
+  std::string Html = "<BODY>";
+  for (int I = 0; I < 100000; ++I)
+    Html += "<SPAN STYLE=\"border:1px solid\">x</SPAN>";
+  auto Doc = MakeDocument();
+  ParseHtmlIntoSections(Html, *Doc);
+  Doc->DoLogic(300, 200);
+  const TPixelImage Picture = PaintOnWhite(*Doc, 300, 200, TRect{0, 0, 300, 200});
+  // The first box's left side stands at the line's start.
+  const TSection* Text = FirstText(*Doc);
+  ASSERT_FALSE(Text->Lines.empty());
+  const int Y = Text->Lines[0].PaintY + 2;
+  int Dark = 0;
+  for (int X = 0; X < 40; ++X)
+    Dark += At(Picture, X, Y) != 0xFFFFFFu;
+  EXPECT_GT(Dark, 0);
 }

@@ -185,6 +185,27 @@ TEST_F(FormsTest, SubmissionPairsOfEveryKind)
   }
 }
 
+// A page in windows-1252: its values show as the characters they are, and
+// what it submits is in its own code page again.
+TEST_F(FormsTest, APageInAnotherCodePageShowsItsValuesAndSubmitsInIt)
+{
+  Load("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">"
+       "<form><input name=n value=\"caf\xe9\"><select name=s><option>\xe9t\xe9</select>"
+       "<textarea name=t>\xe0 bient\xf4t</textarea><input type=submit name=b value=\"Envoy\xe9\"></form>");
+  auto* Edit = As<TEditFormControlObj>(0);
+  auto* Button = As<TButtonFormControlObj>(3);
+  ASSERT_TRUE(Edit && Button);
+  EXPECT_EQ(Edit->Control()->Text(), "caf\xc3\xa9");
+  EXPECT_EQ(As<TComboFormControlObj>(1)->Combo()->Text(), "\xc3\xa9t\xc3\xa9");
+  EXPECT_EQ(Button->Control()->Caption(), "Envoy\xc3\xa9");
+  Edit->Control()->SetFocus();
+  Key(VK_END);
+  Display->TypeText("\xc3\xa8");  // typed: è
+  Pump();
+  ClickControl(Button->Control());
+  EXPECT_EQ(LastPairs(), (Pairs{"n=caf\xe9\xe8", "s=\xe9t\xe9", "t=\xe0 bient\xf4t", "b=Envoy\xe9"}));
+}
+
 TEST_F(FormsTest, WithoutASubmitEventNothingHappens)
 {
   Doc->Forms->OnSubmit = nullptr;

@@ -11,6 +11,7 @@
 #include "controls/html/forms/DocumentForms.h"
 #include "controls/html/parser/Attributes.h"
 #include "controls/html/styles/Properties.h"
+#include "controls/html/text/CodePageText.h"
 #include "controls/html/text/TextMeasure.h"
 #include "platform/base/IntConversions.h"
 #include "platform/base/StringRoutines.h"
@@ -21,6 +22,7 @@ TFormControlObj::TFormControlObj(TSectionList* ADocument, ThtmlForm* AForm, TAtt
     : Document(ADocument), Form(AForm), Pos(APos)
 {
   Font = Props.GetFont()->Desc();
+  CodePage = Props.CodePage();
   for (int I = 0; I < A.Count(); ++I) {
     const TAttribute* At = A.Items(I);
     Attributes.emplace_back(At->WhichName, At->Name);
@@ -63,6 +65,26 @@ void TFormControlObj::Adopt(TWinControl* Control)
       if (Index >= 1)
         Document->TabOrderList.emplace(TSectionList::TabOrderKey(Index, Document->TabOrderList.size()), Control);
     }
+}
+
+namespace {
+
+// The pages whose 8-bit text is the layer's own (UTF-8): nothing to convert.
+bool LayerPage(UINT CodePage)
+{
+  return CodePage == 0 || CodePage == 65001;
+}
+
+}  // namespace
+
+std::string TFormControlObj::ToControl(const std::string& PageText) const
+{
+  return LayerPage(CodePage) ? PageText : WideStringToMultibyte(65001, MultibyteToWideString(CodePage, PageText));
+}
+
+std::string TFormControlObj::FromControl(const std::string& ControlText) const
+{
+  return LayerPage(CodePage) ? ControlText : WideStringToMultibyte(CodePage, MultibyteToWideString(65001, ControlText));
 }
 
 const std::string* TFormControlObj::Attribute(const char* UpperName) const

@@ -48,6 +48,12 @@ public:
   int Width = 0, Height = 0;  // the control's size for layout
   std::vector<std::pair<std::string, std::string>> Attributes;  // NAME, value as read
   THtmlFontDesc Font;  // the element's font, for sizing
+  // The page's code page (of the element's font). The windowed controls
+  // hold the layer's own 8-bit text: what goes into them is converted from
+  // the page's code page, what they give back is converted to it.
+  UINT CodePage = 0;
+  std::string ToControl(const std::string& PageText) const;
+  std::string FromControl(const std::string& ControlText) const;
 
   virtual int YPosition() const { return YValue; }
   virtual TWinControl* TheControl() const { return FControl.get(); }

@@ -12,6 +12,7 @@
 #include "controls/html/forms/FormWidgets.h"
 #include "controls/html/forms/PanelObj.h"
 #include "controls/html/text/TextMeasure.h"
+#include "platform/base/StringRoutines.h"
 #include "platform/classes/classes.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/gdi/Screenshot.h"
@@ -411,6 +412,22 @@ TEST_F(FormsTest, SizesFromTheFontAndTheStyle)
   EXPECT_EQ(Control(7)->Height, H + 8);
   EXPECT_EQ(Control(7)->Width, TextWidth(TestFonts(), F, u"Go", 2) + 20);
   EXPECT_LE(Control(8)->Width, 32767) << "a huge SIZE is bounded";
+}
+
+// The controls show the element's font, the one their sizes are measured with.
+TEST_F(FormsTest, ControlsShowTheElementsFont)
+{
+  const std::string Style = " style=\"font-family: 'Courier New'; font-size: 20px; font-style: italic; color: red\"";
+  Load("<input name=a" + Style + "><input type=submit" + Style + "><select name=s" + Style + "><option>un</select>"
+       "<textarea name=t" + Style + "></textarea>");
+  for (std::size_t I = 0; I < 4; ++I) {
+    const TFont* F = Control(I)->Control()->Font();
+    EXPECT_EQ(F->Name(), Control(I)->Font.Name) << I;
+    EXPECT_TRUE(SameText(F->Name(), "Courier New")) << I;
+    EXPECT_EQ(F->Height(), -20) << I;
+    EXPECT_TRUE(F->Style().Contains(fsItalic)) << I;
+    EXPECT_EQ(F->Color() & 0xFFFFFF, 0x0000FF) << I;
+  }
 }
 
 TEST_F(FormsTest, StyleMarginsAreSpacesAndAPercentageWidthKeepsItsShare)

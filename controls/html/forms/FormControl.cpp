@@ -16,12 +16,15 @@
 #include "platform/base/IntConversions.h"
 #include "platform/base/StringRoutines.h"
 #include "platform/classes/controls/WinControl.h"
+#include "platform/classes/graphics/Font.h"
 
 TFormControlObj::TFormControlObj(TSectionList* ADocument, ThtmlForm* AForm, TAttributeList& A, TProperties& Props,
                                  int APos)
     : Document(ADocument), Form(AForm), Pos(APos)
 {
-  Font = Props.GetFont()->Desc();
+  const auto ElementFont = Props.GetFont();
+  Font = ElementFont->Desc();
+  FontColor = ElementFont->Color;
   CodePage = Props.CodePage();
   for (int I = 0; I < A.Count(); ++I) {
     const TAttribute* At = A.Items(I);
@@ -55,6 +58,14 @@ TFormControlObj::~TFormControlObj()
 void TFormControlObj::Adopt(TWinControl* Control)
 {
   FControl.reset(Control);
+  // The control shows its text in the element's font, the one its size was
+  // measured with (a list cut short of its options otherwise).
+  TFont* F = Control->Font();
+  F->SetName(Font.Name);
+  F->SetHeight(Font.Height);
+  F->SetStyle(Font.Style);
+  F->SetCharset(Font.CharSet);
+  F->SetColor(FontColor);
   Control->SetBounds(ParkedLeft, 0, Control->Width(), Control->Height());
   Control->SetEnabled(!Disabled);
   Document->Forms->AttachWindow(Control);

@@ -965,6 +965,8 @@ TEST_F(TesselModule, AnHtmlMessageReadsNothingOutsideTheSmileyFolder)
   doc.AllowedFolders.clear();
   doc.LoadLinkedSheets = true;
   Receive("0;0;1", html, mkHtml);
-  EXPECT_EQ(doc.ImageCache()->Count(), int(outside.size()));  // all but the address
+  // Every file named is read (not the address): the smiley, the picture
+  // elsewhere and outside.gif, one file however it is named.
+  EXPECT_EQ(doc.ImageCache()->Count(), 3);
   EXPECT_GT(redPixels(viewer), 0);
 }

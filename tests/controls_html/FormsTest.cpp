@@ -12,6 +12,7 @@
 #include "controls/html/forms/FormWidgets.h"
 #include "controls/html/forms/PanelObj.h"
 #include "controls/html/text/TextMeasure.h"
+#include "platform/base/StringRoutines.h"
 #include "platform/classes/classes.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/gdi/Screenshot.h"
@@ -183,6 +184,27 @@ TEST_F(FormsTest, SubmissionPairsOfEveryKind)
     Doc->Forms->FormList.back()->Submit();
     EXPECT_EQ(LastPairs(), C.Expected) << C.Html;
   }
+}
+
+// A page in windows-1252: its values show as the characters they are, and
+// what it submits is in its own code page again.
+TEST_F(FormsTest, APageInAnotherCodePageShowsItsValuesAndSubmitsInIt)
+{
+  Load("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">"
+       "<form><input name=n value=\"caf\xe9\"><select name=s><option>\xe9t\xe9</select>"
+       "<textarea name=t>\xe0 bient\xf4t</textarea><input type=submit name=b value=\"Envoy\xe9\"></form>");
+  auto* Edit = As<TEditFormControlObj>(0);
+  auto* Button = As<TButtonFormControlObj>(3);
+  ASSERT_TRUE(Edit && Button);
+  EXPECT_EQ(Edit->Control()->Text(), "caf\xc3\xa9");
+  EXPECT_EQ(As<TComboFormControlObj>(1)->Combo()->Text(), "\xc3\xa9t\xc3\xa9");
+  EXPECT_EQ(Button->Control()->Caption(), "Envoy\xc3\xa9");
+  Edit->Control()->SetFocus();
+  Key(VK_END);
+  Display->TypeText("\xc3\xa8");  // typed: è
+  Pump();
+  ClickControl(Button->Control());
+  EXPECT_EQ(LastPairs(), (Pairs{"n=caf\xe9\xe8", "s=\xe9t\xe9", "t=\xe0 bient\xf4t", "b=Envoy\xe9"}));
 }
 
 TEST_F(FormsTest, WithoutASubmitEventNothingHappens)
@@ -410,6 +432,22 @@ TEST_F(FormsTest, SizesFromTheFontAndTheStyle)
   EXPECT_EQ(Control(7)->Height, H + 8);
   EXPECT_EQ(Control(7)->Width, TextWidth(TestFonts(), F, u"Go", 2) + 20);
   EXPECT_LE(Control(8)->Width, 32767) << "a huge SIZE is bounded";
+}
+
+// The controls show the element's font, the one their sizes are measured with.
+TEST_F(FormsTest, ControlsShowTheElementsFont)
+{
+  const std::string Style = " style=\"font-family: 'Courier New'; font-size: 20px; font-style: italic; color: red\"";
+  Load("<input name=a" + Style + "><input type=submit" + Style + "><select name=s" + Style + "><option>un</select>"
+       "<textarea name=t" + Style + "></textarea>");
+  for (std::size_t I = 0; I < 4; ++I) {
+    const TFont* F = Control(I)->Control()->Font();
+    EXPECT_EQ(F->Name(), Control(I)->Font.Name) << I;
+    EXPECT_TRUE(SameText(F->Name(), "Courier New")) << I;
+    EXPECT_EQ(F->Height(), -20) << I;
+    EXPECT_TRUE(F->Style().Contains(fsItalic)) << I;
+    EXPECT_EQ(F->Color() & 0xFFFFFF, 0x0000FF) << I;
+  }
 }
 
 TEST_F(FormsTest, StyleMarginsAreSpacesAndAPercentageWidthKeepsItsShare)

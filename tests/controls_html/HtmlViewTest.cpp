@@ -1234,6 +1234,35 @@ TEST_F(HtmlViewTest, ReferencesBecomeFileNames)
   std::filesystem::remove_all(Dir);
 }
 
+// Two pages of two folders name "pic.png" and "back.png" each: the second
+// shows its own folder's pictures, not those the viewer's cache kept from
+// the first (which it keeps across loads).
+TEST_F(HtmlViewTest, APictureNamedRelativeToItsPageComesFromThatPagesFolder)
+{
+  const TPictureFolder First{"corvane-viewer-first", {{"pic.png", 10, 10, 0xFF0000}, {"back.png", 4, 4, 0xFF0000}}};
+  const TPictureFolder Second{"corvane-viewer-second", {{"pic.png", 30, 30, 0x0000FF}, {"back.png", 4, 4, 0x0000FF}}};
+  for (const TPictureFolder* F : {&First, &Second})
+    WriteFile((F->Root / "page.htm").string(), "<BODY BACKGROUND=\"back.png\"><IMG SRC=\"pic.png\"></BODY>");
+  Viewer->SectionList().RestrictFiles = false;
+  Viewer->SectionList().OnExpandName = nullptr;
+  Viewer->SectionList().AllowedFolders.clear();
+  TWinControl* Panel = Viewer->PaintPanel();
+  const std::uint32_t Colours[] = {0xFF0000, 0x0000FF};
+  int Width = 10;
+  for (const TPictureFolder* F : {&First, &Second}) {
+    Viewer->LoadFromFile((F->Root / "page.htm").string());
+    Viewer->Repaint();
+    Pump();
+    const auto Sections = AllOf<TSection>(Viewer->SectionList());
+    ASSERT_FALSE(Sections.empty());
+    ASSERT_EQ(Sections[0]->Images.Count(), 1);
+    EXPECT_EQ(Sections[0]->Images.Items[0]->ImageWidth, Width) << F->Root;
+    EXPECT_EQ(Display->Pixel(Panel->Handle(), Panel->Width() - 3, Panel->Height() - 3), Colours[Width / 30])
+        << "the page's background picture, " << F->Root;
+    Width = 30;
+  }
+}
+
 namespace {
 struct TImageEvents {
   std::vector<std::string> Seen;

@@ -70,6 +70,19 @@ TEST(MissingPictureTest, AMissingPictureGrowsToHoldItsAltText)
   EXPECT_EQ(P[3]->ImageHeight, 24);
 }
 
+// The alt text of a page in another code page is drawn as its characters.
+TEST(MissingPictureTest, TheAltTextOfAPageInAnotherCodePageIsItsCharacters)
+{
+  auto Doc = MakeDocument();
+  ParseHtmlIntoSections("<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\"></HEAD>"
+                        "<BODY><IMG src=\"none.png\" alt=\"caf\xe9\">",
+                        *Doc);
+  Render(*Doc, 300);
+  const auto P = Pictures(*Doc);
+  ASSERT_EQ(P.size(), 1u);
+  EXPECT_EQ(P[0]->Alt(), "caf\xc3\xa9");
+}
+
 TEST(MissingPictureTest, TheFrameHoldsTheErrorPictureAndTheAltText)
 {
   auto Doc = MakeDocument();

@@ -245,6 +245,11 @@ void TImageObj::Obtain()
   Requested = true;
   Missing = false;
   Image = nullptr;
+  if (!SourceNamed && !Source.empty()) {
+    // Asked for, cached and released under that name from now on.
+    Source = Document->PictureName(Source);
+    SourceNamed = true;
+  }
   // A source already asked for and still coming is not asked for again.
   if (!Source.empty() && Document->IsPending(Source)) {
     Waiting = true;

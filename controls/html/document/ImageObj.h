@@ -52,7 +52,7 @@ public:
   TSectionList* Document;
   TPersistent* Image = nullptr;  // a TBitmap or a TGIFImage; the cache's unless OwnsImage or Missing
   TBitmap* Mask = nullptr;
-  TPictureSource Source;
+  TPictureSource Source;  // as written, then its PictureName once first obtained
   int Pos = 0;  // character index in the section's text
   int ImageWidth = 0, ImageHeight = 0;
   int ClientWidth = 0, ClientHeight = 0;
@@ -86,6 +86,7 @@ public:
   bool OwnsImage : 1 = false;
   bool Cached : 1 = false;  // Image is a use of a cache entry, released at the end
   bool Requested : 1 = false;
+  bool SourceNamed : 1 = false;  // Source is the document's PictureName of the SRC
   bool Active : 1 = false;  // ACTIVE: a GIF whose frames show the hover state
   // Image is the cache's GIF itself (a use of its entry, Cached): each IMG
   // animates on its own copy, but until a picture is first shown or hovered

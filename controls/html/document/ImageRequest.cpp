@@ -77,8 +77,9 @@ TPersistent* TSectionList::LoadPictureFile(const std::string& FileName, int& Tra
 TPersistent* TSectionList::RequestPicture(const std::string& Source, int& Transparent, TBitmap*& Mask, bool& Waiting)
 {
   using namespace ImageRequestDetail;
+  // Without events Source is the file name already (PictureName).
   if (!OnBitmapRequest && !OnImageRequest)
-    return LoadPictureFile(ExpandName(Source), Transparent, Mask);
+    return LoadPictureFile(Source, Transparent, Mask);
   if (OnBitmapRequest) {
     TColor Color = clNone;
     if (TBitmap* Bmp = OnBitmapRequest(Source, Color)) {

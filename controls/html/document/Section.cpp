@@ -7,6 +7,7 @@
 #include "controls/html/document/SlotPool.h"
 #include "controls/html/parser/Attributes.h"
 #include "controls/html/styles/PropStack.h"
+#include "controls/html/text/CodePageText.h"
 #include "controls/html/text/TokenObj.h"
 #include "platform/base/CaseMap.h"
 #include "platform/base/StringRoutines.h"
@@ -242,6 +243,10 @@ void TSection::ChangeLink(const TUrlTarget* Target, TProperties& Props)
 TImageObj* TSection::AppendImage(TAttributeList& Attributes, TProperties& Props, int SourcePos)
 {
   auto Image = std::make_unique<TImageObj>(Document, int(TextLength()), Attributes);
+  // The alt text is drawn as the layer's own text: a page in another code
+  // page has it converted, or it shows as bytes that are no characters.
+  if (const UINT CodePage = Props.CodePage(); CodePage != 0 && CodePage != 65001 && !Image->Alt().empty())
+    Image->SetAlt(WideStringToMultibyte(65001, MultibyteToWideString(CodePage, Image->Alt())));
   Image->ApplyStyle(Props);
   return AppendObject(std::move(Image), SourcePos);
 }

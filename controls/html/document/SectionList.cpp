@@ -65,6 +65,7 @@ void TSectionList::Clear()
   ProgressPoints.clear();
   FBackgroundPicture.reset();
   FImageKeys.clear();
+  FPictureNames.clear();
   FBackgroundLoaded = false;
   Forms->Clear();
   LinkList.clear();
@@ -162,6 +163,14 @@ std::string TSectionList::ExpandName(const std::string& Source) const
   std::string S = Source;
   std::replace(S.begin(), S.end(), '\\', '/');
   return S;
+}
+
+const std::string& TSectionList::PictureName(const std::string& Source)
+{
+  auto It = FPictureNames.find(Source);
+  if (It == FPictureNames.end())
+    It = FPictureNames.emplace(Source, OnBitmapRequest || OnImageRequest ? Source : ExpandName(Source)).first;
+  return It->second;
 }
 
 bool TSectionList::FileAllowed(const std::string& FileName) const

@@ -108,6 +108,12 @@ public:
   std::function<std::string(const std::string&)> OnExpandName;
   std::function<std::string(const std::string&)> ViewerExpandName;
   std::string ExpandName(const std::string& Source) const;
+  // The name a picture is asked for, cached and released under. Without
+  // image events it is the file name (ExpandName): a relative source names
+  // another file in another document's folder, and the viewer's cache
+  // outlives a load. With events the program is asked for the source as
+  // written, and the file read when it answers nothing is named then.
+  const std::string& PictureName(const std::string& Source);
   // True when FileName may be read: inside the allowed folders, a regular
   // file, not above MaxFileBytes.
   bool FileAllowed(const std::string& FileName) const;
@@ -325,7 +331,7 @@ public:
   std::function<TBitmap*(const std::string& Source, TColor& TransparentColor)> OnBitmapRequest;
   std::function<TImageAnswer(const std::string& Source, std::string& Data)> OnImageRequest;
 
-  // The picture of Source: from the cache, else through the image events or
+  // The picture of Source (a PictureName): from the cache, else through the image events or
   // the file (when allowed), and cached. Null when there is none; Waiting
   // tells that it is still coming. Entry, when given, receives the cache
   // entry counting this use, so that a caller that lets the picture go at
@@ -388,6 +394,8 @@ private:
   // cleared: a conversation names the same few smileys a thousand times.
   std::unordered_map<std::string, std::string> FImageKeys;
   const std::string& ImageKey(const std::string& Source);
+  // The picture name of each source met, kept until the document is cleared.
+  std::unordered_map<std::string, std::string> FPictureNames;
   TRecentRing<std::shared_ptr<const TFontInfoArray>, 4> FRecentLinkFonts;
   // The clock's time at the last layout's restart of the animations.
   DWORD FAnimationRestart = 0;

@@ -11,16 +11,21 @@
 #include "controls/html/forms/DocumentForms.h"
 #include "controls/html/parser/Attributes.h"
 #include "controls/html/styles/Properties.h"
+#include "controls/html/text/CodePageText.h"
 #include "controls/html/text/TextMeasure.h"
 #include "platform/base/IntConversions.h"
 #include "platform/base/StringRoutines.h"
 #include "platform/classes/controls/WinControl.h"
+#include "platform/classes/graphics/Font.h"
 
 TFormControlObj::TFormControlObj(TSectionList* ADocument, ThtmlForm* AForm, TAttributeList& A, TProperties& Props,
                                  int APos)
     : Document(ADocument), Form(AForm), Pos(APos)
 {
-  Font = Props.GetFont()->Desc();
+  const auto ElementFont = Props.GetFont();
+  Font = ElementFont->Desc();
+  FontColor = ElementFont->Color;
+  CodePage = Props.CodePage();
   for (int I = 0; I < A.Count(); ++I) {
     const TAttribute* At = A.Items(I);
     Attributes.emplace_back(At->WhichName, At->Name);
@@ -53,6 +58,14 @@ TFormControlObj::~TFormControlObj()
 void TFormControlObj::Adopt(TWinControl* Control)
 {
   FControl.reset(Control);
+  // The control shows its text in the element's font, the one its size was
+  // measured with (a list cut short of its options otherwise).
+  TFont* F = Control->Font();
+  F->SetName(Font.Name);
+  F->SetHeight(Font.Height);
+  F->SetStyle(Font.Style);
+  F->SetCharset(Font.CharSet);
+  F->SetColor(FontColor);
   Control->SetBounds(ParkedLeft, 0, Control->Width(), Control->Height());
   Control->SetEnabled(!Disabled);
   Document->Forms->AttachWindow(Control);
@@ -63,6 +76,26 @@ void TFormControlObj::Adopt(TWinControl* Control)
       if (Index >= 1)
         Document->TabOrderList.emplace(TSectionList::TabOrderKey(Index, Document->TabOrderList.size()), Control);
     }
+}
+
+namespace {
+
+// The pages whose 8-bit text is the layer's own (UTF-8): nothing to convert.
+bool LayerPage(UINT CodePage)
+{
+  return CodePage == 0 || CodePage == 65001;
+}
+
+}  // namespace
+
+std::string TFormControlObj::ToControl(const std::string& PageText) const
+{
+  return LayerPage(CodePage) ? PageText : WideStringToMultibyte(65001, MultibyteToWideString(CodePage, PageText));
+}
+
+std::string TFormControlObj::FromControl(const std::string& ControlText) const
+{
+  return LayerPage(CodePage) ? ControlText : WideStringToMultibyte(CodePage, MultibyteToWideString(65001, ControlText));
 }
 
 const std::string* TFormControlObj::Attribute(const char* UpperName) const

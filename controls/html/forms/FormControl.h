@@ -47,7 +47,14 @@ public:
   bool Focused = false;  // its windowed control has the keyboard focus
   int Width = 0, Height = 0;  // the control's size for layout
   std::vector<std::pair<std::string, std::string>> Attributes;  // NAME, value as read
-  THtmlFontDesc Font;  // the element's font, for sizing
+  THtmlFontDesc Font;  // the element's font: sizes are measured with it, and the control shows it
+  TColor FontColor = 0;
+  // The page's code page (of the element's font). The windowed controls
+  // hold the layer's own 8-bit text: what goes into them is converted from
+  // the page's code page, what they give back is converted to it.
+  UINT CodePage = 0;
+  std::string ToControl(const std::string& PageText) const;
+  std::string FromControl(const std::string& ControlText) const;
 
   virtual int YPosition() const { return YValue; }
   virtual TWinControl* TheControl() const { return FControl.get(); }

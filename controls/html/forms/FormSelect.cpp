@@ -17,7 +17,8 @@ void TSelectFormControlObj::AddOption(const std::u16string& Text, const std::str
   O.Text = Trim(WideStringToMultibyte(65001, Text));
   if (O.Text.empty())
     O.Text.assign(1, ' ');
-  O.Value = OptionValue ? *OptionValue : Trim(O.Text);
+  // A VALUE is page text as written; the shown text is the control's.
+  O.Value = OptionValue ? *OptionValue : FromControl(Trim(O.Text));
   O.Selected = Selected;
   O.Attributes = std::move(OptionAttributes);
   Options.push_back(std::move(O));

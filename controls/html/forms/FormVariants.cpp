@@ -102,7 +102,7 @@ void TEditFormControlObj::SetSizeFromCanvas()
   Width = std::min(Width, 32767);
 }
 
-void TEditFormControlObj::ResetControl() { Edit()->SetText(Value); }
+void TEditFormControlObj::ResetControl() { Edit()->SetText(ToControl(Value)); }
 void TEditFormControlObj::SaveOnEnter() { FSaved = Edit()->Text(); }
 
 void TEditFormControlObj::CheckChanged() { ReportChange(Edit()->Text(), FSaved); }
@@ -111,14 +111,14 @@ bool TEditFormControlObj::SubmissionPair(int I, std::string& Pair) const
 {
   if (I != 0)
     return false;
-  Pair = SubmitPair(Name, Edit()->Text());
+  Pair = SubmitPair(Name, FromControl(Edit()->Text()));
   return true;
 }
 
 void TEditFormControlObj::SetValue(int Index, const std::string& AValue)
 {
   (void)Index;
-  Edit()->SetText(AValue);
+  Edit()->SetText(ToControl(AValue));
 }
 
 bool TEditFormControlObj::KeyPress(char32_t& Key)
@@ -150,7 +150,7 @@ TButtonFormControlObj::TButtonFormControlObj(TSectionList* D, ThtmlForm* F, TAtt
     break;
   case Plain: Caption = Value.empty() ? "Button" : Value; break;
   }
-  B->SetCaption(Caption);
+  B->SetCaption(ToControl(Caption));
   Adopt(B);
 }
 
@@ -175,7 +175,7 @@ void TButtonFormControlObj::Clicked()
     if (!Disabled) {
       std::vector<std::string> Extra;
       if (!Name.empty())
-        Extra.push_back(SubmitPair(Name, Value.empty() ? FControl->Caption() : Value));
+        Extra.push_back(SubmitPair(Name, Value.empty() ? FromControl(FControl->Caption()) : Value));
       Form->Submit(&Extra);
     }
     break;
@@ -390,7 +390,7 @@ void TTextAreaFormControlObj::CheckChanged() { ReportChange(Memo()->Text(), FSav
 void TTextAreaFormControlObj::SetValue(int Index, const std::string& AValue)
 {
   (void)Index;
-  Memo()->SetText(AValue);
+  Memo()->SetText(ToControl(AValue));
 }
 
 void TTextAreaFormControlObj::SetSizeFromCanvas()
@@ -407,7 +407,7 @@ bool TTextAreaFormControlObj::SubmissionPair(int I, std::string& Pair) const
   if (I != 0)
     return false;
   if (Wrap != Hard) {
-    Pair = SubmitPair(Name, Memo()->Text());
+    Pair = SubmitPair(Name, FromControl(Memo()->Text()));
     return true;
   }
   // The lines as the control shows them.
@@ -424,7 +424,7 @@ bool TTextAreaFormControlObj::SubmissionPair(int I, std::string& Pair) const
       Joined += "\r\n";
     Joined += All.substr(std::size_t(Start), std::size_t(std::max(0, Length)));
   }
-  Pair = SubmitPair(Name, Joined);
+  Pair = SubmitPair(Name, FromControl(Joined));
   return true;
 }
 

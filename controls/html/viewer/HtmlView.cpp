@@ -145,8 +145,8 @@ THtmlView::~THtmlView()
 {
   // The document lets go of its cache entries and its links' focus proxies
   // (children of the paint panel, which still exists) before the cache goes.
-  if (!FSectionList->BackgroundImage.empty() && FBackgroundFetched)
-    FSectionList->ReleaseImage(FSectionList->BackgroundImage);
+  if (!FBackgroundName.empty() && FBackgroundFetched)
+    FSectionList->ReleaseImage(FBackgroundName);
   FBuild.reset();
   FSectionList->Clear();
   FSectionList->SetImageCache(nullptr);
@@ -647,9 +647,10 @@ void THtmlView::InitLoad()
     FOwnsCache = true;
     Doc.SetImageCache(FImageCache.get());
   }
-  if (FBackgroundFetched && !Doc.BackgroundImage.empty())
-    Doc.ReleaseImage(Doc.BackgroundImage);
+  if (FBackgroundFetched && !FBackgroundName.empty())
+    Doc.ReleaseImage(FBackgroundName);
   FBackgroundFetched = false;
+  FBackgroundName.clear();
   FBackgroundImage = FBackgroundMask = nullptr;
   FAnimationTimer->SetEnabled(false);
   // The build refers to the document's objects: it goes first.
@@ -716,7 +717,7 @@ bool THtmlView::InsertImage(const std::string& SRC, TMemoryStream* Stream)
   TSectionList& Doc = *FSectionList;
   const std::string Data = Stream && Stream != FWaitStream.get() ? StreamBytes(*Stream) : std::string();
   const bool Background = !Doc.BackgroundImage.empty() &&
-                          TStringBitmapList::Key(Doc.BackgroundImage) == TStringBitmapList::Key(SRC);
+                          TStringBitmapList::Key(Doc.PictureName(Doc.BackgroundImage)) == TStringBitmapList::Key(SRC);
   if (!Doc.SupplyPicture(SRC, Data))
     return false;
   if (Background)
@@ -749,13 +750,15 @@ void THtmlView::BackgroundBitmap(TBitmap*& Image, TBitmap*& Mask)
   TSectionList& Doc = *FSectionList;
   if (!FBackgroundFetched) {
     FBackgroundFetched = true;
-    if (!Doc.BackgroundImage.empty() && Doc.ShowImages && !Doc.IsPending(Doc.BackgroundImage)) {
+    // Asked for, cached and released under its picture name.
+    FBackgroundName = Doc.BackgroundImage.empty() ? std::string() : Doc.PictureName(Doc.BackgroundImage);
+    if (!FBackgroundName.empty() && Doc.ShowImages && !Doc.IsPending(FBackgroundName)) {
       int Transparent = 0;
       TBitmap* M = nullptr;
       bool FromCache = false, Waiting = false;
-      TPersistent* Picture = Doc.GetTheBitmap(Doc.BackgroundImage, Transparent, M, FromCache, Waiting);
+      TPersistent* Picture = Doc.GetTheBitmap(FBackgroundName, Transparent, M, FromCache, Waiting);
       if (Waiting)
-        Doc.AddPending(Doc.BackgroundImage, nullptr);
+        Doc.AddPending(FBackgroundName, nullptr);
       if (auto* Gif = dynamic_cast<TGIFImage*>(Picture)) {
         FBackgroundImage = Gif->StillBitmap();
         FBackgroundMask = Gif->IsTransparent() ? Gif->StillMask() : nullptr;
@@ -763,7 +766,7 @@ void THtmlView::BackgroundBitmap(TBitmap*& Image, TBitmap*& Mask)
         FBackgroundImage = Bmp;
         FBackgroundMask = M;
       } else if (Picture) {
-        Doc.ReleaseImage(Doc.BackgroundImage);  // a kind of picture a background cannot use
+        Doc.ReleaseImage(FBackgroundName);  // a kind of picture a background cannot use
       }
       if (!Picture)
         FBackgroundFetched = true;
@@ -780,9 +783,10 @@ void THtmlView::Clear()
   FHoverTimer->SetEnabled(false);
   FAnimationTimer->SetEnabled(false);
   TSectionList& Doc = *FSectionList;
-  if (FBackgroundFetched && !Doc.BackgroundImage.empty())
-    Doc.ReleaseImage(Doc.BackgroundImage);
+  if (FBackgroundFetched && !FBackgroundName.empty())
+    Doc.ReleaseImage(FBackgroundName);
   FBackgroundFetched = false;
+  FBackgroundName.clear();
   FBackgroundImage = FBackgroundMask = nullptr;
   ReleaseBuild();
   FLinesShown = -1;

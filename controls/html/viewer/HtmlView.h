@@ -420,6 +420,7 @@ private:
   bool FOwnsCache = false;
   std::unique_ptr<TStringBitmapList> FImageCache;
   bool FBackgroundFetched = false;
+  std::string FBackgroundName;  // the document's picture name of its background
   TBitmap* FBackgroundImage = nullptr;
   TBitmap* FBackgroundMask = nullptr;
   std::unique_ptr<TBitmap> FBackgroundStill;

@@ -350,3 +350,37 @@ TEST_F(HintTest, AColumnHintShowsOverTheHeader)
   THintInfo empty;
   EXPECT_EQ(RequestHint(overSecond, empty), 1);
 }
+
+// Hovered with the real mouse: a tooltip for a cut text shows in the tree's
+// hint window; afterwards the tree in the default mode shows its own hint in
+// the application's plain hint window again (the tree's window, made for
+// the tooltip, has no hint data for it and would show nothing).
+TEST_F(HintTest, AfterATooltipThePlainHintShowsAgain)
+{
+  THeadlessDisplay* display = THeadlessDisplay::Current();
+  auto hover = [&](TPoint client) {
+    TPoint s = Tree->ClientToScreen(client);
+    display->MoveMouse(s.x, s.y);
+    Application()->ProcessMessages();
+    THeadlessDisplay::Advance(600);  // past the pause before a hint
+    Application()->ProcessMessages();
+  };
+  auto shownHint = [&]() -> THintWindow* {
+    THintWindow* window = Application()->HintWindow();
+    return window && window->HandleAllocated() && IsWindowVisible(window->Handle()) ? window : nullptr;
+  };
+  Tree->SetHintAnimation(hatNone);
+  Tree->SetHintMode(hmTooltip);
+  Tree->TextWidth = 400;
+  TRect text = Tree->NodeDisplayRect(First(), NoColumn, true, true);
+  hover(TPoint(text.Left + 10, (text.Top + text.Bottom) / 2));
+  ASSERT_NE(dynamic_cast<TLazyTreeHintWindow*>(shownHint()), nullptr);
+
+  Tree->SetHintMode(hmDefault);
+  Tree->SetHint("Contacts|La liste des contacts");
+  hover(TPoint(150, 150));
+  THintWindow* plain = shownHint();
+  ASSERT_NE(plain, nullptr) << "the control's own hint shows";
+  EXPECT_EQ(dynamic_cast<TLazyTreeHintWindow*>(plain), nullptr);
+  EXPECT_EQ(plain->Caption(), "Contacts");
+}

@@ -162,6 +162,7 @@ private:
   std::unique_ptr<THintWindow> FHintWindow;
   std::unique_ptr<TIcon> FIcon;
   THintWindowClass FHintWindowClass;
+  THintWindowClass FHintWindowMadeBy = nullptr;  // the class of FHintWindow
   TControl* FHintControl = nullptr;
   TRect FHintCursorRect;
   int FTimerMode = 0;

@@ -120,9 +120,13 @@ void TApplication::ActivateHint(const TPoint& CursorPos)
     return;
   FHintActive = canShow;
   if (canShow && !info.HintStr.empty()) {
-    if (!FHintWindow || (info.HintWindowClass && info.HintWindowClass != FHintWindowClass)) {
+    // A control may ask for a window class of its own; the window made for
+    // one request is kept only while the next asks for the same class.
+    THintWindowClass windowClass = info.HintWindowClass ? info.HintWindowClass : FHintWindowClass;
+    if (!FHintWindow || windowClass != FHintWindowMadeBy) {
       FHintWindow.reset();  // the old window goes before the new one is made
-      FHintWindow.reset((info.HintWindowClass ? info.HintWindowClass : FHintWindowClass)(nullptr));
+      FHintWindow.reset(windowClass(nullptr));
+      FHintWindowMadeBy = windowClass;
     }
     TRect rect = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
     OffsetRect(&rect, info.HintPos.x, info.HintPos.y);

@@ -260,8 +260,13 @@ HRESULT TBaseLazyTree::OLEDragEnter(DWORD KeyState, TPoint ScreenPt, DWORD& Effe
       HitTestAt(p.x, p.y, true, hit);
       FDropTargetNode = DropNodeOf(*this, hit);
       FDropMode = DropModeAt(FDropTargetNode, hit, p, false);
-      // Entering right onto a node counts as reaching it: its expand delay starts.
+      // Entering right onto a node counts as reaching it: its expand delay
+      // starts and it shows as the drop target (drag-over repaints only a
+      // change of node or mode), before the drag image covers it.
       StartAutoExpand(FDropTargetNode);
+      RepaintDropArea(FDropTargetNode);
+      if (HasWindow())
+        UpdateWindow(Handle());
     }
     if (!DragManager()->GetDropTargetHelperSupported() && source)
       source->DragImage()->ShowDragImage();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ClipboardTestSupport.h"
+#include "TreeTestSupport.h"
 #include "controls/vtree/LazyTreeDragImage.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/classes/controls/DragObject.h"
@@ -735,3 +736,34 @@ TEST_F(DragDropTest, RecapturingFromTheWindowPrintsItsClientAndFrameUnderThePict
 }
 
 }  // namespace
+
+// A drag that enters the tree right onto a row shows that row's drop mark at
+// once, before the pointer moves on to another row or mode.
+TEST_F(DragDropTest, EnteringRightOntoARowShowsItsDropMarkAtOnce)
+{
+  Right->TreeOptions()->SetPaintOptions(Right->TreeOptions()->PaintOptions() + toShowDropmark);
+  TRect row = Right->NodeDisplayRect(Node(Right.get(), 20), NoColumn, false);
+  const COLORREF rgb = ColorToRGB(Right->Colors()->Color(DropMarkColor));
+  const std::uint32_t mark = GetRValue(rgb) << 16 | GetGValue(rgb) << 8 | GetBValue(rgb);
+  TRect window;
+  GetWindowRect(Right->Handle(), &window);
+  const TPoint origin = Right->ClientToScreen(TPoint(0, 0));
+  auto pixel = [&](int y) {
+    return Display->Pixel(Right->Handle(), origin.x - window.Left + 60, origin.y - window.Top + y);
+  };
+  ASSERT_NE(pixel(row.Top), mark);
+  TPoint top = RowEdge(Right.get(), 20, true);
+  std::uint32_t shown = 0;
+  TDropMode mode = dmNowhere;
+  RunDrag(Left.get(), {2},
+          {[=, this] { Display->MoveMouse(top.x, top.y); },
+           [&, this] {
+             mode = Right->DropMode();
+             shown = pixel(row.Top);
+           },
+           [=, this] { Display->PressKey(VK_ESCAPE); }});
+  Display->Release();
+  Pump();
+  EXPECT_EQ(mode, dmAbove);
+  EXPECT_EQ(shown, mark) << "the mark above the row the drag entered on";
+}

@@ -118,12 +118,15 @@ TRect TLazyTreeHintWindow::CalcHintRect(int MaxWidth, const std::string&, void* 
              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    r.Bottom = r.Top + measured.Height();
-    r.Right += 1;
+    // Everything shows already when the text fits the row and the row lies
+    // wholly in the client area (the row as it is painted, before the
+    // tooltip takes one pixel more: a row as wide as the client area fits).
     TRect client = tree->ClientRect();
     TRect inside;
-    if (int(FHintData.Node->NodeHeight) + 2 >= r.Height() && IntersectRect(&inside, &r, &client) && inside == r)
+    if (int(FHintData.Node->NodeHeight) + 2 >= measured.Height() && IntersectRect(&inside, &r, &client) && inside == r)
       return TRect();
+    r.Bottom = r.Top + measured.Height();
+    r.Right += 1;
   } else {
     // The whole text, also the part beyond the client area.
     r = tree->NodeDisplayRect(FHintData.Node, FHintData.Column, true, true);

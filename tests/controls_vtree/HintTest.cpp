@@ -384,3 +384,51 @@ TEST_F(HintTest, AfterATooltipThePlainHintShowsAgain)
   EXPECT_EQ(dynamic_cast<TLazyTreeHintWindow*>(plain), nullptr);
   EXPECT_EQ(plain->Caption(), "Contacts");
 }
+
+// The owner of a text tree of multi-line nodes 40 pixels high.
+struct TMultiLineOwner {
+  WideString Text;
+  void GetText(TBaseLazyTree*, PLazyNode, TColumnIndex, TLSTTextType, WideString& Out) { Out = Text; }
+  void InitNode(TBaseLazyTree*, PLazyNode, PLazyNode, TLazyNodeInitStates& States) { States += ivsMultiline; }
+};
+
+// A multi-line node whose whole text shows in its row needs no tooltip; one
+// whose text runs past its row gets a tooltip as high as the text.
+TEST_F(HintTest, AMultiLineNodeShowsATooltipOnlyWhenItsTextIsCut)
+{
+  Tree->SetParent(nullptr);
+  TMultiLineOwner owner;
+  auto* strings = new TLazyStringTree(Form);
+  strings->SetParent(Form);
+  strings->SetBounds(0, 0, 150, 150);
+  strings->SetShowHint(true);
+  strings->SetHintMode(hmTooltip);
+  strings->OnGetText = TLSTGetTextEvent(&owner, &TMultiLineOwner::GetText);
+  strings->OnInitNode = TLTInitNodeEvent(&owner, &TMultiLineOwner::InitNode);
+  strings->SetDefaultNodeHeight(40);
+  strings->SetRootNodeCount(2);
+  strings->SetFocus();
+  Application()->ProcessMessages();
+  PLazyNode node = strings->HiddenRoot()->FirstChildNode;
+  ASSERT_TRUE(node->Has(nfMultiline));
+  TRect row = strings->NodeDisplayRect(node, NoColumn, false);
+  struct TCase {
+    const char* Text;
+    bool Shows;
+  } cases[] = {{"Parti déjeuner", false},
+               {"Parti déjeuner avec toute l'équipe, de retour vers quinze heures, joignable sur le portable "
+                "en cas d'urgence seulement",
+                true}};
+  for (const TCase& c : cases) {
+    owner.Text = UTF8Decode(c.Text);
+    strings->ForgetHint();
+    THintInfo info;
+    info.CursorPos = TPoint(row.Left + 30, row.Top + 5);
+    ASSERT_EQ(strings->Perform(CM_HINTSHOW, 0, LPARAM(&info)), 0) << "a multi-line node always qualifies";
+    TLazyTreeHintWindow window(nullptr);
+    TRect r = window.CalcHintRect(300, " ", info.HintData);
+    EXPECT_EQ(!r.IsEmpty(), c.Shows) << c.Text;
+    if (c.Shows)
+      EXPECT_GT(r.Height(), row.Height() + 2) << "as high as the whole text";
+  }
+}

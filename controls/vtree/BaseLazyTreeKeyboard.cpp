@@ -21,16 +21,15 @@ bool IsNavigationKey(WORD Key)
 }
 
 // The character a key gives with Shift as held (Ctrl taken as released): the
-// main keyboard's * + - / act as the numeric pad's keys.
+// main keyboard's * + - / act as the numeric pad's keys. With Shift the main
+// keyboard gives its shifted characters, of these four only * (on 8) and +
+// (on =): Shift with minus or slash types _ or ?, which collapse nothing.
 WORD NumericPadEquivalent(WORD Key, TShiftState Shift)
 {
   UINT ch = MapVirtualKey(Key, MAPVK_VK_TO_CHAR) & 0x7FFF;
-  if (Shift.Contains(ssShift)) {
-    if (ch == '8')
-      ch = '*';
-    else if (ch == '=')
-      ch = '+';
-  }
+  bool numericPad = Key >= VK_MULTIPLY && Key <= VK_DIVIDE;  // Shift changes none of them
+  if (Shift.Contains(ssShift) && !numericPad)
+    ch = ch == '8' ? '*' : ch == '=' ? '+' : 0;
   switch (ch) {
     case '*': return VK_MULTIPLY;
     case '+': return VK_ADD;

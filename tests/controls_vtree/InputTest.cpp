@@ -261,6 +261,36 @@ TEST_F(InputTest, ThePlusCharacterExpandsLikeTheNumericPad)
   EXPECT_TRUE(Top(0)->Has(nfExpanded));
 }
 
+// A key counts as a numeric-pad key by the character it types with the
+// shift state held: Shift+8 types * (expand fully), while Shift with the
+// minus or the slash key types _ or ?, which collapse nothing.
+TEST_F(InputTest, AKeyActsAsTheNumericPadByTheCharacterItTypesWithShift)
+{
+  struct TCase {
+    BYTE Vk;
+    DWORD Character;
+    const char* Expanded;  // the nodes expanded afterwards
+  } cases[] = {{'8', '*', "0 0.0"}, {VK_OEM_MINUS, '_', "0"}, {VK_OEM_2, '?', "0"}};
+  Tree->SetRootNodeCount(1);
+  Tree->SetNodeChildCount(Top(0), 1);
+  Tree->SetNodeChildCount(Top(0)->FirstChildNode, 1);
+  Tree->SetFocus();
+  for (const TCase& c : cases) {
+    Tree->CollapseSubtree(nullptr);
+    Tree->SetExpanded(Top(0), true);
+    Tree->SetFocusedNode(Top(0));
+    Display->KeyDown(VK_SHIFT);
+    Key(c.Vk, c.Character);
+    Display->KeyUp(VK_SHIFT);
+    Pump();
+    std::string expanded;
+    for (PLazyNode n = Tree->FirstTopLevelNodeRaw(); n; n = Tree->NextNodeRaw(n))
+      if (n->Has(nfExpanded))
+        expanded += (expanded.empty() ? "" : " ") + TTreeOwner::Name(n);
+    EXPECT_EQ(expanded, c.Expanded) << "typed " << char(c.Character);
+  }
+}
+
 // A begins-with search over bar, baz, cat.
 class SearchTest : public InputTest {
 protected:

@@ -412,3 +412,32 @@ TEST_F(EditingTest, TheEditorTakesTheReadingDirectionOfItsColumn)
     Pump();
   }
 }
+
+// With columns, the cell being edited leaves its text to the editor; the
+// other cells of the row, the focused one among them, still show theirs.
+TEST_F(EditingTest, OnlyTheEditedCellLeavesItsTextUnpainted)
+{
+  for (int i = 0; i < 2; ++i)
+    Tree->Header().Columns().Add()->SetWidth(140);
+  Tree->Header().SetOptions(Tree->Header().Options() + hoVisible);
+  struct TCase {
+    TColumnIndex Focused, Edited;
+  } cases[] = {{0, 1}, {1, 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Edited);
+    Tree->SetFocusedColumn(c.Focused);
+    ASSERT_TRUE(Tree->EditNode(Node(1), c.Edited));
+    Pump();
+    TColumnIndex other = 1 - c.Edited;
+    TRect cell = Tree->NodeDisplayRect(Node(1), other, false);
+    TPoint topLeft = Tree->ClientToScreen(TPoint(cell.Left, cell.Top));
+    OffsetRect(&cell, topLeft.x - cell.Left, topLeft.y - cell.Top);
+    TPixelImage shot{cell.Width(), cell.Height(), Display->ScreenImage(cell)};
+    int dark = int(std::count_if(shot.Pixels.begin(), shot.Pixels.end(), [](uint32_t p) {
+      return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96;
+    }));
+    EXPECT_GT(dark, 0) << "the text of column " << other;
+    Tree->CancelEditNode();
+    Pump();
+  }
+}

@@ -428,7 +428,89 @@ TEST_F(HintTest, AMultiLineNodeShowsATooltipOnlyWhenItsTextIsCut)
     TLazyTreeHintWindow window(nullptr);
     TRect r = window.CalcHintRect(300, " ", info.HintData);
     EXPECT_EQ(!r.IsEmpty(), c.Shows) << c.Text;
-    if (c.Shows)
+    if (c.Shows) {
       EXPECT_GT(r.Height(), row.Height() + 2) << "as high as the whole text";
+    }
   }
 }
+
+
+// A plain hint is as wide as its text in the hint font plus the margins and
+// as high as a line plus 6; a tooltip over horizontal grid lines leaves the
+// line under the text free. Both get the 1-pixel frame.
+TEST_F(HintTest, APlainHintFitsItsTextAndATooltipLeavesTheGridLineFree)
+{
+  Tree->SetHintMode(hmHint);
+  Tree->HintData().Tree = Tree;
+  Tree->HintData().Node = nullptr;
+  Tree->HintData().Column = NoColumn;
+  Tree->HintData().DefaultHint = "Absent du bureau";
+  TLazyTreeHintWindow window(nullptr);
+  TRect r = window.CalcHintRect(400, " ", &Tree->HintData());
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Screen()->HintFont()->Handle());
+  SIZE text{};
+  GetTextExtentPoint32(dc, "Absent du bureau", 16, &text);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  EXPECT_EQ(r, TRect(-1, -1, text.cx + 2 * Tree->TextMargin() + 2 + 1, metrics.tmHeight + 6 + 1));
+
+  Tree->SetHintMode(hmTooltip);
+  Tree->TextWidth = 400;
+  Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() + toShowHorzGridLines);
+  TRect cut = Tree->NodeDisplayRect(First(), NoColumn, true, true);
+  THintInfo info;
+  ASSERT_EQ(RequestHint(TPoint(cut.Left + 10, (cut.Top + cut.Bottom) / 2), info), 0);
+  EXPECT_EQ(window.CalcHintRect(400, " ", info.HintData), TRect(-1, -1, cut.Width() + 1, cut.Height()));
+}
+
+// No hint while the mouse is captured or the tree scrolls, nor over the node
+// being edited; over another node while editing, the hint shows.
+TEST_F(HintTest, NoHintWhileCapturedScrollingOrOverTheEditedNode)
+{
+  Tree->SetHintMode(hmTooltip);
+  Tree->TextWidth = 400;
+  PLazyNode second = First()->FollowingSibling;
+  TRect text = Tree->NodeDisplayRect(second, NoColumn, true, true);
+  TPoint over(text.Left + 10, (text.Top + text.Bottom) / 2);
+  THintInfo info;
+  SetCapture(Tree->Handle());
+  EXPECT_EQ(RequestHint(over, info), 1) << "captured";
+  ReleaseCapture();
+  Tree->ChangeStates({tsScrolling}, {});
+  EXPECT_EQ(RequestHint(over, info), 1) << "scrolling";
+  Tree->ChangeStates({tsEditing}, {tsScrolling});
+  Tree->SetFocusedNode(second);
+  EXPECT_EQ(RequestHint(over, info), 1) << "editing the node under the mouse";
+  Tree->SetFocusedNode(First());
+  EXPECT_EQ(RequestHint(over, info), 0) << "editing another node";
+  Tree->ChangeStates({}, {tsEditing});
+}
+
+// A key pressed while a tooltip shows leaves it; a mouse press hides it.
+TEST_F(HintTest, AKeyKeepsATooltipAndAPressHidesIt)
+{
+  THeadlessDisplay* display = THeadlessDisplay::Current();
+  Tree->SetHintAnimation(hatNone);
+  Tree->SetHintMode(hmTooltip);
+  Tree->TextWidth = 400;
+  TRect text = Tree->NodeDisplayRect(First(), NoColumn, true, true);
+  TPoint s = Tree->ClientToScreen(TPoint(text.Left + 10, (text.Top + text.Bottom) / 2));
+  display->MoveMouse(s.x, s.y);
+  Application()->ProcessMessages();
+  THeadlessDisplay::Advance(100);
+  Application()->ProcessMessages();
+  THintWindow* window = Application()->HintWindow();
+  ASSERT_TRUE(window && window->HandleAllocated() && IsWindowVisible(window->Handle()));
+  display->PressKey(VK_SHIFT);
+  Application()->ProcessMessages();
+  EXPECT_TRUE(IsWindowVisible(window->Handle())) << "after a key";
+  display->Press();
+  Application()->ProcessMessages();
+  EXPECT_FALSE(IsWindowVisible(window->Handle())) << "after a press";
+  display->Release();
+  Application()->ProcessMessages();
+}
+

@@ -1378,3 +1378,130 @@ TEST_F(InputTest, PendingPressesSettleOnReleaseOrMove)
   EXPECT_FALSE(Tree->TreeStates().Contains(tsWheelScrolling));
   EXPECT_EQ(Tree->PanningWindow(), nullptr);
 }
+
+
+// Ctrl with an arrow key scrolls, by Indent sideways and by DefaultNodeHeight
+// up and down, and leaves the focus where it was.
+TEST_F(InputTest, CtrlWithAnArrowScrollsAndKeepsTheFocus)
+{
+  Tree->SetBounds(0, 0, 50, 200);  // the node text is wider than the client area
+  Tree->SetIndent(10);
+  Tree->SetRootNodeCount(100);
+  Tree->SetFocus();
+  Tree->SetFocusedNode(Top(0));
+  Pump();
+  const int right = Tree->ClientWidth() - Tree->RangeX();  // scrolled fully right
+  ASSERT_LE(right, -20);
+  struct TCase {
+    BYTE Vk;
+    int FromX, ToX, ToY;
+  } cases[] = {{VK_LEFT, right, right + 10, -100},
+               {VK_RIGHT, 0, -10, -100},
+               {VK_UP, 0, 0, -100 + 18},
+               {VK_DOWN, 0, 0, -100 - 18}};
+  for (const TCase& c : cases) {
+    Tree->SetOffsetXY(c.FromX, -100);
+    Display->KeyDown(VK_CONTROL);
+    Key(c.Vk);
+    Display->KeyUp(VK_CONTROL);
+    Pump();
+    EXPECT_EQ(Tree->OffsetX(), c.ToX) << int(c.Vk);
+    EXPECT_EQ(Tree->OffsetY(), c.ToY) << int(c.Vk);
+    EXPECT_EQ(Tree->FocusedNode(), Top(0)) << int(c.Vk);
+  }
+}
+
+// F1 asks the tree for help only through OnGetHelpContext: without a
+// handler no help opens, even when the control has a help context.
+TEST_F(InputTest, F1WithoutAHelpHandlerOpensNoHelp)
+{
+  Tree->SetRootNodeCount(3);
+  Tree->SetHelpContext(55);
+  struct THelp {
+    int Calls = 0;
+    bool Help(UINT, ULONG_PTR)
+    {
+      ++Calls;
+      return true;
+    }
+  } help;
+  Application()->OnHelp = THelpEvent(&help, &THelp::Help);
+  ClickAt(LabelCentre(Top(0)));
+  Key(VK_F1);
+  Application()->OnHelp = nullptr;
+  EXPECT_EQ(help.Calls, 0);
+}
+
+// Escape ends a rubber band that is being drawn.
+TEST_F(InputTest, EscapeEndsTheRubberBand)
+{
+  Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
+  Tree->SetRootNodeCount(6);
+  Tree->SetFocus();
+  TPoint from = Screen(TPoint(250, 150)), to = Screen(TPoint(10, 10));
+  Display->MoveMouse(from.x, from.y);
+  Display->Press();
+  Display->MoveMouse(to.x, to.y);
+  Pump();
+  ASSERT_TRUE(Tree->TreeStates().Contains(tsDrawSelecting));
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsDrawSelecting));
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsDrawSelPending));
+  Display->Release();
+  Pump();
+}
+
+// A rubber band dragged out of the client area scrolls, once the delay has
+// passed, by the increment times the pointer's distance from the edge.
+TEST_F(InputTest, ABandBeyondTheEdgeScrollsByTheDistance)
+{
+  Tree->TreeOptions()->SetAutoOptions(Tree->TreeOptions()->AutoOptions() + toAutoScroll);
+  Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
+  Tree->SetBounds(0, 30, 250, 120);
+  Tree->SetRootNodeCount(60);
+  Tree->SetOffsetY(-300);
+  Tree->SetFocus();
+  Pump();
+  TPoint from = Screen(TPoint(200, 100)), above = Screen(TPoint(20, -5));
+  Display->MoveMouse(from.x, from.y);
+  Display->Press();
+  Pump();
+  Display->MoveMouse(above.x, above.y + 1);
+  Pump();
+  Display->MoveMouse(above.x, above.y);
+  Pump();
+  EXPECT_TRUE(Tree->TreeStates().Contains(tsScrollPending));
+  Advance(999);
+  EXPECT_EQ(Tree->OffsetY(), -300) << "nothing before the delay";
+  Advance(1);
+  EXPECT_EQ(Tree->OffsetY(), -300 + 20 * 5) << "five pixels above: five increments";
+  Advance(10);
+  EXPECT_EQ(Tree->OffsetY(), -300 + 2 * 20 * 5);
+  Advance(10);
+  EXPECT_EQ(Tree->OffsetY(), 0);
+  Advance(50);
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsScrolling)) << "no side is left at the top";
+  Display->Release();
+  Pump();
+}
+
+// While the wheel pans, the tree keeps the panning cursor and only beeps at
+// a cursor request; once panning stops, the control's cursor shows again.
+TEST_F(InputTest, WhilePanningTheCursorStaysAndComesBackAfter)
+{
+  Tree->SetRootNodeCount(100);
+  Tree->SetCursor(crIBeam);
+  Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toWheelPanning);
+  TPoint a = Screen(TPoint(100, 80));
+  Display->Click(a.x, a.y, 2);
+  Pump();
+  ASSERT_NE(Tree->PanningWindow(), nullptr);
+  HCURSOR pan = GetCursor();
+  int beeps = MessageBeepCount();
+  EXPECT_EQ(Tree->Perform(WM_SETCURSOR, WPARAM(Tree->Handle()), HTCLIENT), 1);
+  EXPECT_EQ(MessageBeepCount(), beeps + 1);
+  EXPECT_EQ(GetCursor(), pan);
+  Tree->StopWheelPanning();
+  EXPECT_EQ(GetCursor(), ::Screen()->Cursors(crIBeam));
+}
+

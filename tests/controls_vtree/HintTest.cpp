@@ -514,3 +514,47 @@ TEST_F(HintTest, AKeyKeepsATooltipAndAPressHidesIt)
   Application()->ProcessMessages();
 }
 
+// What each hint mode answers over a node and below the last node: the
+// control's own hint in the plain window, a node hint under its row, the
+// control's hint in the tree's window, or nothing.
+TEST_F(HintTest, EachHintModeAnswersOverANodeAndBelowTheNodes)
+{
+  Tree->SetHint("Contacts|La liste des contacts");
+  TRect row = Tree->NodeDisplayRect(First(), NoColumn, false);
+  const TPoint overNode(20, (row.Top + row.Bottom) / 2), belowNodes(20, 150);
+  struct TCase {
+    TLTHintMode Mode;
+    bool OverNode;
+    LRESULT Answer;
+    const char* Text;  // the plain window's text, or the tree's DefaultHint
+    bool OwnWindow;
+  } cases[] = {
+      {hmDefault, true, 0, "Contacts", false},      {hmHint, true, 0, "", true},
+      {hmHintAndDefault, true, 0, "", true},        {hmHintAndDefault, false, 0, "Contacts", true},
+      {hmHint, false, 1, "", false},                {hmTooltip, false, 1, "", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(&c - cases));
+    Tree->SetHintMode(c.Mode);
+    Tree->ForgetHint();
+    Tree->HintData().DefaultHint = "stale";
+    THintInfo info;
+    info.HintPos = Tree->ClientToScreen(c.OverNode ? overNode : belowNodes);
+    ASSERT_EQ(RequestHint(c.OverNode ? overNode : belowNodes, info), c.Answer);
+    if (c.Answer != 0)
+      continue;
+    EXPECT_EQ(info.HintWindowClass != nullptr, c.OwnWindow);
+    if (!c.OwnWindow) {
+      EXPECT_EQ(info.HintStr, c.Text);
+      EXPECT_TRUE(Tree->HintValidRect().IsEmpty());
+      continue;
+    }
+    EXPECT_EQ(Tree->HintData().DefaultHint, c.Text);
+    EXPECT_EQ(Tree->HintValidRect(), info.CursorRect);
+    if (c.OverNode) {
+      // The whole row is the hint's area; the hint shows below it.
+      EXPECT_EQ(info.CursorRect, TRect(0, row.Top, Tree->ClientWidth(), row.Bottom));
+      EXPECT_EQ(info.HintPos.y, Tree->ClientToScreen(TPoint(0, row.Bottom)).y + 2);
+    }
+  }
+}

@@ -1504,4 +1504,3 @@ TEST_F(InputTest, WhilePanningTheCursorStaysAndComesBackAfter)
   Tree->StopWheelPanning();
   EXPECT_EQ(GetCursor(), ::Screen()->Cursors(crIBeam));
 }
-

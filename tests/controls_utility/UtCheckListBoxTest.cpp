@@ -478,6 +478,52 @@ TEST_F(UtCheckListBoxTest, ARightToLeftListHasItsCheckAreaAndTextOnTheRight)
   EXPECT_EQ(Box->ItemIndex(), 2);
 }
 
+// A line longer than the list is read by scrolling sideways: a press in the
+// scroll bar beside its thumb moves the lines, check areas included. Right
+// to left, the list shows where the lines start (their right end) and comes
+// back there when the widest line goes.
+TEST_F(UtCheckListBoxTest, ALongLineScrollsIntoViewEitherWay)
+{
+  const std::string tail = " avec un nom bien plus long que le panneau";
+  for (const char* name : {"Quenbyfx", "Smileys", "Liens"})
+    Box->Items()->Add(name);
+  Box->Items()->Add("Horodatage" + tail);
+  Box->Items()->Add("Horodatage" + tail + tail);
+  Pump();
+  const int width = Box->ClientWidth(), area = Box->CheckAreaWidth();
+  // The check areas of line 1 (line 0 carries the focus rectangle).
+  const TRect line1 = Box->ItemBounds(1);
+  const TRect firstCheck(0, line1.Top, area, line1.Bottom);
+  const TRect lastCheck(width - area, line1.Top, width, line1.Bottom);
+  // A press in the horizontal scroll bar, between its thumb and the arrow on
+  // the side given.
+  auto pressScrollBar = [&](bool right) {
+    TPoint p = Box->ClientToScreen(TPoint(right ? width - 24 : 24, Box->ClientHeight() + 6));
+    Display->Click(p.x, p.y, 0);
+    THeadlessDisplay::Advance(1000);
+    Pump();
+  };
+  ASSERT_FALSE(InkColumns(Box, firstCheck).empty());
+  pressScrollBar(true);
+  EXPECT_LT(Box->ItemBounds(0).Left, 0);
+  EXPECT_TRUE(InkColumns(Box, firstCheck).empty()) << "the check areas scroll with the lines";
+  EXPECT_EQ(Box->ItemBounds(0).Right, Box->HorizontalExtent() + Box->ItemBounds(0).Left);
+
+  Box->SetBiDiMode(bdRightToLeft);
+  Box->Items()->Delete(4);  // the extent measured again: back to where the lines start
+  Box->Items()->Add("Horodatage" + tail + tail);
+  Pump();
+  EXPECT_EQ(Box->ItemBounds(0).Right, width);
+  EXPECT_FALSE(InkColumns(Box, lastCheck).empty());
+  pressScrollBar(false);
+  EXPECT_GT(Box->ItemBounds(0).Right, width);
+  EXPECT_TRUE(InkColumns(Box, lastCheck).empty());
+  Box->Items()->Delete(4);
+  Pump();
+  EXPECT_EQ(Box->ItemBounds(0).Right, width);
+  EXPECT_FALSE(InkColumns(Box, lastCheck).empty());
+}
+
 TEST_F(UtCheckListBoxTest, CheckImageCells)
 {
   EXPECT_EQ(TUtxCheckListBox::CheckImageCell(cbChecked, ckCheckMarks, false), 16);

@@ -7,6 +7,8 @@
 #include "controls/toolbar/TBCustomItem.h"
 #include "platform/classes/Messages.h"
 #include "platform/classes/actions/Action.h"
+#include "platform/classes/forms/Application.h"
+#include "platform/classes/graphics/CustomImageList.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -287,3 +289,150 @@ TEST_F(ItemTree, LinkedActionGivesItsPropertiesAndKeepsThemInStep)
   EXPECT_EQ(a->Caption(), "&Transmettre");
   a->SetAction(nullptr);
 }
+
+// Image lists (a relayout only when the image size changes), names, links
+// and the order of children reach the callbacks; Clear frees the children
+// from the last one.
+TEST_F(ItemTree, ImagesNamesLinksAndOrderNotifyTheirChanges)
+{
+  TTBCustomItem* a = AddChild();
+  AddChild();
+  TTBCustomItem* c = AddChild();
+  Root.RegisterNotification(Rec.Proc());
+  TCustomImageList small(nullptr, 16, 16), same(nullptr, 16, 16), large(nullptr, 24, 24);
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+    std::vector<std::string> Expected;
+  } cases[] = {
+      {"a first image list", [&] { a->SetImages(&small); }, {"6"}},
+      {"one of the same size", [&] { a->SetImages(&same); }, {"5"}},
+      {"the list's images grow", [&] { same.SetWidth(20); }, {"6"}},
+      {"another change of the list", [&] { same.Change(); }, {"5"}},
+      {"submenu images", [&] { Root.SetSubMenuImages(&large); }, {"9"}},
+      {"a new name", [&] { a->SetName("envoyer"); }, {"8"}},
+      {"the same name", [&] { a->SetName("envoyer"); }, {}},
+      {"a link", [&] { Root.SetLinkSubitems(c); }, {"2"}},
+      {"the link cleared", [&] { Root.SetLinkSubitems(nullptr); }, {"2"}},
+      {"a streamed child order", [&] { Root.SetChildOrder(c, 0); }, {"3", "1:2", "3", "0:0", "4", "4"}},
+      {"clear", [&] { Root.Clear(); }, {"1:2", "1:1", "1:0"}},
+  };
+  for (Case& cs : cases) {
+    Rec.Seen.clear();
+    cs.Change();
+    EXPECT_EQ(Rec.Seen, cs.Expected) << cs.Name;
+  }
+  Root.SetSubMenuImages(nullptr);
+  Root.UnregisterNotification(Rec.Proc());
+}
+
+namespace {
+
+// Notes where an insertion notice arrives and from which ancestor.
+struct TInsertedNotice {
+  TTBCustomItem* Ancestor = nullptr;
+  bool Relayed = false;
+  int Count = 0;
+  void OnChange(TTBCustomItem* A, bool R, TTBItemChangedAction Action, int, TTBCustomItem*)
+  {
+    if (Action == tbicInserted)
+      Ancestor = A, Relayed = R, ++Count;
+  }
+  TTBItemChangedProc Proc() { return TTBItemChangedProc(this, &TInsertedNotice::OnChange); }
+};
+
+}  // namespace
+
+// An inline group that links another item's children relays that item's
+// notices to its own parent; nested inline groups relay a notice at most
+// eleven levels up, naming the group it started in.
+TEST_F(ItemTree, NoticesClimbThroughLinkingGroupsAndAtMostElevenLevels)
+{
+  auto* group = new TTBGroupItem(nullptr);
+  Root.Add(group);
+  TTBSubmenuItem target(nullptr);
+  group->SetLinkSubitems(&target);
+  TInsertedNotice atRoot;
+  Root.RegisterNotification(atRoot.Proc());
+  target.Add(new TTBItem(nullptr));
+  EXPECT_EQ(atRoot.Ancestor, group);
+  EXPECT_TRUE(atRoot.Relayed);
+  Root.UnregisterNotification(atRoot.Proc());
+  group->SetLinkSubitems(nullptr);
+
+  std::vector<TTBCustomItem*> levels;
+  TTBCustomItem* parent = group;
+  for (int i = 0; i < 14; ++i) {
+    levels.push_back(new TTBGroupItem(nullptr));
+    parent->Add(levels.back());
+    parent = levels.back();
+  }
+  std::vector<TInsertedNotice> notices(levels.size());
+  for (size_t i = 0; i < levels.size(); ++i)
+    levels[i]->RegisterNotification(notices[i].Proc());
+  levels.back()->Add(new TTBItem(nullptr));
+  // The deepest group hears it, and the eleven above it.
+  for (size_t i = 0; i < levels.size(); ++i)
+    EXPECT_EQ(notices[i].Count, i >= 2 ? 1 : 0) << i;
+  EXPECT_EQ(notices[2].Ancestor, levels.back());
+  for (size_t i = 0; i < levels.size(); ++i)
+    levels[i]->UnregisterNotification(notices[i].Proc());
+}
+
+// A click toggles an auto-check item and executes its action, unless the
+// item was given a click handler of its own; a popup fires OnPopup, then
+// clicks.
+TEST_F(ItemTree, AnOwnClickHandlerRunsInsteadOfTheAction)
+{
+  struct TLog {
+    std::vector<std::string> Calls;
+    void Execute(TObject*) { Calls.push_back("action"); }
+    void Own(TObject*) { Calls.push_back("own"); }
+    void Popup(TTBCustomItem*, bool FromLink) { Calls.push_back(FromLink ? "popup from link" : "popup"); }
+  } log;
+  TAction action(nullptr);
+  action.OnExecute = TNotifyEvent(&log, &TLog::Execute);
+  TTBCustomItem* a = AddChild();
+  a->SetAction(&action);
+  a->SetAutoCheck(true);
+  a->Click();
+  EXPECT_TRUE(a->Checked());
+  a->OnClick = TNotifyEvent(&log, &TLog::Own);
+  a->Click();
+  EXPECT_FALSE(a->Checked());
+  a->OnPopup = TTBPopupEvent(&log, &TLog::Popup);
+  a->FirePopup(a, true);
+  a->SetEnabled(false);
+  a->Click();
+  EXPECT_EQ(log.Calls, (std::vector<std::string>{"action", "own", "popup from link", "own"}));
+  a->SetAction(nullptr);
+}
+
+// A popup handler that fails while a shortcut opens the way to its item goes
+// to the application's exception handler, and the item is still clicked.
+TEST_F(ItemTree, AFailingPopupOnTheWayToAShortcutStillClicksIt)
+{
+  auto* menu = new TTBSubmenuItem(nullptr);
+  Root.Add(menu);
+  auto* sub = new TTBSubmenuItem(nullptr);
+  menu->Add(sub);
+  auto* target = new TTBItem(nullptr);
+  sub->Add(target);
+  target->SetShortCut(VK_F6);
+  TTBCustomItem* container = nullptr;
+  EXPECT_EQ(Root.FindShortCutItem(VK_F6, container), target);
+  EXPECT_EQ(container, menu);
+  struct TLog {
+    std::vector<std::string> Calls;
+    void Fail(TTBCustomItem*, bool) { throw Exception("raté"); }
+    void Click(TObject*) { Calls.push_back("click"); }
+    void Report(TObject*, Exception* E) { Calls.push_back("reported " + std::string(E->Message())); }
+  } log;
+  menu->OnPopup = TTBPopupEvent(&log, &TLog::Fail);
+  target->OnClick = TNotifyEvent(&log, &TLog::Click);
+  Application()->OnException = TExceptionEvent(&log, &TLog::Report);
+  EXPECT_TRUE(Root.IsShortCut(CtrlKey(VK_F6)));
+  Application()->OnException = nullptr;
+  EXPECT_EQ(log.Calls, (std::vector<std::string>{"reported raté", "click"}));
+}
+

@@ -7,6 +7,7 @@
 #include "controls/toolbar/TBCustomItem.h"
 #include "platform/classes/Messages.h"
 #include "platform/classes/actions/Action.h"
+#include "platform/classes/controls/Control.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/classes/graphics/CustomImageList.h"
 #include "platform/win/win.h"
@@ -436,3 +437,130 @@ TEST_F(ItemTree, AFailingPopupOnTheWayToAShortcutStillClicksIt)
   EXPECT_EQ(log.Calls, (std::vector<std::string>{"reported raté", "click"}));
 }
 
+// An action set while it is still being read gives only what the item has
+// not been given itself; once linked, a property the item changed is its own
+// and the action no longer writes it, while the others follow the action.
+TEST_F(ItemTree, AnItemKeepsTheValuesItWasGivenItself)
+{
+  TAction action(nullptr);
+  action.SetCaption("&Action");
+  action.SetHint("Aide");
+  action.SetImageIndex(3);
+  action.SetEnabled(false);
+  TTBCustomItem* a = AddChild();
+  a->SetCaption("&Mien");
+  a->SetImageIndex(7);
+  action.Loading();
+  a->SetAction(&action);
+  action.Loaded();
+  EXPECT_EQ(a->Caption(), "&Mien");
+  EXPECT_EQ(a->ImageIndex(), 7);
+  EXPECT_EQ(a->Hint(), "Aide");
+  EXPECT_FALSE(a->Enabled());
+
+  // Reading the item itself ends the same way.
+  TTBCustomItem* b = AddChild();
+  b->SetAction(&action);
+  b->SetHint("La mienne");
+  b->Loading();
+  b->Loaded();
+  EXPECT_EQ(b->Caption(), "&Action");
+  EXPECT_EQ(b->Hint(), "La mienne");
+
+  action.SetCaption("&Autre");
+  action.SetHint("Autre aide");
+  EXPECT_EQ(a->Caption(), "&Mien");
+  EXPECT_EQ(a->Hint(), "Autre aide");
+  EXPECT_EQ(b->Caption(), "&Autre");
+  EXPECT_EQ(b->Hint(), "La mienne");
+  a->SetAction(nullptr);
+  b->SetAction(nullptr);
+}
+
+// An auto-check action checks its items when they are clicked: the item does
+// not toggle itself as well.
+TEST_F(ItemTree, AnAutoCheckActionChecksItsItemOnce)
+{
+  TAction action(nullptr);
+  action.SetAutoCheck(true);
+  TTBCustomItem* a = AddChild();
+  a->SetAction(&action);
+  ASSERT_TRUE(a->AutoCheck());
+  a->Click();
+  EXPECT_TRUE(action.Checked());
+  EXPECT_TRUE(a->Checked());
+  a->SetAction(nullptr);
+}
+
+// Separators and control items cannot be selected and pass clicks on; a
+// blank separator and a change of Enabled repaint without a new layout.
+TEST_F(ItemTree, SeparatorsAndControlItems)
+{
+  auto* separator = new TTBSeparatorItem(nullptr);
+  auto* holder = new TTBControlItem(nullptr);
+  Root.Add(separator);
+  Root.Add(holder);
+  const TTBItemFlags plain = AddChild()->ItemStyle();
+  EXPECT_EQ(plain, tbsfCanSelect | tbsfRepaintOnSelect | tbsfRepaintOnHover);
+  EXPECT_EQ(separator->ItemStyle(), tbsfIsSeparator | tbsfPassClicks);
+  EXPECT_EQ(holder->ItemStyle(), tbsfRepaintOnSelect | tbsfRepaintOnHover | tbsfPassClicks);
+  Root.RegisterNotification(Rec.Proc());
+  separator->SetBlank(true);
+  separator->SetBlank(true);
+  Root.GetItem(2)->SetEnabled(false);
+  EXPECT_EQ(Rec.Seen, (std::vector<std::string>{"5", "5"}));
+  Root.UnregisterNotification(Rec.Proc());
+}
+
+// A control item forgets a control freed elsewhere and frees the one it
+// still holds, unless the control comes from an ancestor form.
+TEST_F(ItemTree, AControlItemFreesItsControlUnlessInherited)
+{
+  struct TWatched : TControl {
+    bool* Freed;
+    explicit TWatched(bool* F) : TControl(nullptr), Freed(F) {}
+    ~TWatched() override { *Freed = true; }
+  };
+  bool freed = false, inheritedFreed = false, otherFreed = false;
+  auto* control = new TWatched(&freed);
+  auto* item = new TTBControlItem(nullptr, control);
+  EXPECT_EQ(item->Control(), control);
+  delete item;
+  EXPECT_TRUE(freed);
+
+  auto* inheritedControl = new TWatched(&inheritedFreed);
+  inheritedControl->SetAncestor(true);
+  delete new TTBControlItem(nullptr, inheritedControl);
+  EXPECT_FALSE(inheritedFreed);
+  delete inheritedControl;
+
+  auto* other = new TWatched(&otherFreed);
+  auto* keeper = new TTBControlItem(nullptr, other);
+  delete other;
+  EXPECT_EQ(keeper->Control(), nullptr);
+  delete keeper;
+}
+
+// Bad moves and deletions raise the index error and change nothing; an item
+// freed with children tells the callbacks on it of each child leaving, last
+// first, before its parent hears that it goes.
+TEST_F(ItemTree, BadMovesAndTheNoticesOfAFreedSubtree)
+{
+  TTBCustomItem* a = AddChild();
+  TTBCustomItem* b = AddChild();
+  EXPECT_THROW(Root.Move(0, 2), ETBItemError);
+  EXPECT_THROW(Root.Move(1, -1), ETBItemError);
+  EXPECT_THROW(Root.Delete(2), ETBItemError);
+  EXPECT_EQ(Root.GetItem(0), a);
+  EXPECT_EQ(Root.GetItem(1), b);
+
+  a->Add(new TTBItem(nullptr));
+  a->Add(new TTBItem(nullptr));
+  Recorder onA;
+  a->RegisterNotification(onA.Proc());
+  Root.RegisterNotification(Rec.Proc());
+  delete a;
+  EXPECT_EQ(onA.Seen, (std::vector<std::string>{"1:1", "1:0"}));
+  EXPECT_EQ(Rec.Seen, std::vector<std::string>{"1:0"});
+  Root.UnregisterNotification(Rec.Proc());
+}

@@ -1,0 +1,138 @@
+// What an item's viewer shows of it: caption and image by display mode and
+// options, rotation on a vertical bar, same-width joining, which image list
+// it draws from, and the role it reports to accessibility clients.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "controls/toolbar/TBCustomItem.h"
+#include "controls/toolbar/TBItemViewer.h"
+#include "controls/toolbar/TBView.h"
+#include "platform/classes/graphics/CustomImageList.h"
+#include "platform/display/headless/HeadlessDisplay.h"
+
+namespace {
+
+enum TViewKind { kToolbar, kVerticalToolbar, kMenu };
+
+struct TShowsCase {
+  const char* Name;
+  TViewKind View;
+  const char* Caption;
+  int ImageIndex;
+  TTBItemDisplayMode Mode;
+  TTBItemOptions Options;
+  bool Caption_, Image, Rotated, SameWidth;
+};
+
+struct ItemViewerShows : ::testing::Test {
+  void SetUp() override { THeadlessDisplay::Use(); }
+};
+
+TEST_F(ItemViewerShows, CaptionImageRotationAndSameWidthTable)
+{
+  const TTBItemOptions same = tboImageAboveCaption | tboSameWidth;
+  const std::vector<TShowsCase> cases = {
+      {"a button without image shows its caption", kToolbar, "Envoyer", -1, nbdmDefault, 0, true, false, false, false},
+      {"a button with an image shows only the image", kToolbar, "Envoyer", 0, nbdmDefault, 0, false, true, false,
+       false},
+      {"text only", kToolbar, "Envoyer", 0, nbdmTextOnly, 0, true, false, false, false},
+      {"image and text", kToolbar, "Envoyer", 0, nbdmImageAndText, 0, true, true, false, false},
+      {"text only in menus, on a bar", kToolbar, "Envoyer", 0, nbdmTextOnlyInMenus, 0, false, true, false, false},
+      {"text only in menus, in a menu", kMenu, "Envoyer", 0, nbdmTextOnlyInMenus, 0, true, false, false, false},
+      {"a menu row shows caption and image", kMenu, "Envoyer", 0, nbdmDefault, 0, true, true, false, false},
+      {"only shortcut text is no caption", kMenu, "\tCtrl+E", -1, nbdmDefault, 0, false, false, false, false},
+      {"image above caption always has a caption", kToolbar, "", 0, nbdmDefault, tboImageAboveCaption, true, true,
+       false, false},
+      {"same width joins on a bar", kToolbar, "Envoyer", 0, nbdmDefault, same, true, true, false, true},
+      {"same width alone does not join", kToolbar, "Envoyer", 0, nbdmDefault, tboSameWidth, false, true, false,
+       false},
+      {"same width in a menu does not join", kMenu, "Envoyer", 0, nbdmDefault, same, true, true, false, false},
+      {"toolbar size in a menu joins", kMenu, "Envoyer", 0, nbdmDefault, same | tboToolbarStyle | tboToolbarSize,
+       true, true, false, true},
+      {"toolbar style in a menu takes images from text-only-in-menus", kMenu, "Envoyer", 0, nbdmTextOnlyInMenus,
+       tboToolbarStyle, true, true, false, false},
+      {"a vertical bar turns captions", kVerticalToolbar, "Envoyer", -1, nbdmDefault, 0, true, false, true, false},
+      {"no rotation keeps them level", kVerticalToolbar, "Envoyer", -1, nbdmDefault, tboNoRotation, true, false,
+       false, false},
+      {"image above caption keeps them level", kVerticalToolbar, "Envoyer", 0, nbdmDefault, tboImageAboveCaption,
+       true, true, false, false},
+  };
+  for (const TShowsCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTBRootItem root(nullptr);
+    auto* item = new TTBItem(nullptr);
+    item->SetCaption(c.Caption);
+    item->SetImageIndex(c.ImageIndex);
+    item->SetDisplayMode(c.Mode);
+    item->SetOptions(c.Options);
+    root.Add(item);
+    TTBView view(nullptr, nullptr, &root, nullptr, c.View != kMenu, false, false);
+    if (c.View == kVerticalToolbar)
+      view.SetAxis(tbaVertical);
+    TTBItemViewer* v = view.FindViewerOfItem(item);
+    EXPECT_EQ(v->ShowsCaption(), c.Caption_);
+    EXPECT_EQ(v->ShowsImage(), c.Image);
+    EXPECT_EQ(v->DrawsRotated(), c.Rotated);
+    EXPECT_EQ(v->JoinsSameWidth(), c.SameWidth);
+  }
+}
+
+// The item's own list comes first; else the nearest view, going up through
+// the parent views, whose shown item has submenu images.
+TEST_F(ItemViewerShows, ImagesComeFromTheItemOrTheNearestViewWithSubmenuImages)
+{
+  TCustomImageList own(nullptr, 16, 16), bar(nullptr, 16, 16), sub(nullptr, 24, 24);
+  TTBRootItem root(nullptr);
+  auto* menu = new TTBSubmenuItem(nullptr);
+  auto* plain = new TTBItem(nullptr);
+  auto* withOwn = new TTBItem(nullptr);
+  withOwn->SetImages(&own);
+  menu->Add(plain);
+  menu->Add(withOwn);
+  root.Add(menu);
+  TTBView toolbar(nullptr, nullptr, &root, nullptr, true, false, false);
+  TTBView popup(nullptr, &toolbar, menu, nullptr, false, false, false);
+  TTBItemViewer* v = popup.FindViewerOfItem(plain);
+  EXPECT_EQ(v->GetImageList(), nullptr);
+  root.SetSubMenuImages(&bar);
+  EXPECT_EQ(v->GetImageList(), &bar);
+  menu->SetSubMenuImages(&sub);
+  EXPECT_EQ(v->GetImageList(), &sub);
+  EXPECT_EQ(popup.FindViewerOfItem(withOwn)->GetImageList(), &own);
+  root.SetSubMenuImages(nullptr);
+  menu->SetSubMenuImages(nullptr);
+  withOwn->SetImages(nullptr);
+}
+
+TEST_F(ItemViewerShows, AccessibleRoles)
+{
+  TTBRootItem root(nullptr);
+  auto* button = new TTBItem(nullptr);
+  auto* submenu = new TTBSubmenuItem(nullptr);
+  auto* separator = new TTBSeparatorItem(nullptr);
+  auto* control = new TTBControlItem(nullptr);
+  for (TTBCustomItem* item : std::vector<TTBCustomItem*>{button, submenu, separator, control})
+    root.Add(item);
+  struct TRoleCase {
+    const char* Name;
+    bool Toolbar;
+    TTBViewTraits Traits;
+    int Button, Submenu, Separator, Control;
+  } cases[] = {
+      {"toolbar", true, 0, 43, 57, 21, 10},
+      {"menu bar", true, vtMenuBar, 12, 12, 21, 10},
+      {"popup", false, 0, 12, 12, 21, 10},
+  };
+  for (const TRoleCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTBView view(nullptr, nullptr, &root, nullptr, c.Toolbar, false, false);
+    view.SetTraits(c.Traits);
+    EXPECT_EQ(view.FindViewerOfItem(button)->GetAccRole(), c.Button);
+    EXPECT_EQ(view.FindViewerOfItem(submenu)->GetAccRole(), c.Submenu);
+    EXPECT_EQ(view.FindViewerOfItem(separator)->GetAccRole(), c.Separator);
+    EXPECT_EQ(view.FindViewerOfItem(control)->GetAccRole(), c.Control);
+  }
+}
+
+}  // namespace

@@ -109,3 +109,32 @@ TEST_F(TBToolbarButtonMouseTest, SplitAndDropDownButtons)
 }
 
 }  // namespace
+
+namespace {
+
+// A disabled button ends the toolbar's menu loop on a press, and on a
+// release after a press that began on another button; nothing is clicked.
+TEST_F(TBToolbarButtonMouseTest, ADisabledButtonEndsTheLoopAndIsNotClicked)
+{
+  Host->Tools->Items()->Items(0)->SetEnabled(false);
+  THeadlessDisplay::PumpMessages();
+  // The press ends the loop at once: it never waits for the user.
+  bool waited = false;
+  PressAt(PointOn(0), {[&] {
+                         waited = true;
+                         Display->Release();
+                       }});
+  EXPECT_FALSE(waited);
+  Steps.clear();
+  Display->Release();
+  THeadlessDisplay::PumpMessages();
+  EXPECT_TRUE(Log.Clicked.empty());
+
+  TPoint disabled = PointOn(0);
+  PressAt(PointOn(1), {[&] { Display->MoveMouse(disabled.x, disabled.y); }, [&] { Display->Release(); }});
+  EXPECT_TRUE(Log.Clicked.empty());
+  EXPECT_FALSE(Tools()->Flags() & vfInMenuLoop);
+  EXPECT_FALSE(RanOut);
+}
+
+}  // namespace

@@ -141,6 +141,50 @@ TEST_F(ViewLayout, ButtonSizesWithImagesAndArrows)
   menuRoot.SetSubMenuImages(nullptr);
 }
 
+// On a vertical bar captions turn: the font height goes across, the caption
+// along; an image goes above the caption and a drop-down arrow below it. A
+// menu separator is two thirds of the font high, rounded up.
+TEST_F(ViewLayout, TurnedButtonSizesAndMenuSeparators)
+{
+  TCustomImageList images(nullptr, 16, 16);
+  struct TTurnedCase {
+    const char* Name;
+    bool Image, Arrow;
+    TPoint Size;
+  } cases[] = {
+      {"caption", false, false, TPoint(6 + 13, 6 + 24 + 6)},
+      {"image and caption", true, false, TPoint(16 + 7, 6 + 24 + 6 + 16)},
+      {"drop-down arrow", false, true, TPoint(6 + 13, 6 + 24 + 6 + 8)},
+  };
+  for (const TTurnedCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTBRootItem root(nullptr);
+    TTBCustomItem* item = c.Arrow ? static_cast<TTBCustomItem*>(new TTBSubmenuItem(nullptr)) : new TTBItem(nullptr);
+    item->SetCaption("&Save");
+    if (c.Arrow)
+      item->SetOptions(tboDropdownArrow);
+    if (c.Image) {
+      item->SetImages(&images);
+      item->SetImageIndex(0);
+      item->SetDisplayMode(nbdmImageAndText);
+    }
+    root.Add(item);
+    TTBView view(nullptr, nullptr, &root, nullptr, true, false, false);
+    view.SetAxis(tbaVertical);
+    view.EnsureLayout();
+    const TRect& r = view.FindViewerOfItem(item)->BoundsRect;
+    EXPECT_EQ(TPoint(r.Width(), r.Height()), c.Size);
+    item->SetImages(nullptr);
+  }
+
+  Add(new TTBItem(nullptr), "A");
+  TTBCustomItem* separator = Add(new TTBSeparatorItem(nullptr));
+  Add(new TTBItem(nullptr), "B");
+  TTBView menu(nullptr, nullptr, &Root, nullptr, false, false, false);
+  menu.EnsureLayout();
+  EXPECT_EQ(menu.FindViewerOfItem(separator)->BoundsRect.Height(), 9);
+}
+
 TEST_F(ViewLayout, ChevronHidesTheLowestPriorityButton)
 {
   TTBItem chevron(nullptr);

@@ -564,3 +564,55 @@ TEST_F(ItemTree, BadMovesAndTheNoticesOfAFreedSubtree)
   EXPECT_EQ(Rec.Seen, std::vector<std::string>{"1:0"});
   Root.UnregisterNotification(Rec.Proc());
 }
+
+// An action or image list freed while items use it leaves them without it;
+// an item's parent component is its parent unless the root names one.
+TEST_F(ItemTree, FreedActionsAndListsAreLetGoAndTheParentComponent)
+{
+  TTBCustomItem* a = AddChild();
+  auto* action = new TAction(nullptr);
+  auto* images = new TCustomImageList(nullptr, 16, 16);
+  a->SetAction(action);
+  a->SetImages(images);
+  Root.SetSubMenuImages(images);
+  delete action;
+  delete images;
+  EXPECT_EQ(a->Action(), nullptr);
+  EXPECT_EQ(a->Images(), nullptr);
+  EXPECT_EQ(Root.SubMenuImages(), nullptr);
+  a->Click();  // no action to execute any more
+
+  auto* sub = new TTBItem(nullptr);
+  a->Add(sub);
+  EXPECT_TRUE(sub->HasParent());
+  EXPECT_EQ(sub->GetParentComponent(), a);
+}
+
+// A popup handler on the way to a shortcut that moves its item elsewhere
+// makes the search start again from the top, and the item is still clicked.
+TEST_F(ItemTree, AShortcutMovedByAPopupHandlerIsFoundAgain)
+{
+  auto* menu = new TTBSubmenuItem(nullptr);
+  Root.Add(menu);
+  auto* target = new TTBItem(nullptr);
+  menu->Add(target);
+  target->SetShortCut(VK_F7);
+  struct TMover {
+    TTBRootItem* Root;
+    TTBCustomItem* Target;
+    int Clicks = 0;
+    void Popup(TTBCustomItem* Sender, bool)
+    {
+      if (Target->Parent() == Sender) {
+        Sender->Remove(Target);
+        Root->Add(Target);
+      }
+    }
+    void Click(TObject*) { ++Clicks; }
+  } mover{&Root, target};
+  menu->OnPopup = TTBPopupEvent(&mover, &TMover::Popup);
+  target->OnClick = TNotifyEvent(&mover, &TMover::Click);
+  EXPECT_TRUE(Root.IsShortCut(CtrlKey(VK_F7)));
+  EXPECT_EQ(mover.Clicks, 1);
+  EXPECT_EQ(target->Parent(), &Root);
+}

@@ -1,8 +1,10 @@
 // What an item's viewer shows of it: caption and image by display mode and
 // options, rotation on a vertical bar, same-width joining, which image list
-// it draws from, and the role it reports to accessibility clients.
+// it draws from, the role it reports to accessibility clients, and the
+// item's OnSelect as the selection moves.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "controls/toolbar/TBCustomItem.h"
@@ -133,6 +135,36 @@ TEST_F(ItemViewerShows, AccessibleRoles)
     EXPECT_EQ(view.FindViewerOfItem(separator)->GetAccRole(), c.Separator);
     EXPECT_EQ(view.FindViewerOfItem(control)->GetAccRole(), c.Control);
   }
+}
+
+// Moving the selection tells the item it leaves, then the one it enters,
+// naming the viewer.
+TEST_F(ItemViewerShows, SelectionMovesFireOnSelect)
+{
+  struct TSelectLog {
+    std::vector<std::string> Seen;
+    TTBItemViewer* LastViewer = nullptr;
+    void OnSelect(TTBCustomItem* Sender, TTBItemViewer* Viewer, bool Selecting)
+    {
+      Seen.push_back((Selecting ? "+" : "-") + Sender->Caption());
+      LastViewer = Viewer;
+    }
+  } log;
+  TTBRootItem root(nullptr);
+  for (const char* caption : {"A", "B"}) {
+    auto* item = new TTBItem(nullptr);
+    item->SetCaption(caption);
+    item->OnSelect = TTBSelectEvent(&log, &TSelectLog::OnSelect);
+    root.Add(item);
+  }
+  TTBView view(nullptr, nullptr, &root, nullptr, true, false, false);
+  TTBItemViewer* a = view.FindViewerOfItem(root.Items(0));
+  TTBItemViewer* b = view.FindViewerOfItem(root.Items(1));
+  view.SetSelectedViewer(a, false);
+  view.SetSelectedViewer(b, false);
+  EXPECT_EQ(log.LastViewer, b);
+  view.SetSelectedViewer(nullptr, false);
+  EXPECT_EQ(log.Seen, (std::vector<std::string>{"+A", "-A", "+B", "-B"}));
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 // check state.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "StreamedState.h"
 
 #include "controls/utility/UtBitmapCells.h"
@@ -123,6 +128,28 @@ TEST_F(UtCheckListBoxTest, TheProcessorPanelTicksWithMouseAndKeys)
   EXPECT_EQ(Box->ItemIndexAtPoint(TPoint(5, last.Bottom + 3), false), 4);
   EXPECT_EQ(Box->ItemIndexAtPoint(TPoint(-3, 5), false), -1);
   EXPECT_EQ(Box->ItemIndexAtPoint(TPoint(5, (last.Top + last.Bottom) / 2), true), 3);
+}
+
+// A line past the end is refused with the list's own message, naming the
+// index, by every per-line state; the lines stay as they were.
+TEST_F(UtCheckListBoxTest, ALinePastTheEndIsRefusedNamingItsIndex)
+{
+  AddProcessors();
+  const std::vector<std::pair<const char*, std::function<void()>>> uses = {
+      {"ItemChecked", [&] { (void)Box->ItemChecked(4); }},
+      {"ItemState", [&] { (void)Box->ItemState(4); }},
+      {"ItemEnabled", [&] { (void)Box->ItemEnabled(4); }},
+      {"SetItemChecked", [&] { Box->SetItemChecked(4, true); }},
+  };
+  for (const auto& [name, use] : uses) {
+    try {
+      use();
+      ADD_FAILURE() << name << " accepted line 4";
+    } catch (const EStringListError& e) {
+      EXPECT_EQ(std::string(e.Message()), "Indice de liste hors limites (4)") << name;
+    }
+  }
+  EXPECT_EQ(States(), std::vector<TCheckBoxState>(4, cbUnchecked));
 }
 
 TEST_F(UtCheckListBoxTest, GrayedCycleAndRadioChoice)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -541,9 +542,10 @@ TEST_F(ItemTree, AControlItemFreesItsControlUnlessInherited)
   delete keeper;
 }
 
-// Bad moves and deletions raise the index error and change nothing; an item
-// freed with children tells the callbacks on it of each child leaving, last
-// first, before its parent hears that it goes.
+// Bad moves and deletions raise the index error and change nothing (the
+// texts are the resource ones); an item freed with children tells the
+// callbacks on it of each child leaving, last first, before its parent hears
+// that it goes.
 TEST_F(ItemTree, BadMovesAndTheNoticesOfAFreedSubtree)
 {
   TTBCustomItem* a = AddChild();
@@ -551,6 +553,16 @@ TEST_F(ItemTree, BadMovesAndTheNoticesOfAFreedSubtree)
   EXPECT_THROW(Root.Move(0, 2), ETBItemError);
   EXPECT_THROW(Root.Move(1, -1), ETBItemError);
   EXPECT_THROW(Root.Delete(2), ETBItemError);
+  auto messageOf = [](const std::function<void()>& Use) {
+    try {
+      Use();
+    } catch (const ETBItemError& e) {
+      return std::string(e.Message());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(messageOf([&] { Root.Move(0, 5); }), "Toolbar item index out of range");
+  EXPECT_EQ(messageOf([&] { Root.Insert(0, b); }), "Toolbar item already inserted");
   EXPECT_EQ(Root.GetItem(0), a);
   EXPECT_EQ(Root.GetItem(1), b);
 

@@ -313,6 +313,30 @@ TEST(ImagesPngTest, SavingWritesWhatLoadsBack)
   EXPECT_EQ(Pixels(&back), Pixels(&paletted));
 }
 
+// The rows are always written one after the other, so a picture asked to be
+// interlaced is saved with a header that says they are not.
+TEST(ImagesPngTest, SavingClearsInterlacingBeforeTheHeaderIsWritten)
+{
+  TPNGImage png;
+  png.SetPixelFormat(pf24bit);
+  png.SetSize(9, 9);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x)
+      png.Canvas()->SetPixels(x, y, TColor(RGB(x * 20, y * 20, 7)));
+  png.SetInterlacing(true);
+  TMemoryStream saved;
+  png.SaveToStream(&saved);
+  EXPECT_FALSE(png.Interlacing());
+  const auto* bytes = static_cast<const std::uint8_t*>(saved.Memory());
+  EXPECT_EQ(bytes[8 + 8 + 12], 0);  // the header's interlace method
+  TPNGImage back;
+  ASSERT_EQ(LoadPng(back, TBytes(bytes, bytes + saved.Size())), "");
+  EXPECT_EQ(Pixels(&back), Pixels(&png));
+  TRgbPicture reference;
+  ASSERT_TRUE(ReferencePngDecode(bytes, std::size_t(saved.Size()), reference));
+  EXPECT_EQ(reference.Rgb[3 * (9 * 8 + 8)], 160);
+}
+
 TEST(ImagesPngTest, SavedTransparencyFollowsTheBitmap)
 {
   TPNGImage png;

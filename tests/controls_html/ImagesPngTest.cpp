@@ -448,4 +448,13 @@ TEST(ImagesPngTest, ProgressNamesTheRowJustDecoded)
   ASSERT_EQ(LoadPng(png, SimplePng(3, 2, 8, 0, TBytes{0, 1, 2, 3, 0, 4, 5, 6})), "");
   EXPECT_EQ(recorder.Rects, (std::vector<TRect>{TRect(0, 0, 3, 1), TRect(0, 1, 3, 2)}));
   EXPECT_EQ(recorder.Percents, (std::vector<int>{0, 50}));
+
+  // Interlaced: once per pass, the pass counted from 0 out of 6, the whole
+  // picture each time.
+  TProgressRecorder passes;
+  TPNGImage laced;
+  laced.OnProgress = TProgressEvent(&passes, &TProgressRecorder::Progress);
+  ASSERT_EQ(LoadPng(laced, ReadFile(CorpusFile("png/c2-d8-i1-3x3.png"))), "");
+  EXPECT_EQ(passes.Percents, (std::vector<int>{0, 16, 33, 50, 66, 83, 100}));
+  EXPECT_EQ(passes.Rects, std::vector<TRect>(7, TRect(0, 0, 3, 3)));
 }

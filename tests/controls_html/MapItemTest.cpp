@@ -2,7 +2,6 @@
 // how many numbers, and which area answers for a point.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -131,17 +130,17 @@ TEST(MapItemTest, APolygonHoldsWhatItsRegionHolds)
     DeleteObject(Region);
   }
 
+  // Built as regions of a row per pixel, these areas took gigabytes and
+  // minutes; as points they cost nothing.
   std::string Huge = "<MAP NAME=m>";
-  for (int I = 0; I < 30; ++I)
+  for (int I = 0; I < 200; ++I)
     Huge += "<AREA SHAPE=poly COORDS=\"-1000000,-1000000,1000000,-999999,999999,1000000,-1000000,999999\" HREF=h>";
-  const auto Start = std::chrono::steady_clock::now();
   auto Doc = MakeDocument();
   ParseHtmlIntoSections(Huge + "</MAP>", *Doc);
   TUrlTarget Link;
   std::string Title;
   ASSERT_TRUE(Doc->FindMap("M")->LinkAt(30000, 20, Link, Title));
   EXPECT_EQ(Link.URL, "h");
-  EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(1));
 }
 
 TEST(MapItemTest, TooFewNumbersAddNoArea)

@@ -1228,6 +1228,9 @@ TEST_F(HtmlViewTest, ReferencesBecomeFileNames)
   WriteFile(Dir + "/base.htm", "<HEAD><BASE HREF=\"/srv/base/index.htm\"></HEAD><BODY>x</BODY>");
   Viewer->LoadFromFile(Dir + "/base.htm");
   EXPECT_EQ(Viewer->HTMLExpandFilename("autre.htm"), "/srv/base/autre.htm");
+  // A base written as a file URL names its folder as a name would.
+  Viewer->LoadFromString("<HEAD><BASE HREF=\"file:///srv/base/index.htm\"></HEAD><BODY>x</BODY>");
+  EXPECT_EQ(Viewer->HTMLExpandFilename("autre.htm"), "/srv/base/autre.htm");
   WriteFile(Dir + "/dos.htm", "<HEAD><BASE HREF=\"DosPath\"></HEAD><BODY>x</BODY>");
   Viewer->LoadFromFile(Dir + "/dos.htm");
   EXPECT_EQ(Viewer->HTMLExpandFilename("autre.htm"), "autre.htm");

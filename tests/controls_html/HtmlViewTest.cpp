@@ -957,6 +957,12 @@ TEST(PaintPanelTest, BackgroundTilesOnTheRaster)
   // Without a mask the picture covers its tiles.
   P = Tiled(0x0000FF, &Image, nullptr, T);
   EXPECT_EQ(At(1, 0), 0x000000u);
+  // A transparent pixel keeps its own colour in the picture (a GIF's
+  // transparent index is rarely black): the fill still shows there, unmixed.
+  Image.Canvas()->SetPixels(1, 0, 0x33CC66);
+  P = Tiled(0x0000FF, &Image, &Mask, T);
+  EXPECT_EQ(At(1, 0), 0xFF0000u);
+  EXPECT_EQ(At(0, 0), 0x0000FFu);
   // A tile that lies outside the clip: only the fill.
   TBackgroundPlacement Once;
   Once.X = {BgPos::Length, 50, false, false};

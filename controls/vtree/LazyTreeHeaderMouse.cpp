@@ -40,7 +40,7 @@ bool TLTHeader::InHeader(TPoint P) const
 {
   if (!FTree || !FTree->HandleAllocated() || !FOptions.Contains(hoVisible))
     return false;
-  return P.x >= 0 && P.x < FTree->ClientWidth() && P.y >= -FHeight && P.y < 0;
+  return FTree->HeaderRectInClient().Contains(P);
 }
 
 TColumnIndex TLTHeader::ColumnAtHeaderPoint(TPoint P) const

@@ -472,6 +472,14 @@ public:
   virtual TColumnIndex DetermineNextColumn(PLazyNode Node, TColumnIndex Column, bool RightToLeft, int& Width);
   // The header's band in window coordinates (empty while hidden or windowless).
   TRect HeaderRect() { return HeaderRectInWindow(); }
+  // The header's band in client coordinates (above y = 0).
+  TRect HeaderRectInClient();
+  // The width of a shown vertical scroll bar (0 without one); the header's
+  // band reaches over it.
+  int VerticalBarBesideHeader();
+  // Where the header paints its first column, from the band's left edge:
+  // the horizontal offset, and right to left the bar the band reaches over.
+  int HeaderColumnsShift();
   // Header events; the header is their Sender and gives header points (y = 0 at its top).
   TLTHeaderClickEvent OnHeaderClick, OnHeaderDblClick;
   TLTColumnClickEvent OnColumnClick;

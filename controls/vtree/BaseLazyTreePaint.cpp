@@ -565,7 +565,8 @@ void TBaseLazyTree::PaintCell(TLtPaintInfo& Info, const TRect& Row, int Levels, 
   if (Info.NormalImage.Index >= 0)
     PaintImage(Info, Info.NormalImage, FImages, true);
   ++FPaintEventCount;
-  if (!(FStates.Contains(tsEditing) && node == FFocusedNode && Info.Column == FFocusedColumn))
+  // The editor shows the text of the cell it edits; every other cell paints its own.
+  if (!(FStates.Contains(tsEditing) && node == FFocusedNode && Info.Column == FEditColumn))
     DoPaintNode(Info);
   DoAfterCellPaint(Info.Canvas, node, Info.Column, Info.CellRect);
   if (columns)

@@ -185,8 +185,14 @@ void TBaseLazyTree::EndUpdate()
     ChangeStates({}, {tsUpdating});
     CompactOwnSelection();
     RequestCacheValidation();
-    if (HasWindow())
+    // A bar shown or hidden while redrawing is off changed the frame unseen.
+    bool barsChanged = false;
+    if (HasWindow()) {
+      const LONG_PTR bars = WS_HSCROLL | WS_VSCROLL;
+      LONG_PTR before = GetWindowLongPtr(Handle(), GWL_STYLE) & bars;
       UpdateScrollBars(true);
+      barsChanged = (GetWindowLongPtr(Handle(), GWL_STYLE) & bars) != before;
+    }
     if (FStates.Contains(tsStructureChangePending)) {
       PLazyNode node = FLastStructureChangeNode;
       TChangeReason reason = FLastStructureChangeReason;
@@ -208,6 +214,8 @@ void TBaseLazyTree::EndUpdate()
     if (HasWindow()) {
       SendMessage(Handle(), WM_SETREDRAW, TRUE, 0);
       Invalidate();
+      if (barsChanged)
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
     }
   }
   DoUpdating(FUpdateCount == 0 ? usEnd : usUpdate);

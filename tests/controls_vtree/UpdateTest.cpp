@@ -291,3 +291,23 @@ TEST(TreeFocus, ATreeOnAHiddenOrDisabledFormCannotTakeTheFocus)
   stage.Form->SetEnabled(true);
   stage.Close(&tree);
 }
+
+// Nodes added to a shown tree bring the vertical bar, and the bar shows at
+// once: the frame it lives in is drawn again when the update ends.
+TEST_F(WindowedUpdateTest, AScrollBarThatAnUpdateBringsIsDrawn)
+{
+  Tree->SetRootNodeCount(40);
+  Application()->ProcessMessages();
+  ASSERT_TRUE(GetWindowLongPtr(Tree->Handle(), GWL_STYLE) & WS_VSCROLL);
+  HDC dc = GetWindowDC(Tree->Handle());
+  TPixelImage window = CaptureDC(dc);
+  ReleaseDC(Tree->Handle(), dc);
+  TPoint client = Tree->ClientToScreen(TPoint(0, 0));
+  TRect frame;
+  GetWindowRect(Tree->Handle(), &frame);
+  int barX = client.x - frame.Left + Tree->ClientWidth() + GetSystemMetrics(SM_CXVSCROLL) / 2;
+  int trackY = client.y - frame.Top + Tree->ClientHeight() / 2;
+  std::uint32_t white = 0xFFFFFF;
+  std::uint32_t pixel = window.Pixels[std::size_t(trackY * window.Width + barX)];
+  EXPECT_NE(pixel, white) << "the bar's track or thumb, not the old client";
+}

@@ -276,11 +276,25 @@ void TBaseLazyTree::ReadBaseChunk(TStream* Stream, int Version, PLazyNode Node, 
   Node->StateBits = std::uint16_t(states & ~(nfChecking | nfClipMarked | nfDeleting | nfUserDataInit |
                                              nfHeightMeasured | nfClearing));
   Node->NodeHeight = std::uint16_t(height);
-  AdjustTotalHeight(Node, height, false);
+  // A node read before (a repeated base chunk) keeps the rows of the children
+  // it already has.
+  std::int64_t total = height;
+  if (Node->Has(nfExpanded))
+    for (PLazyNode c = Node->FirstChildNode; c; c = c->FollowingSibling)
+      if (c->Has(nfVisible))
+        total += c->SubtreeHeight;
+  AdjustTotalHeight(Node, total, false);
   Node->LineAlignment = body[rest];
   Node->NodeCheckState = body[rest + 1] <= csMixedPressed ? body[rest + 1] : std::uint8_t(csUncheckedNormal);
   Node->CheckKind = body[rest + 2];
   std::int64_t end = start + ChunkSize;
+  // The children's flags follow what was read, also when a child fails.
+  auto settle = ScopeExit([&] {
+    if (Node->FirstChildNode) {
+      Node->StateBits |= nfHasChildren;
+      DetermineHiddenChildrenFlag(Node);
+    }
+  });
   for (std::uint32_t i = 0; i < count; ++i) {
     PLazyNode child = AllocateNode();
     ConnectNode(child, Node, amAddChildLast, this);

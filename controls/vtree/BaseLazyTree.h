@@ -178,7 +178,8 @@ public:
   void SetLineMode(TLTLineMode Value);
   TLTNodeAlignment NodeAlignment() const { return FNodeAlignment; }
   void SetNodeAlignment(TLTNodeAlignment Value);
-  // The picture tiled behind the nodes under toShowBackground (not owned).
+  // The picture tiled behind the nodes under toShowBackground: the tree's
+  // own copy of what it was given.
   HBITMAP Background() const { return FBackground; }
   void SetBackground(HBITMAP Value);
   int BackgroundOffsetX() const { return FBackgroundOffsetX; }

@@ -96,6 +96,8 @@ TBaseLazyTree::~TBaseLazyTree()
     DeleteObject(FMinusBM);
   if (FDottedBrush)
     DeleteObject(FDottedBrush);
+  if (FBackground)
+    DeleteObject(FBackground);
   if (FWorkerUser)
     TLtWorkerThread::ReleaseWorkerThread(FValidation);
 }

@@ -1,5 +1,7 @@
 #include "TreeTestSupport.h"
 
+#include <algorithm>
+
 #include "controls/vtree/LazyTreeHeader.h"
 #include "platform/classes/classes.h"
 #include "platform/display/headless/HeadlessDisplay.h"
@@ -230,6 +232,33 @@ TEST_F(WindowedUpdateTest, TheWindowPaintsAndSizesThroughTheEngine)
   ASSERT_TRUE(GetScrollInfo(Tree->Handle(), SB_VERT, &info));
   EXPECT_EQ(info.nMax, 40 * 18);
   EXPECT_EQ(int(info.nPage), Tree->ClientHeight() + 1);
+}
+
+// The tree tiles its own copy of the picture: the caller may free its bitmap.
+TEST_F(UpdateTest, TheBackgroundPictureIsCopied)
+{
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = -2;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  DeleteDC(dc);
+  std::fill_n(static_cast<std::uint32_t*>(bits), 4, 0xFF0000u);
+  Tree->SetBackground(picture);
+  DeleteObject(picture);
+  Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() + toShowBackground);
+  TPixelImage shown = PaintToPicture(Tree, 200, 100, ppBackground);
+  EXPECT_EQ(shown.Pixels[50 * 200 + 150] & 0xFFFFFFu, 0xFF0000u);
+  // Another tree given this tree's picture keeps its own copy too.
+  TBaseLazyTree* other = NewTree();
+  other->SetBackground(Tree->Background());
+  Tree->SetBackground(nullptr);
+  EXPECT_NE(other->Background(), nullptr);
+  BITMAP kept{};
+  EXPECT_TRUE(GetObject(other->Background(), sizeof(kept), &kept));
+  EXPECT_EQ(kept.bmWidth, 2);
 }
 
 TEST_F(UpdateTest, ThePopupLookupClimbsUntilAMenuOrAStop)

@@ -158,7 +158,8 @@ public:
   int Margin() const { return FMargin; }
   void SetMargin(int Value);
   int TextMargin() const { return FTextMargin; }
-  void SetTextMargin(int Value) { FTextMargin = Value; }
+  // Text is laid out again: the text tree forgets the widths it measured.
+  virtual void SetTextMargin(int Value);
   unsigned AnimationDuration() const { return FAnimationDuration; }
   void SetAnimationDuration(unsigned Value);
   TAlignment Alignment() const { return FAlignment; }

@@ -62,6 +62,15 @@ void TBaseLazyTree::SetMargin(int Value)
     Invalidate();
 }
 
+void TBaseLazyTree::SetTextMargin(int Value)
+{
+  if (Value == FTextMargin)
+    return;
+  FTextMargin = Value;
+  if (HasWindow() && !FormLoading(this))
+    Invalidate();
+}
+
 void TBaseLazyTree::SetAnimationDuration(unsigned Value)
 {
   FAnimationDuration = Value;

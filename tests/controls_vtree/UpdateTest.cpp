@@ -234,6 +234,20 @@ TEST_F(WindowedUpdateTest, TheWindowPaintsAndSizesThroughTheEngine)
   EXPECT_EQ(int(info.nPage), Tree->ClientHeight() + 1);
 }
 
+// The setters of the layout repaint the shown tree at once.
+TEST_F(WindowedUpdateTest, MarginsRepaintTheTree)
+{
+  Tree->SetNodeChildCount(nullptr, 3);
+  TRect dirty;
+  for (auto set : {+[](TBaseLazyTree* T) { T->SetMargin(T->Margin() + 2); },
+                   +[](TBaseLazyTree* T) { T->SetTextMargin(T->TextMargin() + 2); }}) {
+    Application()->ProcessMessages();
+    ASSERT_FALSE(GetUpdateRect(Tree->Handle(), &dirty, FALSE));
+    set(Tree);
+    EXPECT_TRUE(GetUpdateRect(Tree->Handle(), &dirty, FALSE));
+  }
+}
+
 // The tree tiles its own copy of the picture: the caller may free its bitmap.
 TEST_F(UpdateTest, TheBackgroundPictureIsCopied)
 {

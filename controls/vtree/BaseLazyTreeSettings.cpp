@@ -73,6 +73,9 @@ void TBaseLazyTree::SetTextMargin(int Value)
 
 void TBaseLazyTree::SetAnimationDuration(unsigned Value)
 {
+  // An unchanged duration leaves an animation switched on or off by hand.
+  if (Value == FAnimationDuration)
+    return;
   FAnimationDuration = Value;
   TLTAnimationOptions a = FOptions->AnimationOptions();
   FOptions->SetAnimationOptions(Value ? a + toAnimatedToggle : a - toAnimatedToggle);

@@ -20,7 +20,7 @@
 TBaseLazyTree::TBaseLazyTree(TComponent* AOwner) : TCustomControl(AOwner)
 {
   TreeUnitSetup();
-  SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csClickEvents, csDoubleClicks});
+  SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csClickEvents, csDoubleClicks, csDisplayDragImage, csReflector});
   SetBounds(0, 0, 200, 100);
   SetTabStop(true);
   SetParentColor(false);

@@ -74,6 +74,9 @@ TEST_F(UpdateTest, SettersNormaliseTheirValues)
   EXPECT_EQ(Tree->DefaultNodeHeight(), 18u);
   Tree->SetNodeDataSize(-5);
   EXPECT_EQ(Tree->NodeDataSize(), -1);
+  // An unchanged duration (a form storing the default) leaves the option alone.
+  Tree->SetAnimationDuration(Tree->AnimationDuration());
+  EXPECT_FALSE(Tree->TreeOptions()->AnimationOptions().Contains(toAnimatedToggle));
   Tree->SetAnimationDuration(0);
   EXPECT_FALSE(Tree->TreeOptions()->AnimationOptions().Contains(toAnimatedToggle));
   Tree->SetAnimationDuration(150);

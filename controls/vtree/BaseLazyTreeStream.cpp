@@ -204,11 +204,19 @@ void TBaseLazyTree::ReadNodeChunk(TStream* Stream, int Version, PLazyNode Node, 
   auto leave = ScopeExit([&] { --gReadDepth; });
   if (gReadDepth > kMaxDepth)
     RaiseTreeError(hcTFCorruptStream2);
+  bool based = false;
   while (Stream->Position() < end) {
     TChunkHeader sub = ReadHeader(Stream, end);
     std::int64_t subStart = Stream->Position();
     if (sub.ChunkSize < 0 || sub.ChunkSize > end - subStart)
       RaiseTreeError(hcTFCorruptStream2);
+    // One base chunk per node: a repeated one is corrupt data (and would
+    // make reading a node cost as much as its children, once per copy).
+    if (sub.ChunkType == BaseChunk) {
+      if (based)
+        RaiseTreeError(hcTFCorruptStream2);
+      based = true;
+    }
     ReadSubChunk(Stream, Version, Node, sub.ChunkType, sub.ChunkSize);
     // Whatever a descendant's reader took, the next sub-chunk starts behind
     // this one. Bytes a base chunk holds behind its children are read as

@@ -247,10 +247,12 @@ TEST_F(StreamTest, HostileSizesCountsAndHeightsEndInAnError)
     EXPECT_EQ(ErrorOf(with(node)), hcTFCorruptStream2);
 }
 
-// A node chunk holding a second base chunk after the first one's child: the
-// node's sum keeps the child's row, so that deleting the child later brings
-// the range back to the node's own height instead of below zero.
-TEST_F(StreamTest, ARepeatedBaseChunkKeepsTheRowsOfTheChildrenRead)
+// A node chunk holding a second base chunk after the first one's child is
+// corrupt; what was read stays consistent: the node's sum keeps the child's
+// row, so that deleting the child brings the range back to the node's own
+// height instead of below zero. A descendant reading a base chunk into a
+// node with children keeps their rows the same way.
+TEST_F(StreamTest, ARepeatedBaseChunkEndsInAnErrorAndKeepsTheRowsRead)
 {
   auto body = [](TBytes& B, std::uint32_t Children, std::uint32_t Height, std::uint16_t States) {
     Put32(B, std::int32_t(Children));
@@ -271,11 +273,16 @@ TEST_F(StreamTest, ARepeatedBaseChunkKeepsTheRowsOfTheChildrenRead)
   Put32(b, 2);
   Put32(b, 17);
   body(b, 0, 5, open);
-  ASSERT_EQ(ErrorOf(b), 0);
+  EXPECT_EQ(ErrorOf(b), hcTFCorruptStream2);
   PLazyNode node = At("0");
   ASSERT_EQ(node->ChildCount, 1u);
-  EXPECT_EQ(node->SubtreeHeight, 5u + 18u);
-  EXPECT_EQ(Tree->RangeY(), 23);
+  EXPECT_EQ(Tree->RangeY(), 18 + 18);
+  TBytes again;
+  body(again, 0, 5, open);
+  TMemoryStream s;
+  Load(s, again);
+  Tree->ReadSubChunk(&s, 2, node, 2, 17);
+  EXPECT_EQ(Tree->RangeY(), 5 + 18);
   Tree->RemoveNode(node->FirstChildNode);
   EXPECT_EQ(Tree->RangeY(), 5);
 }

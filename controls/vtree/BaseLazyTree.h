@@ -36,9 +36,6 @@ class TLTDragManager;
 class TLTDragImage;
 struct ILTDragManager;
 
-// The window message through which finished cache validation reaches the tree.
-constexpr UINT WM_CHANGESTATE = 0x8000 + 0x20;
-
 // The names of a set value in a form resource (up to the empty one).
 std::vector<std::string> ReadSetNames(TReader* Reader);
 

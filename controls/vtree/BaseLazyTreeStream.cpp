@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char16_t kMagic[6] = {0x2045, u'V', u'T', 2, u' ', 0x2046};
+constexpr char16_t TreeStreamMagic[6] = {0x2045, u'V', u'T', 2, u' ', 0x2046};
 constexpr int NodeChunk = 1, BaseChunk = 2, CaptionChunk = 3, UserChunk = 4;
 constexpr int kBodyV2 = 17, kBodyV1 = 12;
 // The smallest node chunk: its header, a base chunk header and a body.
@@ -65,8 +65,8 @@ void TBaseLazyTree::WriteTreeStream(TStream* Stream, PLazyNode Node)
 {
   std::uint8_t magic[12];
   for (int i = 0; i < 6; ++i) {
-    magic[2 * i] = std::uint8_t(kMagic[i]);
-    magic[2 * i + 1] = std::uint8_t(kMagic[i] >> 8);
+    magic[2 * i] = std::uint8_t(TreeStreamMagic[i]);
+    magic[2 * i + 1] = std::uint8_t(TreeStreamMagic[i] >> 8);
   }
   Stream->WriteBuffer(magic, 12);
   if (Node) {
@@ -142,7 +142,7 @@ void TBaseLazyTree::ReadTreeStream(TStream* Stream)
   if (Stream->Read(magic, 12) < 12)
     RaiseTreeError(hcTFStreamTooSmall);
   auto unit = [&](int i) { return char16_t(magic[2 * i] | magic[2 * i + 1] << 8); };
-  if (unit(0) != kMagic[0] || unit(1) != kMagic[1] || unit(2) != kMagic[2] || unit(5) != kMagic[5])
+  if (unit(0) != TreeStreamMagic[0] || unit(1) != TreeStreamMagic[1] || unit(2) != TreeStreamMagic[2] || unit(5) != TreeStreamMagic[5])
     RaiseTreeError(hcTFWrongStreamFormat);
   int version = unit(3);
   if (version > 2)

@@ -260,6 +260,10 @@ void TBaseLazyTree::SetNodeDataSize(int Value)
     Value = -1;
   if (Value == FNodeDataSize)
     return;
+  // Nodes of a read-only tree cannot be made again: records of the old size
+  // would be read and written as the new size.
+  if (ReadOnly() && FRoot->FirstChildNode)
+    return;
   FNodeDataSize = Value;
   if (!FormLoading(this) && !ComponentState().Contains(csDesigning)) {
     // Every node is made again with records of the new size.

@@ -237,6 +237,25 @@ TEST_F(WindowedUpdateTest, TheWindowPaintsAndSizesThroughTheEngine)
   EXPECT_EQ(int(info.nPage), Tree->ClientHeight() + 1);
 }
 
+// A new data size makes every node again with records of that size; a
+// read-only tree, whose nodes cannot be made again, keeps its size.
+TEST_F(UpdateTest, ANewDataSizeMakesTheNodesAgainUnlessTheTreeIsReadOnly)
+{
+  Tree->SetNodeDataSize(4);
+  Tree->SetRootNodeCount(2);
+  Tree->InitializeNode(At("0"));
+  Tree->InitializeNode(At("1"));
+  Tree->SetNodeDataSize(8);
+  EXPECT_EQ(Tree->NodeDataSize(), 8);
+  EXPECT_EQ(Owner.FreeCount, 2);
+  EXPECT_EQ(Tree->RootNodeCount(), 2u);
+  EXPECT_FALSE(At("0")->Has(nfInitialized)) << "a new record";
+  Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toReadOnly);
+  Tree->SetNodeDataSize(64);
+  EXPECT_EQ(Tree->NodeDataSize(), 8);
+  EXPECT_EQ(Owner.FreeCount, 2);
+}
+
 // The setters of the layout repaint the shown tree at once.
 TEST_F(WindowedUpdateTest, MarginsRepaintTheTree)
 {

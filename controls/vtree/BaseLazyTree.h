@@ -36,9 +36,6 @@ class TLTDragManager;
 class TLTDragImage;
 struct ILTDragManager;
 
-// The window message through which finished cache validation reaches the tree.
-constexpr UINT WM_CHANGESTATE = 0x8000 + 0x20;
-
 // The names of a set value in a form resource (up to the empty one).
 std::vector<std::string> ReadSetNames(TReader* Reader);
 
@@ -158,7 +155,8 @@ public:
   int Margin() const { return FMargin; }
   void SetMargin(int Value);
   int TextMargin() const { return FTextMargin; }
-  void SetTextMargin(int Value) { FTextMargin = Value; }
+  // Text is laid out again: the text tree forgets the widths it measured.
+  virtual void SetTextMargin(int Value);
   unsigned AnimationDuration() const { return FAnimationDuration; }
   void SetAnimationDuration(unsigned Value);
   TAlignment Alignment() const { return FAlignment; }
@@ -176,7 +174,8 @@ public:
   void SetLineMode(TLTLineMode Value);
   TLTNodeAlignment NodeAlignment() const { return FNodeAlignment; }
   void SetNodeAlignment(TLTNodeAlignment Value);
-  // The picture tiled behind the nodes under toShowBackground (not owned).
+  // The picture tiled behind the nodes under toShowBackground: the tree's
+  // own copy of what it was given.
   HBITMAP Background() const { return FBackground; }
   void SetBackground(HBITMAP Value);
   int BackgroundOffsetX() const { return FBackgroundOffsetX; }

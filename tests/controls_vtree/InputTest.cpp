@@ -585,9 +585,9 @@ TEST_F(InputTest, DialogCodeStateMessageAndErase)
   EXPECT_EQ(Tree->Perform(WM_GETDLGCODE, 0, 0), 129);
   Tree->SetWantTabs(true);
   EXPECT_EQ(Tree->Perform(WM_GETDLGCODE, 0, 0), 131);
-  Tree->Perform(WM_CHANGESTATE, 4, 0);
+  Tree->Perform(TreeStateMessage, 4, 0);
   EXPECT_TRUE(Tree->TreeStates().Contains(tsValidating));
-  Tree->Perform(WM_CHANGESTATE, 2, 4);
+  Tree->Perform(TreeStateMessage, 2, 4);
   EXPECT_TRUE(Tree->TreeStates().Contains(tsUseCache));
   EXPECT_FALSE(Tree->TreeStates().Contains(tsValidating));
   EXPECT_EQ(Tree->Perform(WM_ERASEBKGND, 0, 0), 1);

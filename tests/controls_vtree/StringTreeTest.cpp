@@ -118,7 +118,7 @@ TEST_F(StringTreeTest, TheTreeViewItemQueryReadsTheNodeText)
   EXPECT_EQ(buffer[4], '#');
 }
 
-TEST_F(StringTreeTest, TheMainColumnWidthIsCachedUntilTheFontIsSetOrTheNodeReinitialised)
+TEST_F(StringTreeTest, TheMainColumnWidthIsCachedUntilTheFontOrMarginIsSetOrTheNodeReinitialised)
 {
   Bind();
   Strings->SetRootNodeCount(1);
@@ -141,6 +141,9 @@ TEST_F(StringTreeTest, TheMainColumnWidthIsCachedUntilTheFontIsSetOrTheNodeReini
   Strings->RepaintNode(node);
   EXPECT_EQ(WidthWithCanvas(node), plain);
   EXPECT_GT(Contacts.GetTextCalls, calls);
+  // A new text margin lies on both sides of the text.
+  Strings->SetTextMargin(Strings->TextMargin() + 3);
+  EXPECT_EQ(WidthWithCanvas(node), plain + 6);
 }
 
 TEST_F(StringTreeTest, InvalidatingAMultiLineNodeMeasuresItAgain)

@@ -8,6 +8,7 @@
 #include "platform/classes/classes.h"
 
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -66,6 +67,31 @@ TEST_F(UtX11TrayIconTest, TheIconDocksItsBalloonTimesOutAndADoubleClickRestoresT
 
   delete icon;
   main->Free();
+  Pump(30);
+}
+
+// A tray that goes away takes the embedded icon's window with it; when the
+// next tray starts, the icon that is still active is there again.
+TEST_F(UtX11TrayIconTest, AnActiveIconComesBackInTheNextTray)
+{
+  auto first = std::make_unique<TTrayPlayer>(900, 700);
+  ASSERT_TRUE(first->Started());
+  Application()->Initialize();
+  auto* icon = new TUtTrayIcon(nullptr);
+  icon->SetHint("Corvane");
+  icon->SetActive(true);
+  ASSERT_TRUE(PumpUntil([&] { return first->Docked(); })) << "no dock request";
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(first->Icon()); }));
+
+  first.reset();
+  Pump(100);
+  TTrayPlayer next(600, 650);
+  ASSERT_TRUE(next.Started());
+  ASSERT_TRUE(PumpUntil([&] { return next.Docked(); })) << "the icon did not ask the new tray to dock";
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(next.Icon()); })) << "the icon is not shown in the new tray";
+  EXPECT_TRUE(icon->Active());
+
+  delete icon;
   Pump(30);
 }
 

@@ -195,6 +195,22 @@ protected:
   bool ShellHasBalloons() const override { return false; }
 };
 
+// A new-message notice that follows a short notice stays its own time: the
+// short one's hide timer does not end it.
+TEST_F(UtTrayIconTest, ALaterNoticeIsNotEndedByTheHideTimerOfAnEarlierOne)
+{
+  MakeHostIcon();
+  Tray->ShowBalloonTip("Corvane", "Vous avez recu un nouveau message", 2, 5000, false);
+  THeadlessDisplay::Advance(2000);
+  Pump();
+  Tray->ShowBalloonTip("Corvane", "Élodie vous a écrit", 2, 50000, true);
+  EXPECT_FALSE(Tray->BalloonHideTimerRunning());
+  gCalls.clear();
+  THeadlessDisplay::Advance(4000);
+  Pump();
+  EXPECT_TRUE(gCalls.empty()) << "the later notice was taken away after " << gCalls.size() << " call(s)";
+}
+
 TEST_F(UtTrayIconTest, TheOlderRecordGetsATipItsFieldHolds)
 {
   Tray = new TOldShellTrayIcon(nullptr);

@@ -74,7 +74,9 @@ void TBaseLazyTree::PaintTreeLines(TLtPaintInfo& Info, int Levels, const std::ve
 {
   HDC dc = Info.Canvas->Handle();
   std::vector<TLTLineType> types(Lines.begin(), Lines.begin() + Levels);
-  int bottom = Info.CellRect.Bottom;
+  // The lines take the node's whole height, the row's grid line included, so
+  // that they run on unbroken into the next row.
+  int bottom = Info.CellRect.Top + int(Info.Node->NodeHeight);
   TColor color = FColors->Color(TreeLineColor);
   if (FLineMode == lmBands && (Info.PaintOptions & ppGridLines)) {
     // Bands: the line types become vertical strips with a bottom edge.

@@ -360,3 +360,42 @@ TEST_F(PaintTest, ADisabledImageKeepsItsOverlay)
   EXPECT_EQ(At(plain, 42, 8), Rgb(GetSysColor(COLOR_WINDOW)));
   EXPECT_NE(At(overlaid, 42, 8), Rgb(GetSysColor(COLOR_WINDOW)));
 }
+
+// Tree lines take the node's whole height: a vertical line keeps its dotted
+// rhythm through the rows' horizontal grid lines.
+TEST_F(PaintTest, TreeLinesRunThroughTheHorizontalGridLines)
+{
+  BuildContacts();
+  Host->TreeOptions()->SetPaintOptions(Host->TreeOptions()->PaintOptions() + toShowHorzGridLines);
+  TPixelImage p = Paint();
+  std::uint32_t grid = Rgb(ColorToRGB(Host->Colors()->Color(GridLineColor)));
+  ASSERT_EQ(At(p, 40, 17), grid) << "the grid line under row 0";
+  // The first network's line at its indent's middle (x 9), rows 0 to 5.
+  for (int y = 10; y < 6 * 18; ++y) {
+    ASSERT_NE(At(p, 9, y), grid) << y;
+    ASSERT_NE(At(p, 9, y), At(p, 9, y - 1)) << y;
+  }
+}
+
+// Bands are drawn one pixel shorter than the node: a band that ends closes
+// right above the row's grid line.
+TEST_F(PaintTest, ABandClosesRightAboveTheGridLine)
+{
+  BuildContacts();
+  Host->TreeOptions()->SetPaintOptions(Host->TreeOptions()->PaintOptions() + toShowHorzGridLines);
+  Host->SetLineMode(lmBands);
+  TPixelImage p = Paint();
+  std::uint32_t grid = Rgb(ColorToRGB(Host->Colors()->Color(GridLineColor)));
+  // Row 4 (y 72..89), the last contact of the first group: its band at level
+  // 2 (x 36..53) ends in a line along y 88; the grid line (y 89) leaves out
+  // the indentation.
+  auto gridPixels = [&](int Y) {
+    int n = 0;
+    for (int x = 38; x < 54; ++x)
+      n += At(p, x, Y) == grid;
+    return n;
+  };
+  EXPECT_GT(gridPixels(88), 0);
+  EXPECT_EQ(gridPixels(87), 0);
+  EXPECT_EQ(gridPixels(89), 0);
+}

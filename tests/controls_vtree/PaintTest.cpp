@@ -399,3 +399,36 @@ TEST_F(PaintTest, ABandClosesRightAboveTheGridLine)
   EXPECT_EQ(gridPixels(87), 0);
   EXPECT_EQ(gridPixels(89), 0);
 }
+
+// A selected image that is not ghosted is blended with the system's default
+// colour, also while its node waits to be cut.
+TEST_F(PaintTest, ASelectedImageBlendsTheSameWhetherCutOrNot)
+{
+  struct TImageTree : THostLikeTree {
+    using THostLikeTree::THostLikeTree;
+    int DoGetImageIndex(PLazyNode Node, TLTImageKind Kind, TColumnIndex Column, bool& Ghosted) override
+    {
+      if (Kind == ikNormal || Kind == ikSelected)
+        return 1;
+      return THostLikeTree::DoGetImageIndex(Node, Kind, Column, Ghosted);
+    }
+  } tree(nullptr);
+  tree.SetBounds(0, 0, 180, 150);
+  tree.SetImages(States.get());
+  tree.TreeOptions()->SetPaintOptions(tree.TreeOptions()->PaintOptions() + toGhostedIfUnfocused);
+  tree.TreeOptions()->SetSelectionOptions({toMultiSelect});
+  tree.SetRootNodeCount(3);
+  PLazyNode first = tree.HiddenRoot()->FirstChildNode, second = first->FollowingSibling,
+            third = second->FollowingSibling;
+  tree.SetNodeSelected(first, true);
+  tree.SetNodeSelected(second, true);
+  second->StateBits |= nfClipMarked;
+  third->StateBits |= nfClipMarked;
+  tree.ChangeStates({tsCutPending}, {});
+  TPixelImage p = PaintToPicture(&tree, 180, 150, ppBackground | ppSelection);
+  // The normal image at Margin + Indent = 22, the disc's centre 8 pixels in.
+  const int x = 22 + 8, y = 1 + 8;
+  EXPECT_NE(At(p, x, y), 0x00A000u) << "blended";
+  EXPECT_EQ(At(p, x, 18 + y), At(p, x, y));
+  EXPECT_NE(At(p, x, 36 + y), At(p, x, y)) << "a cut node that is not selected fades into the tree colour";
+}

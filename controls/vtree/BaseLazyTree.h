@@ -602,6 +602,12 @@ public:
   void DragManagerGone(TLTDragManager* Manager);
   TDragOperations DragOperations() const { return FDragOperations; }
   void SetDragOperations(TDragOperations Value) { FDragOperations = Value; }
+  // True while an OLE drag of the tree runs or waits for its threshold, and
+  // while the class library drags it.
+  bool Dragging() const
+  {
+    return FStates.Contains(tsOLEDragging) || FStates.Contains(tsOLEDragPending) || TCustomControl::Dragging();
+  }
   TLTDragType DragType() const { return FDragType; }
   void SetDragType(TLTDragType Value) { FDragType = Value; }
   TLTDragImageKind DragImageKind() const { return FDragImageKind; }

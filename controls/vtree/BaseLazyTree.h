@@ -298,7 +298,7 @@ public:
   virtual void HitPositionRightToLeft(TLTHitInfo& HitInfo, int X, int ColumnRight, TAlignment Alignment);
 
   // --- painting (BaseLazyTreePaint.cpp, LazyTreePainters.cpp) ---
-  void PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Target, std::uint8_t PaintOptions);
+  void PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Target, PaintPassOptions PaintOptions);
   void PrepareButtonBitmaps(bool Buttons, bool Lines);
   int NodeVerticalAnchor(PLazyNode Node, int& ButtonY);
   int TreeLineImage(PLazyNode Node, std::vector<TLTLineType>& LineImage);
@@ -322,8 +322,10 @@ public:
   TLTGetNodeDataSizeEvent OnGetNodeDataSize;
   TLTMeasureItemEvent OnMeasureItem;
   TLTCompareEvent OnCompareNodes;
-  TLTNodeMovingEvent OnNodeMoving, OnNodeCopying;
-  TLTNodeMovedEvent OnNodeMoved, OnNodeCopied;
+  TLTNodeMovingEvent OnNodeMoving;
+  TLTNodeCopyingEvent OnNodeCopying;
+  TLTNodeMovedEvent OnNodeMoved;
+  TLTNodeCopiedEvent OnNodeCopied;
   TLTSaveNodeEvent OnSaveNode, OnLoadNode;
   TLTFocusChangingEvent OnFocusChanging;
   TLTFocusChangeEvent OnFocusChanged;
@@ -333,7 +335,8 @@ public:
   TLTAfterItemPaintEvent OnAfterItemPaint;
   TLTBeforeItemEraseEvent OnBeforeItemErase;
   TLTAfterItemEraseEvent OnAfterItemErase;
-  TLTCellPaintEvent OnBeforeCellPaint, OnAfterCellPaint;
+  TLTBeforeCellPaintEvent OnBeforeCellPaint;
+  TLTAfterCellPaintEvent OnAfterCellPaint;
   TLTBackgroundPaintEvent OnPaintBackground;
   TLTGetLineStyleEvent OnGetLineStyle;
   TLTGetCellIsEmptyEvent OnGetCellIsEmpty;
@@ -414,7 +417,7 @@ public:
   // 0 when Node matches: OnIncrementalSearch decides; without it every node
   // matches here (the string tree compares its text).
   virtual int DoIncrementalSearch(PLazyNode Node, const TSearchText& Text);
-  TLTGetHelpContextEvent OnGetHelpContext;
+  TLTHelpContextEvent OnGetHelpContext;
   TLTDragAllowedEvent OnDragAllowed;
   TLTIncrementalSearch IncrementalSearch() const { return FIncrementalSearch; }
   void SetIncrementalSearch(TLTIncrementalSearch Value);
@@ -559,7 +562,7 @@ public:
   // The cursor over a hot node under toHotTrack; OnGetCursor may change the one chosen.
   TCursor HotCursor() const { return FHotCursor; }
   void SetHotCursor(TCursor Value) { FHotCursor = Value; }
-  Method<void(TBaseLazyTree* Sender, TCursor& Cursor)> OnGetCursor;
+  TLTGetCursorEvent OnGetCursor;
 
   // --- clipboard (BaseLazyTreeClipboard.cpp) ---
   // The name under which this tree's references travel (LazyTreeRegistry.h).

@@ -368,7 +368,7 @@ void TBaseLazyTree::PaintCellSelection(TLtPaintInfo& Info, TRect R)
   }
 }
 
-void TBaseLazyTree::PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Target, std::uint8_t PaintOptions)
+void TBaseLazyTree::PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Target, PaintPassOptions PaintOptions)
 {
   ChangeStates({tsPainting}, {});
   DoBeforePaint(TargetCanvas);

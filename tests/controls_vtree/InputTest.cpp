@@ -696,7 +696,7 @@ TEST_F(InputTest, TheCursorIsTheHotCursorOverAHotNodeAsTheOwnerLeavesIt)
         c = Give;
     }
   } owner;
-  Tree->OnGetCursor = Method<void(TBaseLazyTree*, TCursor&)>(&owner, &TOwner::GetCursor);
+  Tree->OnGetCursor = TLTGetCursorEvent(&owner, &TOwner::GetCursor);
   auto setCursor = [&] { return Tree->Perform(WM_SETCURSOR, WPARAM(Tree->Handle()), HTCLIENT); };
 
   TPoint p = Screen(LabelCentre(Top(1)));
@@ -819,7 +819,7 @@ TEST_F(KeyTableTest, EachKeyMovesFocusSelectionExpansionAndOffsetAsItShould)
 {
   TOwner owner;
   owner.Tree = Tree.get();
-  Tree->OnGetHelpContext = TLTGetHelpContextEvent(&owner, &TOwner::Help);
+  Tree->OnGetHelpContext = TLTHelpContextEvent(&owner, &TOwner::Help);
   Tree->OnGetPopupMenu = TLTPopupEvent(&owner, &TOwner::Popup);
   Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
   Tree->SetIncrementalSearch(isAll);

@@ -432,3 +432,54 @@ TEST_F(PaintTest, ASelectedImageBlendsTheSameWhetherCutOrNot)
   EXPECT_EQ(At(p, x, 18 + y), At(p, x, y));
   EXPECT_NE(At(p, x, 36 + y), At(p, x, y)) << "a cut node that is not selected fades into the tree colour";
 }
+
+// Triangle buttons point down when expanded and right when collapsed; a
+// custom line style takes the owner's pattern (all bits clear: solid).
+TEST_F(PaintTest, TriangleButtonsAndAnOwnersLinePattern)
+{
+  BuildContacts();
+  Host->SetButtonStyle(bsTriangle);
+  TPixelImage p = Paint();
+  const std::uint32_t window = Rgb(GetSysColor(COLOR_WINDOW));
+  // Row 0's minus at (4, 5): (0,2), (8,2), (4,6).
+  EXPECT_EQ(At(p, 4 + 0, 5 + 2), 0u);
+  EXPECT_EQ(At(p, 4 + 4, 5 + 4), 0u);
+  EXPECT_EQ(At(p, 4 + 4, 5 + 1), window);
+  // Row 5, the collapsed second group (level 1), its plus at (22, 95): (2,0), (6,4), (2,8).
+  EXPECT_EQ(At(p, 22 + 3, 95 + 4), 0u);
+  EXPECT_EQ(At(p, 22 + 7, 95 + 1), window);
+  struct TStyle {
+    WORD Bits[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    void Get(TBaseLazyTree*, const void*& B) { B = Bits; }
+  } style;
+  Host->OnGetLineStyle = TLTGetLineStyleEvent(&style, &TStyle::Get);
+  Host->SetLineStyle(lsCustomStyle);
+  p = Paint();
+  for (int y = 20; y < 30; ++y)
+    EXPECT_EQ(At(p, 9, y), Rgb(GetSysColor(COLOR_BTNSHADOW))) << y;
+}
+
+// The owner's erase colour fills the row; the anchor counts from the row's
+// top or bottom by the node's line alignment.
+TEST_F(PaintTest, TheOwnersEraseColourAndTheAnchorFromTopOrBottom)
+{
+  BuildContacts();
+  struct TErase {
+    void Erase(TBaseLazyTree*, TCanvas*, PLazyNode, TRect, TColor& C, TItemEraseAction& A)
+    {
+      C = TColor(0x00FFFF);
+      A = eaColor;
+    }
+  } erase;
+  Host->OnBeforeItemErase = TLTBeforeItemEraseEvent(&erase, &TErase::Erase);
+  TPixelImage p = Paint();
+  EXPECT_EQ(At(p, 170, 2), Rgb(0x00FFFF));
+  PLazyNode first = Host->HiddenRoot()->FirstChildNode;
+  first->LineAlignment = 5;
+  int buttonY = 0;
+  Host->SetNodeAlignment(naFromTop);
+  EXPECT_EQ(Host->NodeVerticalAnchor(first, buttonY), 5);
+  EXPECT_EQ(buttonY, 1);
+  Host->SetNodeAlignment(naFromBottom);
+  EXPECT_EQ(Host->NodeVerticalAnchor(first, buttonY), 18 - 5);
+}

@@ -483,3 +483,27 @@ TEST_F(PaintTest, TheOwnersEraseColourAndTheAnchorFromTopOrBottom)
   Host->SetNodeAlignment(naFromBottom);
   EXPECT_EQ(Host->NodeVerticalAnchor(first, buttonY), 18 - 5);
 }
+
+// The owner's background takes the area below the rows, in content
+// coordinates, and is what shows there.
+TEST_F(PaintTest, TheOwnersBackgroundFillsTheAreaBelowTheRows)
+{
+  Host->SetNodeChildCount(nullptr, 2);
+  struct TBackground {
+    TRect Area;
+    void Paint(TBaseLazyTree*, TCanvas* Canvas, TRect R, bool& Handled)
+    {
+      Area = R;
+      HBRUSH red = CreateSolidBrush(0x0000FF);
+      FillRect(Canvas->Handle(), &R, red);
+      DeleteObject(red);
+      Handled = true;
+    }
+  } background;
+  Host->OnPaintBackground = TLTBackgroundPaintEvent(&background, &TBackground::Paint);
+  TPixelImage p = PaintToPicture(Host.get(), 180, 150, ppBackground);
+  EXPECT_EQ(background.Area, TRect(0, 36, 180, 150));
+  for (int y = 36; y < 150; ++y)
+    ASSERT_EQ(At(p, 10, y), 0xFF0000u) << y;
+  EXPECT_NE(At(p, 10, 35), 0xFF0000u);
+}

@@ -1,7 +1,7 @@
 // What an item's viewer shows of it: caption and image by display mode and
 // options, rotation on a vertical bar, same-width joining, which image list
-// it draws from, the role it reports to accessibility clients, and the
-// item's OnSelect as the selection moves.
+// it draws from, the role it reports to accessibility clients, the item's
+// OnSelect as the selection moves, and accelerator marks hidden until shown.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +10,13 @@
 #include "controls/toolbar/TBCustomItem.h"
 #include "controls/toolbar/TBItemViewer.h"
 #include "controls/toolbar/TBView.h"
+#include "platform/classes/graphics/Canvas.h"
+#include "platform/classes/graphics/Colors.h"
 #include "platform/classes/graphics/CustomImageList.h"
+#include "platform/classes/graphics/Font.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/win/gdi/Screenshot.h"
+#include "platform/win/win.h"
 
 namespace {
 
@@ -165,6 +170,55 @@ TEST_F(ItemViewerShows, SelectionMovesFireOnSelect)
   EXPECT_EQ(log.LastViewer, b);
   view.SetSelectedViewer(nullptr, false);
   EXPECT_EQ(log.Seen, (std::vector<std::string>{"+A", "-A", "+B", "-B"}));
+}
+
+// The dark pixels of Viewer painted in its own rectangle on white.
+int DarkPixelsOf(TTBItemViewer* Viewer)
+{
+  const TRect r(0, 0, Viewer->BoundsRect.Width(), Viewer->BoundsRect.Height());
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, r.Width(), r.Height());
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  {
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    canvas.Font()->SetColor(clBlack);
+    Viewer->Paint(&canvas, r, false, false, false);
+    canvas.SetHandle(nullptr);
+  }
+  TPixelImage image = CaptureDC(dc);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  int dark = 0;
+  for (uint32_t p : image.Pixels)
+    dark += (p & 0xFF) < 0x80;
+  return dark;
+}
+
+// A bar that hides accelerator marks (keyboard cues off) draws "&Fichier"
+// without the underline until its accelerators are shown; a bar that does
+// not hide them always underlines.
+TEST_F(ItemViewerShows, AcceleratorMarksHiddenUntilShown)
+{
+  SetBuiltinFontOnly(true);
+  TTBRootItem root(nullptr);
+  auto* item = new TTBItem(nullptr);
+  item->SetCaption("&Fichier");
+  root.Add(item);
+  TTBView bar(nullptr, nullptr, &root, nullptr, true, false, false);
+  bar.EnsureLayout();
+  TTBItemViewer* v = bar.FindViewerOfItem(item);
+  const int underlined = DarkPixelsOf(v);
+  bar.SetTraits(vtMenuBar | vtHiddenAccels);
+  const int hidden = DarkPixelsOf(v);
+  EXPECT_LT(hidden, underlined);
+  bar.ShowAccelerators(true);
+  EXPECT_EQ(DarkPixelsOf(v), underlined);
+  SetBuiltinFontOnly(false);
 }
 
 }  // namespace

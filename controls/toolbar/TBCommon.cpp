@@ -342,16 +342,23 @@ std::string FitRotatedCaption(HDC DC, const std::string& Text, int Height, UINT 
         text += Text[i];
     }
   }
-  if ((Format & DT_END_ELLIPSIS) && PlainTextWidth(DC, text) > Height) {
-    size_t keep = 1;
+  if ((Format & DT_END_ELLIPSIS) && !text.empty() && PlainTextWidth(DC, text) > Height) {
+    // Characters, not bytes, are dropped: a letter of several bytes is kept
+    // or dropped whole, the first one always kept.
+    auto previousBoundary = [&](size_t At) {
+      do
+        --At;
+      while (At > 0 && (static_cast<unsigned char>(text[At]) & 0xC0) == 0x80);
+      return At;
+    };
+    size_t first = 0;
+    DecodeAt(text, first);
+    size_t keep = first;
     if (Height >= 3) {
       keep = text.size();
-      while (keep > 1 && PlainTextWidth(DC, text.substr(0, keep) + "...") > Height)
-        --keep;
+      while (keep > first && PlainTextWidth(DC, text.substr(0, keep) + "...") > Height)
+        keep = previousBoundary(keep);
     }
-    // Never cut a multi-byte character in two.
-    while (keep > 1 && keep < text.size() && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
-      --keep;
     text = text.substr(0, keep) + "...";
     if (AccelIndex >= int(keep))
       AccelIndex = -1;

@@ -123,5 +123,9 @@ TEST(TBCommon, RotatedCaptionsEllipsisedInTinyRectangles)
   EXPECT_EQ(accel, -1) << "the cut accelerator is still marked";
   EXPECT_EQ(FitRotatedCaption(dc, "Opt&ions", 1000, DT_END_ELLIPSIS, accel), "Options");
   EXPECT_EQ(accel, 3);
+  // A caption that starts with a letter of two bytes keeps that letter whole.
+  EXPECT_EQ(FitRotatedCaption(dc, "\xC3\x89t\xC3\xA9", 2, DT_END_ELLIPSIS, accel), "\xC3\x89...");
+  EXPECT_EQ(FitRotatedCaption(dc, "&\xC3\x89t\xC3\xA9", 3, DT_END_ELLIPSIS, accel), "\xC3\x89...");
+  EXPECT_EQ(accel, 0);
   DeleteDC(dc);
 }

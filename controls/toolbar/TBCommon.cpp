@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/CodePage.h"
 #include "platform/base/ModuleLoader.h"
 #include "platform/base/RegistryApi.h"
 #include "platform/base/Utf.h"
@@ -109,7 +110,7 @@ int InputLocaleCodePage()
   if (GetLocaleInfo(locale, LOCALE_IDEFAULTANSICODEPAGE, buffer, sizeof(buffer)) == 0)
     return 0;
   int page = 0;
-  if (!ParseInteger(buffer, page) || page <= 0)
+  if (!ParseInteger(buffer, page) || page <= 0 || !IsValidCodePage(UINT(page)))
     return 0;
   return page;
 }

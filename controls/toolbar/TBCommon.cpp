@@ -521,14 +521,16 @@ void ClipToNCUpdateRegion(HWND Window, HDC DC, HRGN Region)
 
 void PumpPaintMessages()
 {
+  // A quit request comes through whatever range is asked for: taken here it
+  // must be posted again, or the application would never close.
   MSG msg;
-  while (PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE)) {
-    if (!PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+  while (PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(int(msg.wParam));
       break;
+    }
     DispatchMessage(&msg);
   }
-  if (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-    PostQuitMessage(int(msg.wParam));
 }
 
 void FlushMessages(UINT First, UINT Last)

@@ -188,10 +188,15 @@ void TX11Tray::TrayChanged()
 {
   Window manager = XGetSelectionOwner(FCore.Dpy, FCore.A.TraySelection);
   for (auto& [key, icon] : FIcons) {
-    if (!manager)
+    if (!manager) {
       icon.Docked = false;
-    else if (!icon.Docked)
+    } else if (!icon.Docked) {
+      // A tray that went without handing the icon back took its window
+      // with it: the new tray gets a new one.
+      if (!icon.Win)
+        Make(icon);
       Dock(icon);
+    }
   }
 }
 
@@ -255,6 +260,12 @@ bool TX11Tray::OnEvent(const XEvent& ev, TActions& actions)
           icon.Height = ev.xconfigure.height;
           Paint(icon);
         }
+        break;
+      case DestroyNotify:
+        // Destroyed with the tray that embedded it (one that neither kept
+        // it in its save-set nor gave it back): made again for the next tray.
+        icon.Win = 0;
+        icon.Docked = false;
         break;
       case ReparentNotify:
         if (ev.xreparent.parent == FCore.Root) {

@@ -282,6 +282,7 @@ TEST_F(ViewLayout, AcceleratorsMatchWithoutRegardToCaseInEveryScript)
       {"Ёлка", U'ё'},           // first letter, no accelerator
       {"Σοφία", U'ς'},          // final sigma meets its capital
       {"&Éditer", U'é'},
+      {"&&Co", U'&'},           // first letter: the "&" the caption shows
   };
   for (const auto& c : cases) {
     TTBCustomItem* item = Add(new TTBItem(nullptr), c.Caption);

@@ -957,6 +957,12 @@ TEST(PaintPanelTest, BackgroundTilesOnTheRaster)
   // Without a mask the picture covers its tiles.
   P = Tiled(0x0000FF, &Image, nullptr, T);
   EXPECT_EQ(At(1, 0), 0x000000u);
+  // A transparent pixel keeps its own colour in the picture (a GIF's
+  // transparent index is rarely black): the fill still shows there, unmixed.
+  Image.Canvas()->SetPixels(1, 0, 0x33CC66);
+  P = Tiled(0x0000FF, &Image, &Mask, T);
+  EXPECT_EQ(At(1, 0), 0xFF0000u);
+  EXPECT_EQ(At(0, 0), 0x0000FFu);
   // A tile that lies outside the clip: only the fill.
   TBackgroundPlacement Once;
   Once.X = {BgPos::Length, 50, false, false};
@@ -1227,6 +1233,9 @@ TEST_F(HtmlViewTest, ReferencesBecomeFileNames)
   // Relative to the document's base, or as written with the base "DosPath".
   WriteFile(Dir + "/base.htm", "<HEAD><BASE HREF=\"/srv/base/index.htm\"></HEAD><BODY>x</BODY>");
   Viewer->LoadFromFile(Dir + "/base.htm");
+  EXPECT_EQ(Viewer->HTMLExpandFilename("autre.htm"), "/srv/base/autre.htm");
+  // A base written as a file URL names its folder as a name would.
+  Viewer->LoadFromString("<HEAD><BASE HREF=\"file:///srv/base/index.htm\"></HEAD><BODY>x</BODY>");
   EXPECT_EQ(Viewer->HTMLExpandFilename("autre.htm"), "/srv/base/autre.htm");
   WriteFile(Dir + "/dos.htm", "<HEAD><BASE HREF=\"DosPath\"></HEAD><BODY>x</BODY>");
   Viewer->LoadFromFile(Dir + "/dos.htm");

@@ -102,6 +102,36 @@ TEST(ImagesJpegTest, HostileData)
         EInvalidGraphic)
         << c.Name;
   }
+  // Scans past a hundred: each costs a pass over the whole picture, so a
+  // file of thousands of empty ones would hold the decoder for minutes. The
+  // progressive photo's DC refinement scan is appended without data.
+  TBytes scans = ReadFile(CorpusFile("jpeg/photo-640x480-progressive.jpg"));
+  TBytes refine;
+  for (std::size_t i = 2; i + 4 < scans.size() && refine.empty();) {
+    const std::size_t length = std::size_t(scans[i + 2]) << 8 | scans[i + 3];
+    if (scans[i + 1] == 0xDA && scans[i + length - 1] == 0 && scans[i + length] == 0 && scans[i + length + 1] > 0)
+      refine.assign(scans.begin() + long(i), scans.begin() + long(i + 2 + length));  // Ss 0, Se 0, Ah above 0
+    if (scans[i + 1] != 0xDA) {
+      i += 2 + length;
+      continue;
+    }
+    for (i += 2 + length; i + 1 < scans.size() && (scans[i] != 0xFF || scans[i + 1] == 0 || (scans[i + 1] & 0xF8) == 0xD0);)
+      ++i;
+  }
+  ASSERT_FALSE(refine.empty());
+  scans.resize(scans.size() - 2);  // the end marker
+  for (int i = 0; i < 100; ++i)
+    scans.insert(scans.end(), refine.begin(), refine.end());
+  scans.insert(scans.end(), {0xFF, 0xD9});
+  TByteViewStream endless(scans.data(), scans.size());
+  TJpegMod refused;
+  EXPECT_THROW(
+      {
+        refused.LoadFromStream(&endless);
+        refused.DIBNeeded();
+      },
+      EInvalidGraphic);
+
   // A truncated file is not a failure: its missing rows are grey.
   TBytes data = ReadFile(CorpusFile("jpeg/photo-640x480.jpg"));
   data.resize(data.size() / 2);

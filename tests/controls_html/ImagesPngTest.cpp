@@ -313,6 +313,30 @@ TEST(ImagesPngTest, SavingWritesWhatLoadsBack)
   EXPECT_EQ(Pixels(&back), Pixels(&paletted));
 }
 
+// The rows are always written one after the other, so a picture asked to be
+// interlaced is saved with a header that says they are not.
+TEST(ImagesPngTest, SavingClearsInterlacingBeforeTheHeaderIsWritten)
+{
+  TPNGImage png;
+  png.SetPixelFormat(pf24bit);
+  png.SetSize(9, 9);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x)
+      png.Canvas()->SetPixels(x, y, TColor(RGB(x * 20, y * 20, 7)));
+  png.SetInterlacing(true);
+  TMemoryStream saved;
+  png.SaveToStream(&saved);
+  EXPECT_FALSE(png.Interlacing());
+  const auto* bytes = static_cast<const std::uint8_t*>(saved.Memory());
+  EXPECT_EQ(bytes[8 + 8 + 12], 0);  // the header's interlace method
+  TPNGImage back;
+  ASSERT_EQ(LoadPng(back, TBytes(bytes, bytes + saved.Size())), "");
+  EXPECT_EQ(Pixels(&back), Pixels(&png));
+  TRgbPicture reference;
+  ASSERT_TRUE(ReferencePngDecode(bytes, std::size_t(saved.Size()), reference));
+  EXPECT_EQ(reference.Rgb[3 * (9 * 8 + 8)], 160);
+}
+
 TEST(ImagesPngTest, SavedTransparencyFollowsTheBitmap)
 {
   TPNGImage png;
@@ -424,4 +448,13 @@ TEST(ImagesPngTest, ProgressNamesTheRowJustDecoded)
   ASSERT_EQ(LoadPng(png, SimplePng(3, 2, 8, 0, TBytes{0, 1, 2, 3, 0, 4, 5, 6})), "");
   EXPECT_EQ(recorder.Rects, (std::vector<TRect>{TRect(0, 0, 3, 1), TRect(0, 1, 3, 2)}));
   EXPECT_EQ(recorder.Percents, (std::vector<int>{0, 50}));
+
+  // Interlaced: once per pass, the pass counted from 0 out of 6, the whole
+  // picture each time.
+  TProgressRecorder passes;
+  TPNGImage laced;
+  laced.OnProgress = TProgressEvent(&passes, &TProgressRecorder::Progress);
+  ASSERT_EQ(LoadPng(laced, ReadFile(CorpusFile("png/c2-d8-i1-3x3.png"))), "");
+  EXPECT_EQ(passes.Percents, (std::vector<int>{0, 16, 33, 50, 66, 83, 100}));
+  EXPECT_EQ(passes.Rects, std::vector<TRect>(7, TRect(0, 0, 3, 3)));
 }

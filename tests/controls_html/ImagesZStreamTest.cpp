@@ -157,3 +157,40 @@ TEST(ImagesZStreamTest, BytesAfterTheEndOfTheDataEndReading)
   EXPECT_EQ(z.Read(out.data(), 1000), 300);
   EXPECT_EQ(z.Read(out.data(), 1000), 0);
 }
+
+namespace {
+
+struct TProgressCount {
+  int Calls = 0;
+  void Count(TObject*) { ++Calls; }
+};
+
+}  // namespace
+
+// The progress event follows every exchange of the 64 KiB buffer with the
+// underlying stream: each whole buffer written while compressing (not the
+// rest written at the end), each piece read while inflating.
+TEST(ImagesZStreamTest, ProgressFollowsEachBufferExchange)
+{
+  TBytes data(200000);
+  for (std::size_t i = 0; i < data.size(); ++i)
+    data[i] = std::uint8_t(i * 131 + (i >> 7));
+  TMemoryStream packed;
+  TProgressCount writing;
+  {
+    TZCompressionStream z(TCompressionLevel::clNone, &packed);
+    z.OnProgress = TNotifyEvent(&writing, &TProgressCount::Count);
+    z.WriteBuffer(data.data(), Integer(data.size()));
+    EXPECT_EQ(z.Seek(Int64(0), soCurrent), 200000);  // the bytes taken in
+  }
+  EXPECT_EQ(writing.Calls, 3);
+  ASSERT_GT(packed.Size(), 3 * 65536);
+  ASSERT_LE(packed.Size(), 4 * 65536);
+  packed.SetPosition(0);
+  TProgressCount reading;
+  TZDecompressionStream z(&packed);
+  z.OnProgress = TNotifyEvent(&reading, &TProgressCount::Count);
+  TBytes out(300000);
+  EXPECT_EQ(z.Read(out.data(), Integer(out.size())), 200000);
+  EXPECT_EQ(reading.Calls, 4);
+}

@@ -96,6 +96,53 @@ TEST(MapItemTest, ACircleHoldsWhatItsEllipticRegionHolds)
             (TLinks{"", ""}));
 }
 
+// A polygon holds the pixels its winding polygon region holds, and one that
+// reaches far past any picture costs no more than a small one: a chat
+// message of a few such areas used to build regions of a row per pixel of
+// their two million rows each, gigabytes in all.
+TEST(MapItemTest, APolygonHoldsWhatItsRegionHolds)
+{
+  const char* Polygons[] = {
+      "2,3,30,9,12,35",                          // a triangle
+      "0,0,40,0,40,40,20,10,0,40",               // concave, with a horizontal edge
+      "20,0,26,38,2,12,38,12,14,38",             // a star crossing itself: its centre is in
+      "5,5,35,5,35,35,5,35,5,5,35,5",            // a point repeated, an edge drawn twice
+      "-10,-10,50,-10,20,20",                    // partly outside the picture
+      "40,40,0,40,0,0,40,0",                     // drawn the other way round
+  };
+  for (const char* Coords : Polygons) {
+    auto Doc = MakeDocument();
+    ParseHtmlIntoSections(std::string("<MAP NAME=m><AREA SHAPE=poly COORDS=\"") + Coords + "\" HREF=p></MAP>", *Doc);
+    TMapItem* Map = Doc->FindMap("M");
+    ASSERT_NE(Map, nullptr);
+    const std::vector<int> N = ParseCoords(Coords);
+    std::vector<TPoint> Points;
+    for (std::size_t I = 0; I + 1 < N.size(); I += 2)
+      Points.push_back({N[I], N[I + 1]});
+    HRGN Region = CreatePolygonRgn(Points.data(), int(Points.size()), WINDING);
+    for (int PY = -12; PY <= 42; ++PY)
+      for (int PX = -12; PX <= 52; ++PX) {
+        TUrlTarget Link;
+        std::string Title;
+        ASSERT_EQ(Map->LinkAt(PX, PY, Link, Title), bool(PtInRegion(Region, PX, PY)))
+            << Coords << " at " << PX << "," << PY;
+      }
+    DeleteObject(Region);
+  }
+
+  // Built as regions of a row per pixel, these areas took gigabytes and
+  // minutes; as points they cost nothing.
+  std::string Huge = "<MAP NAME=m>";
+  for (int I = 0; I < 200; ++I)
+    Huge += "<AREA SHAPE=poly COORDS=\"-1000000,-1000000,1000000,-999999,999999,1000000,-1000000,999999\" HREF=h>";
+  auto Doc = MakeDocument();
+  ParseHtmlIntoSections(Huge + "</MAP>", *Doc);
+  TUrlTarget Link;
+  std::string Title;
+  ASSERT_TRUE(Doc->FindMap("M")->LinkAt(30000, 20, Link, Title));
+  EXPECT_EQ(Link.URL, "h");
+}
+
 TEST(MapItemTest, TooFewNumbersAddNoArea)
 {
   for (const char* Area : {"<AREA SHAPE=rect COORDS=\"0,0,10\" HREF=x>", "<AREA SHAPE=circ COORDS=\"5,5\" HREF=x>",

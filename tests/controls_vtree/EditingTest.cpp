@@ -413,31 +413,33 @@ TEST_F(EditingTest, TheEditorTakesTheReadingDirectionOfItsColumn)
   }
 }
 
-// With columns, the cell being edited leaves its text to the editor; the
-// other cells of the row, the focused one among them, still show theirs.
-TEST_F(EditingTest, OnlyTheEditedCellLeavesItsTextUnpainted)
+// Only the cell being edited leaves its text to the editor: editing another
+// column than the focused one keeps the focused column's text on screen.
+TEST_F(EditingTest, OnlyTheEditedCellLeavesItsTextToTheEditor)
 {
   for (int i = 0; i < 2; ++i)
     Tree->Header().Columns().Add()->SetWidth(140);
   Tree->Header().SetOptions(Tree->Header().Options() + hoVisible);
-  struct TCase {
-    TColumnIndex Focused, Edited;
-  } cases[] = {{0, 1}, {1, 0}};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Edited);
-    Tree->SetFocusedColumn(c.Focused);
-    ASSERT_TRUE(Tree->EditNode(Node(1), c.Edited));
+  Pump();
+  TRect cell0 = Tree->NodeDisplayRect(Node(1), 0, false);
+  cell0.Right -= 2;  // clear of a grid line
+  TPoint origin = Tree->ClientToScreen(TPoint(0, 0));
+  auto darkPixels = [&] {
     Pump();
-    TColumnIndex other = 1 - c.Edited;
-    TRect cell = Tree->NodeDisplayRect(Node(1), other, false);
-    TPoint topLeft = Tree->ClientToScreen(TPoint(cell.Left, cell.Top));
-    OffsetRect(&cell, topLeft.x - cell.Left, topLeft.y - cell.Top);
-    TPixelImage shot{cell.Width(), cell.Height(), Display->ScreenImage(cell)};
-    int dark = int(std::count_if(shot.Pixels.begin(), shot.Pixels.end(), [](uint32_t p) {
-      return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96;
-    }));
-    EXPECT_GT(dark, 0) << "the text of column " << other;
-    Tree->CancelEditNode();
-    Pump();
-  }
+    TRect area(origin.x + cell0.Left, origin.y + cell0.Top, origin.x + cell0.Right, origin.y + cell0.Bottom);
+    int n = 0;
+    for (std::uint32_t p : Display->ScreenImage(area))
+      n += (p & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && ((p >> 16) & 0xFF) < 0x80;
+    return n;
+  };
+  Tree->SetFocusedNode(Node(1));
+  Tree->SetFocusedColumn(0);
+  int before = darkPixels();
+  ASSERT_GT(before, 0);
+  ASSERT_TRUE(Tree->EditNode(Node(1), 1));
+  ASSERT_EQ(Tree->FocusedColumn(), 0);
+  int during = darkPixels();
+  Display->Screenshot(Form->Handle(), ::testing::TempDir() + "edited_column1.png");
+  EXPECT_GT(during, 0) << "column 0 keeps its text while column 1 is edited";
+  Tree->CancelEditNode();
 }

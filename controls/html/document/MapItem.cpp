@@ -79,12 +79,10 @@ void TMapItem::AddArea(const TAttributeList& Attributes)
     Area.Radius = Coords[2];
   }
   else if (Shape == Poly && N >= 6) {
-    std::vector<TPoint> Points;
     for (std::size_t I = 0; I + 1 < N; I += 2)
-      Points.push_back({Coords[I], Coords[I + 1]});
-    Area.Region = CreatePolygonRgn(Points.data(), int(Points.size()), WINDING);
+      Area.Polygon.push_back({Coords[I], Coords[I + 1]});
   }
-  if (Area.Region || Area.Circle)
+  if (Area.Region || Area.Circle || !Area.Polygon.empty())
     Areas.push_back(std::move(Area));
 }
 
@@ -102,8 +100,37 @@ bool TMapItem::LinkAt(int X, int Y, TUrlTarget& Link, std::string& Title) const
   return false;
 }
 
+bool InPolygon(const std::vector<TPoint>& Points, int X, int Y)
+{
+  // The row of the pixel crosses each edge that spans it (its upper end in,
+  // its lower end out) at the first pixel at or right of the crossing; the
+  // pixel is in when the edges crossed at or left of it wind round it.
+  const std::size_t Count = Points.size();
+  int Winding = 0;
+  for (std::size_t I = 0; I < Count; ++I) {
+    TPoint A = Points[I], B = Points[(I + 1) % Count];
+    if (A.y == B.y)
+      continue;
+    const int Direction = B.y > A.y ? 1 : -1;
+    if (A.y > B.y)
+      std::swap(A, B);
+    if (Y < A.y || Y >= B.y)
+      continue;
+    // First pixel at or right of x = A.x + (Y - A.y) (B.x - A.x) / (B.y - A.y):
+    // the ceiling of Num / Den, Den above 0.
+    const std::int64_t Den = std::int64_t(B.y) - A.y;
+    const std::int64_t Num = std::int64_t(A.x) * Den + (std::int64_t(Y) - A.y) * (std::int64_t(B.x) - A.x);
+    const std::int64_t First = Num / Den + (Num % Den > 0 ? 1 : 0);
+    if (First <= X)
+      Winding += Direction;
+  }
+  return Winding != 0;
+}
+
 bool TMapItem::TArea::Holds(int X, int Y) const
 {
+  if (!Polygon.empty())
+    return InPolygon(Polygon, X, Y);
   if (!Circle)
     return PtInRegion(Region, X, Y);
   // In doubled units from the square's centre (CX + 1/2, CY + 1/2), whose

@@ -103,6 +103,9 @@ void TPNGImage::LoadFromStream(TStream* Stream)
 
 void TPNGImage::SaveToStream(TStream* Stream)
 {
+  // The rows are written one after the other: the header must not announce
+  // the interlaced order.
+  FInterlacing = false;
   Stream->WriteBuffer(Signature, 8);
   if (FChunkList.Count() == 0)
     CreateDefaultChunks();

@@ -339,6 +339,8 @@ private:
   void OpenHtmlFile(const std::string& Name);
   void OpenImageFile(const std::string& Name);
   void OpenFile(const std::string& Name, int Type);
+  // A reference (a name or the document's base) as a local path.
+  std::string LocalPath(const std::string& Reference) const;
   bool SameReference(TFontObj* Link, const std::string& Ref);
   std::vector<int> AnchorTops();
   int PanelHeight() const;

@@ -103,15 +103,14 @@ void THtmlView::OpenFile(const std::string& Name, int Type)
     AddHistory(OldFile, OldTitle, OldType, std::move(FormData), OldPos);
 }
 
-std::string THtmlView::HTMLExpandFilename(const std::string& Name)
+// A reference as a local path, as the chat's documents write them: back
+// slashes are folder separators, a file URL names a path from the root
+// ("file:///tmp/x"), and a name that starts with one "\" is below
+// ServerRoot when there is one. Names and the document's base both go
+// through it, so that a base written as a file URL still names its folder.
+std::string THtmlView::LocalPath(const std::string& Reference) const
 {
-  if (IsForeignReference(Name) && Name.find("://") > 0)
-    return Name;
-  // Windows references as the chat's documents write them: back slashes
-  // are folder separators; a name that starts with one "\" is below
-  // ServerRoot when there is one.
-  // A file URL names a path from the root ("file:///tmp/x").
-  std::string S = Trim(Name);
+  std::string S = Trim(Reference);
   const bool FileUrl = LowerCase(S).rfind("file://", 0) == 0;
   if (FileUrl)
     S.erase(0, 7);
@@ -119,6 +118,14 @@ std::string THtmlView::HTMLExpandFilename(const std::string& Name)
   if (!FileUrl && !FServerRoot.empty() && S.size() >= 1 && S[0] == '\\' && (S.size() < 2 || S[1] != '\\'))
     S = FServerRoot + S;
   std::replace(S.begin(), S.end(), '\\', '/');
+  return S;
+}
+
+std::string THtmlView::HTMLExpandFilename(const std::string& Name)
+{
+  if (IsForeignReference(Name) && Name.find("://") > 0)
+    return Name;
+  const std::string S = LocalPath(Name);
   if (S.empty())
     return S;
   if (S[0] == '/')
@@ -128,11 +135,8 @@ std::string THtmlView::HTMLExpandFilename(const std::string& Name)
   // A document whose base is "DosPath" names its files as they are.
   if (CompareText(FBase, "DosPath") == 0)
     return S;
-  if (!FBase.empty()) {
-    std::string Base = ReferenceToFileName(FBase);
-    std::replace(Base.begin(), Base.end(), '\\', '/');
-    return ExpandFileName(ExtractFilePath(Base) + S);
-  }
+  if (!FBase.empty())
+    return ExpandFileName(ExtractFilePath(LocalPath(FBase)) + S);
   if (!FCurrentFile.empty())
     return ExpandFileName(ExtractFilePath(FCurrentFile) + S);
   return ExpandFileName(S);

@@ -39,6 +39,22 @@ void ErrorExit(j_common_ptr Info)
 
 void SilentMessage(j_common_ptr) {}
 
+// A progressive picture is read scan by scan, each scan over the whole
+// picture, and nothing bounds their number: a file of a few thousand empty
+// scans kept the decoder busy for minutes. Encoders write about ten.
+constexpr int MaxScans = 100;
+
+// Called by libjpeg as it reads; refuses the picture (as too large) once the
+// scans pass the limit.
+void LimitScans(j_common_ptr Info)
+{
+  if (reinterpret_cast<j_decompress_ptr>(Info)->input_scan_number <= MaxScans)
+    return;
+  auto* err = reinterpret_cast<TErrorManager*>(Info->err);
+  err->Code = -1;
+  std::longjmp(err->Jump, 1);
+}
+
 struct THeader {
   int Width = 0;
   int Height = 0;
@@ -125,6 +141,9 @@ bool Decode(const std::vector<std::uint8_t>& Data, TTarget& Target, int& Code)
     return false;
   }
   jpeg_create_decompress(&info);
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = LimitScans;
+  info.progress = &progress;
   jpeg_mem_src(&info, Data.data(), static_cast<unsigned long>(Data.size()));
   jpeg_read_header(&info, TRUE);
   const int width = int(info.image_width), height = int(info.image_height);

@@ -1560,3 +1560,53 @@ TEST_F(InputTest, ModifierClicksToggleExtendAndAddRanges)
   EXPECT_FALSE(Top(4)->Has(nfSelected));
   EXPECT_FALSE(Tree->Dragging());
 }
+
+// Ctrl turns the wheel into pages of whole rows; a tree that fits vertically
+// scrolls sideways by Indent, by a client width of indents with Ctrl; an
+// owner who handles the wheel itself leaves the tree where it is.
+TEST_F(InputTest, TheWheelScrollsPagesWithCtrlAndSidewaysWhenTheTreeFits)
+{
+  UINT lines = 3;
+  SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  TPoint s = Screen(TPoint(20, 20));
+  Display->MoveMouse(s.x, s.y);
+  auto turn = [&](int delta, bool ctrl) {
+    if (ctrl)
+      Display->KeyDown(VK_CONTROL);
+    Display->Wheel(delta);
+    Pump();
+    if (ctrl)
+      Display->KeyUp(VK_CONTROL);
+    Pump();
+  };
+  Tree->SetRootNodeCount(100);
+  Tree->SetOffsetY(-900);
+  turn(120, true);
+  EXPECT_EQ(Tree->OffsetY(), -900 + Tree->ClientHeight() / 18 * 18);
+  Tree->SetOffsetY(-900);
+  turn(-240, false);
+  EXPECT_EQ(Tree->OffsetY(), -900 - 2 * int(lines) * 18);
+
+  Tree->SetRootNodeCount(2);
+  Tree->SetBounds(0, 0, 50, 200);  // the node text is wider than the client area
+  Tree->SetIndent(10);
+  Pump();
+  const int right = Tree->ClientWidth() - Tree->RangeX();
+  ASSERT_LE(right, -20);
+  Tree->SetOffsetX(right);
+  turn(120, false);
+  EXPECT_EQ(Tree->OffsetX(), right + 10);
+  Tree->SetOffsetX(0);
+  turn(-120, true);
+  EXPECT_EQ(Tree->OffsetX(), std::max(right, -(Tree->ClientWidth() / 10 * 10)));
+  EXPECT_EQ(Tree->OffsetY(), 0);
+
+  struct TOwner {
+    void Wheel(TObject*, TShiftState, int, TPoint, bool& Handled) { Handled = true; }
+  } owner;
+  Tree->OnMouseWheel = TMouseWheelEvent(&owner, &TOwner::Wheel);
+  Tree->SetOffsetX(right);
+  turn(120, false);
+  EXPECT_EQ(Tree->OffsetX(), right) << "the owner handled the turn";
+  Tree->OnMouseWheel = nullptr;
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -1609,4 +1610,40 @@ TEST_F(InputTest, TheWheelScrollsPagesWithCtrlAndSidewaysWhenTheTreeFits)
   turn(120, false);
   EXPECT_EQ(Tree->OffsetX(), right) << "the owner handled the turn";
   Tree->OnMouseWheel = nullptr;
+}
+
+// Dragging the scroll bar's thumb scrolls the tree while the thumb moves,
+// marked as thumb tracking, which ends with the release.
+TEST_F(InputTest, DraggingTheThumbScrollsWhileItMoves)
+{
+  Tree->SetRootNodeCount(100);
+  Pump();
+  TPoint origin = Screen(TPoint(0, 0));
+  TPoint thumb(origin.x + Tree->ClientWidth() + GetSystemMetrics(SM_CXVSCROLL) / 2,
+               origin.y + GetSystemMetrics(SM_CYVSCROLL) + 5);
+  int during = 0;
+  bool tracking = false;
+  std::vector<std::function<void()>> steps = {
+      [&] { Display->MoveMouse(thumb.x, thumb.y + 40); },
+      [&] {
+        during = Tree->OffsetY();
+        tracking = Tree->TreeStates().Contains(tsThumbTracking);
+      },
+      [&] { Display->Release(); }};
+  std::size_t next = 0;
+  Display->SetIdleScript([&] {
+    if (next == steps.size())
+      return false;
+    steps[next++]();
+    return true;
+  });
+  Display->MoveMouse(thumb.x, thumb.y);
+  Display->Press();
+  Pump();
+  Display->SetIdleScript(nullptr);
+  ASSERT_EQ(next, steps.size());
+  EXPECT_LT(during, -300) << "forty pixels of thumb are several hundred of tree";
+  EXPECT_TRUE(tracking);
+  EXPECT_EQ(Tree->OffsetY(), during);
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsThumbTracking));
 }

@@ -558,3 +558,30 @@ TEST_F(HintTest, EachHintModeAnswersOverANodeAndBelowTheNodes)
     }
   }
 }
+
+// The pause before a hint: none for a tooltip; over the header none only
+// while the hint window is gone (the next column hint follows at once),
+// the usual pause otherwise.
+TEST_F(HintTest, APauseOfNoneForATooltipAndForTheNextColumnHint)
+{
+  TLTHeader& header = Tree->Header();
+  header.Columns().Add()->SetHint(UTF8Decode("Le nom du contact"));
+  header.SetOptions(header.Options() + hoVisible + hoShowHint);
+  Application()->ProcessMessages();
+  TPoint overHeader = Tree->ClientToScreen(TPoint(20, -header.Height() / 2));
+  SetCursorPos(overHeader.x, overHeader.y);
+  struct TCase {
+    TLTHintMode Mode;
+    bool Gone;
+    int Pause;
+  } cases[] = {{hmTooltip, false, 0}, {hmDefault, false, 500}, {hmDefault, true, 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(&c - cases));
+    Tree->SetHintMode(c.Mode);
+    SetHintWindowGone(c.Gone);
+    int pause = 500;
+    Tree->Perform(CM_HINTSHOWPAUSE, 0, LPARAM(&pause));
+    EXPECT_EQ(pause, c.Pause);
+  }
+  SetHintWindowGone(false);
+}

@@ -297,7 +297,7 @@ public:
   virtual void HitPositionRightToLeft(TLTHitInfo& HitInfo, int X, int ColumnRight, TAlignment Alignment);
 
   // --- painting (BaseLazyTreePaint.cpp, LazyTreePainters.cpp) ---
-  void PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Target, std::uint8_t PaintOptions);
+  void PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Target, PaintPassOptions PaintOptions);
   void PrepareButtonBitmaps(bool Buttons, bool Lines);
   int NodeVerticalAnchor(PLazyNode Node, int& ButtonY);
   int TreeLineImage(PLazyNode Node, std::vector<TLTLineType>& LineImage);
@@ -321,8 +321,10 @@ public:
   TLTGetNodeDataSizeEvent OnGetNodeDataSize;
   TLTMeasureItemEvent OnMeasureItem;
   TLTCompareEvent OnCompareNodes;
-  TLTNodeMovingEvent OnNodeMoving, OnNodeCopying;
-  TLTNodeMovedEvent OnNodeMoved, OnNodeCopied;
+  TLTNodeMovingEvent OnNodeMoving;
+  TLTNodeCopyingEvent OnNodeCopying;
+  TLTNodeMovedEvent OnNodeMoved;
+  TLTNodeCopiedEvent OnNodeCopied;
   TLTSaveNodeEvent OnSaveNode, OnLoadNode;
   TLTFocusChangingEvent OnFocusChanging;
   TLTFocusChangeEvent OnFocusChanged;
@@ -332,7 +334,8 @@ public:
   TLTAfterItemPaintEvent OnAfterItemPaint;
   TLTBeforeItemEraseEvent OnBeforeItemErase;
   TLTAfterItemEraseEvent OnAfterItemErase;
-  TLTCellPaintEvent OnBeforeCellPaint, OnAfterCellPaint;
+  TLTBeforeCellPaintEvent OnBeforeCellPaint;
+  TLTAfterCellPaintEvent OnAfterCellPaint;
   TLTBackgroundPaintEvent OnPaintBackground;
   TLTGetLineStyleEvent OnGetLineStyle;
   TLTGetCellIsEmptyEvent OnGetCellIsEmpty;
@@ -413,7 +416,7 @@ public:
   // 0 when Node matches: OnIncrementalSearch decides; without it every node
   // matches here (the string tree compares its text).
   virtual int DoIncrementalSearch(PLazyNode Node, const TSearchText& Text);
-  TLTGetHelpContextEvent OnGetHelpContext;
+  TLTHelpContextEvent OnGetHelpContext;
   TLTDragAllowedEvent OnDragAllowed;
   TLTIncrementalSearch IncrementalSearch() const { return FIncrementalSearch; }
   void SetIncrementalSearch(TLTIncrementalSearch Value);
@@ -566,7 +569,7 @@ public:
   // The cursor over a hot node under toHotTrack; OnGetCursor may change the one chosen.
   TCursor HotCursor() const { return FHotCursor; }
   void SetHotCursor(TCursor Value) { FHotCursor = Value; }
-  Method<void(TBaseLazyTree* Sender, TCursor& Cursor)> OnGetCursor;
+  TLTGetCursorEvent OnGetCursor;
 
   // --- clipboard (BaseLazyTreeClipboard.cpp) ---
   // The name under which this tree's references travel (LazyTreeRegistry.h).
@@ -609,6 +612,12 @@ public:
   void DragManagerGone(TLTDragManager* Manager);
   TDragOperations DragOperations() const { return FDragOperations; }
   void SetDragOperations(TDragOperations Value) { FDragOperations = Value; }
+  // True while an OLE drag of the tree runs or waits for its threshold, and
+  // while the class library drags it.
+  bool Dragging() const
+  {
+    return FStates.Contains(tsOLEDragging) || FStates.Contains(tsOLEDragPending) || TCustomControl::Dragging();
+  }
   TLTDragType DragType() const { return FDragType; }
   void SetDragType(TLTDragType Value) { FDragType = Value; }
   TLTDragImageKind DragImageKind() const { return FDragImageKind; }

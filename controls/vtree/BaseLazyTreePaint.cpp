@@ -405,7 +405,7 @@ void TBaseLazyTree::PaintCellSelection(TLtPaintInfo& Info, TRect R)
   }
 }
 
-void TBaseLazyTree::PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Target, std::uint8_t PaintOptions)
+void TBaseLazyTree::PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Target, PaintPassOptions PaintOptions)
 {
   ChangeStates({tsPainting}, {});
   DoBeforePaint(TargetCanvas);
@@ -622,7 +622,12 @@ void TBaseLazyTree::PaintRemainingArea(TCanvas* Target, TRect Window, TPoint Tar
   canvas.SetHandle(dc);
   TRect area(0, 0, Window.Width(), height);
   TRect r(Window.Left, Top, Window.Right, Window.Bottom);
-  if (!DoPaintBackground(&canvas, r)) {
+  // The owner is given the area in content coordinates: the buffer's origin
+  // is moved so that what it paints there lands in the buffer.
+  SetWindowOrgEx(dc, Window.Left, Top, nullptr);
+  bool handled = DoPaintBackground(&canvas, r);
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  if (!handled) {
     if (FUseBackground) {
       TileBackground(dc, area, TPoint(Window.Left, Top));
     } else if (UseColumns()) {

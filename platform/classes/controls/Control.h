@@ -117,6 +117,8 @@ public:
 
   TDragMode DragMode() const { return FDragMode; }
   virtual void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  // dkDock: the control's drag moves the control itself to a dock site
+  // (OnStartDock and OnEndDock instead of OnStartDrag and OnEndDrag).
   TDragKind DragKind() const { return FDragKind; }
   void SetDragKind(TDragKind Value) { FDragKind = Value; }
   TCursor DragCursor() const { return FDragCursor; }
@@ -187,6 +189,8 @@ public:
   TDragDropEvent OnDragDrop;
   TStartDragEvent OnStartDrag;
   TEndDragEvent OnEndDrag;
+  TStartDockEvent OnStartDock;
+  TEndDockEvent OnEndDock;
 
   // True while the control lives. Code that runs a user handler (which may
   // free the control) holds a copy and looks at it before touching the
@@ -235,6 +239,9 @@ protected:
   virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
   virtual void DragDrop(TObject* Source, int X, int Y);
   virtual void DragCanceled() {}
+  // A docking drag (DragKind dkDock) starts and ends through these.
+  virtual void DoStartDock(TDragDockObject*& DragObject);
+  virtual void DoEndDock(TObject* Target, int X, int Y);
   void BeginAutoDrag() { BeginDrag(false); }
 
   // Message handlers.

@@ -48,21 +48,21 @@ void FuzzHeaderStream(const std::uint8_t* Data, std::size_t Size)
 // Recounts a subtree from its links and aborts where a stored count, height,
 // index or hidden-children flag disagrees: every later walk, scroll range
 // and deletion relies on them.
-struct TRecount {
+struct TStreamRecount {
   std::uint64_t Count = 0;
   std::uint64_t Height = 0;
 };
 
-TRecount CheckBookkeeping(PLazyNode Node, bool IsRoot, unsigned DefaultHeight)
+TStreamRecount CheckBookkeeping(PLazyNode Node, bool IsRoot, unsigned DefaultHeight)
 {
-  TRecount r{1, IsRoot ? DefaultHeight : Node->NodeHeight};
+  TStreamRecount r{1, IsRoot ? DefaultHeight : Node->NodeHeight};
   std::uint32_t index = 0;
   PLazyNode prior = nullptr;
   bool anyShown = false;
   for (PLazyNode c = Node->FirstChildNode; c; c = c->FollowingSibling) {
     if (c->ParentNode != Node || c->PriorSibling != prior || c->SiblingIndex != index)
       std::abort();
-    TRecount sub = CheckBookkeeping(c, false, DefaultHeight);
+    TStreamRecount sub = CheckBookkeeping(c, false, DefaultHeight);
     r.Count += sub.Count;
     if ((Node->StateBits & nfExpanded) && (c->StateBits & nfVisible))
       r.Height += sub.Height;

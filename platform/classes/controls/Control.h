@@ -107,6 +107,9 @@ public:
   UINT DrawTextBiDiModeFlags(UINT Flags) const;
   // DT_RTLREADING for right-to-left reading, else 0.
   UINT DrawTextBiDiModeFlagsReadingOnly() const;
+  // The horizontal alignment of what the control shows, for code that lays
+  // out or mirrors it: left unless a control aligns its content otherwise.
+  virtual TAlignment GetControlsAlignment() const { return taLeftJustify; }
 
   // The caption or text (the window's text once there is a window).
   std::string Text();

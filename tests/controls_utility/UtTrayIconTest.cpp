@@ -538,4 +538,45 @@ TEST_F(UtTrayIconTest, TheAnimationStepsThroughTheImages)
   Tray->SetAnimated(false);
 }
 
+// On the real notification area of the headless screen: the pointer resting
+// on the icon shows the short part of the hint as its tip; a new hint is
+// sent with the next move over the icon, and the tip on show follows it.
+TEST_F(UtTrayIconTest, TheHintShowsAsTheTipOfTheIconThePointerRestsOn)
+{
+  SetUtShellNotifyProc(nullptr);
+  THeadlessDisplay* display = THeadlessDisplay::Current();
+  Tray = new TUtTrayIcon(nullptr);
+  Tray->SetHint("Corvane|Messagerie instantanée");
+  Tray->SetActive(true);
+  TRect icon;
+  ASSERT_TRUE(display->NotifyIconRect(Tray->WindowHandle(), 1, icon));
+  const int x = icon.Left + 8, y = icon.Top + 8;
+  auto tipText = [] {
+    char text[128] = {};
+    GetWindowText(NotifyIconTipWindow(), text, sizeof text);
+    return std::string(text);
+  };
+
+  display->MoveMouse(x, y);
+  Pump();
+  THeadlessDisplay::Advance(400);
+  Pump();
+  ASSERT_NE(NotifyIconTipWindow(), nullptr);
+  EXPECT_EQ(tipText(), "Corvane");
+
+  Tray->SetHint("Corvane - 2 nouveaux messages|Messagerie instantanée");
+  Pump();
+  EXPECT_EQ(tipText(), "Corvane") << "the hint goes with the next move over the icon";
+  display->MoveMouse(x + 1, y);
+  Pump();
+  EXPECT_EQ(tipText(), "Corvane - 2 nouveaux messages");
+
+  display->MoveMouse(300, 300);
+  Pump();
+  EXPECT_EQ(NotifyIconTipWindow(), nullptr);
+  delete Tray;
+  Tray = nullptr;
+  Pump();
+}
+
 }  // namespace

@@ -74,7 +74,9 @@ void TX11Tray::Make(TIcon& icon)
   icon.Argb = manager && FCore.ArgbVisual && FCore.GetLongs(manager, FCore.A.TrayVisual, XA_VISUALID, visual) &&
               !visual.empty() && VisualID(visual[0]) == XVisualIDFromVisual(FCore.ArgbVisual);
   XSetWindowAttributes attrs;
-  attrs.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  // Crossings tell the icon's tip when the pointer comes and goes.
+  attrs.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                     EnterWindowMask | LeaveWindowMask;
   attrs.border_pixel = 0;
   unsigned long mask = CWEventMask | CWBorderPixel;
   if (icon.Argb) {
@@ -307,6 +309,17 @@ bool TX11Tray::OnEvent(const XEvent& ev, TActions& actions)
         });
         break;
       }
+      case EnterNotify: {
+        TPoint at(ev.xcrossing.x_root, ev.xcrossing.y_root);
+        actions.push_back([=] {
+          InputMouseOutside(at);
+          InputNotifyIconPointer(window, id, true);
+        });
+        break;
+      }
+      case LeaveNotify:
+        actions.push_back([=] { InputNotifyIconPointer(window, id, false); });
+        break;
       default:
         break;
     }

@@ -7,6 +7,7 @@
 
 #include "TBDockTestSupport.h"
 #include "controls/toolbar/TBFloatingWindowParent.h"
+#include "platform/classes/stdctrls/Edit.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -157,6 +158,35 @@ TEST_F(TBFloatingFrameTest, AHiddenFrameThatIsActivatedPassesTheActivationOn)
   EXPECT_EQ(GetActiveWindow(), other->Handle());
   Display->SetAppActive(true);
   THeadlessDisplay::PumpMessages();
+}
+
+// Working in a tool window leaves its form the active one: a click in it does
+// not take the activation, and Escape from a control inside it returns to
+// the form.
+TEST_F(TBFloatingFrameTest, TheFormStaysActiveWhileTheToolWindowIsUsed)
+{
+  auto* edit = new TEdit(Bar);
+  edit->SetParent(Bar);
+  edit->SetBounds(2, 2, 40, 16);
+  Bar->MakeFloating(true);
+  Bar->MoveFrameTo(TRect(300, 250, 300, 250));
+  THeadlessDisplay::PumpMessages();
+  HWND frame = Bar->FloatFrame()->Handle();
+  SetActiveWindow(Form->Handle());
+  TRect bar;
+  GetWindowRect(Bar->Handle(), &bar);
+  THeadlessDisplay::Advance(1000);
+  Display->Click(bar.Right - 4, bar.Bottom - 4);
+  Application()->ProcessMessages();
+  EXPECT_EQ(GetActiveWindow(), Form->Handle());
+
+  edit->SetFocus();
+  Application()->ProcessMessages();
+  ASSERT_EQ(GetActiveWindow(), frame);
+  Display->PressKey(VK_ESCAPE);
+  Application()->ProcessMessages();
+  EXPECT_EQ(GetActiveWindow(), Form->Handle());
+  EXPECT_NE(GetFocus(), edit->Handle());
 }
 
 // A frame joins the windows its form owns just above the last of them, so a

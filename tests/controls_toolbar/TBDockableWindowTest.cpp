@@ -62,6 +62,30 @@ TEST_F(TBDockableWindowTest, ToggleDockingGoesToTheDefaultDockAndNowhereWithoutO
   EXPECT_EQ(bar->ArrangedPos(), 0);
 }
 
+// Taken out of its dock, a window goes to its form; one without a form
+// refuses with the control's name, and a floating window's caption is its
+// frame's.
+TEST_F(TBDockableWindowTest, LeavingTheDockNeedsAFormAndTheFrameShowsTheCaption)
+{
+  TTBDock* top = AddDock(dpTop, true);
+  auto* bar = AddBar(top, 0, 0);
+  bar->MakeFloating(true);
+  bar->SetText("Outils");
+  EXPECT_EQ(bar->FloatFrame()->Caption(), "Outils");
+  bar->SetCurrentDock(nullptr);
+  EXPECT_EQ(bar->Parent(), Form);
+
+  auto* loose = new TFakeBar(nullptr);
+  loose->SetName("Barre");
+  try {
+    loose->SetCurrentDock(nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "Le contrôle 'Barre' n'a pas de fenêtre parente");
+  }
+  delete loose;
+}
+
 TEST_F(TBDockableWindowTest, FloatingFramesHaveUniqueNamesAndSendTheirCloseToTheOwningForm)
 {
   TTBDock* top = AddDock(dpTop, true);

@@ -296,13 +296,17 @@ void TTBWDefaultTheme::DrawFloatingFrame(TCanvas* Canvas, const TRect& R, const 
   BOOL gradient = FALSE;
   SystemParametersInfo(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0);
   if (State.RedrawParts & WRP_CAPTION) {
-    TRect textRect = caption;
-    if (closeShown)
-      textRect.Right = closeBox.Left;
+    // The caption spans the whole strip (its gradient and its text laid out
+    // on the full width) and is cut around the close box, which paints its
+    // own background.
     const UINT flags = DC_SMALLCAP | DC_TEXT | (active ? DC_ACTIVE : 0) | (gradient ? DC_GRADIENT : 0);
     {
       TSmallCaptionFont font(dc);
-      DrawCaptionText(dc, &textRect, UTF8Decode(text), flags);
+      const int saved = SaveDC(dc);
+      if (closeShown)
+        ExcludeClipRect(dc, closeBox.Left, closeBox.Top, closeBox.Right, closeBox.Bottom);
+      DrawCaptionText(dc, &caption, UTF8Decode(text), flags);
+      RestoreDC(dc, saved);
     }
     FillRectColor(dc, TRect(caption.Left, caption.Bottom, caption.Right, caption.Bottom + 1), clBtnFace);
   }

@@ -239,21 +239,23 @@ void TTBWOfficeXPTheme::DrawPopupFrame(TCanvas* Canvas, const TRect& R, const Po
   TRect inner = R;
   FrameRectColor(dc, inner, FColors.PopupFrameColor, true);
   FillRectColor(dc, inner, FColors.PopupColor);
-  // Where the open item touches the popup, the border between them takes the
-  // item's colour so the two read as one shape.
+  // A popup is placed over its open item's last row or column (this theme
+  // overlaps them), so that line is both the item's edge and the popup's
+  // border. Inside the item's own frame it takes the item's colour, so the
+  // two read as one shape.
   const TRect& p = State.ParentRect;
   if (p.Right <= p.Left || p.Bottom <= p.Top)
     return;
   const int left = std::max(p.Left, R.Left) + 1, right = std::min(p.Right, R.Right) - 1;
   const int top = std::max(p.Top, R.Top) + 1, bottom = std::min(p.Bottom, R.Bottom) - 1;
   TRect joint;
-  if (p.Bottom == R.Top)
+  if (p.Bottom - 1 == R.Top)
     joint = TRect(left, R.Top, right, R.Top + 1);
-  else if (p.Top == R.Bottom)
+  else if (p.Top == R.Bottom - 1)
     joint = TRect(left, R.Bottom - 1, right, R.Bottom);
-  else if (p.Right == R.Left)
+  else if (p.Right - 1 == R.Left)
     joint = TRect(R.Left, top, R.Left + 1, bottom);
-  else if (p.Left == R.Right)
+  else if (p.Left == R.Right - 1)
     joint = TRect(R.Right - 1, top, R.Right, bottom);
   if (joint.Right > joint.Left && joint.Bottom > joint.Top)
     FillRectColor(dc, joint, FColors.ToolbarColor);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/CodePage.h"
 #include "platform/base/ModuleLoader.h"
 #include "platform/base/RegistryApi.h"
 #include "platform/base/Utf.h"
@@ -109,7 +110,7 @@ int InputLocaleCodePage()
   if (GetLocaleInfo(locale, LOCALE_IDEFAULTANSICODEPAGE, buffer, sizeof(buffer)) == 0)
     return 0;
   int page = 0;
-  if (!ParseInteger(buffer, page) || page <= 0)
+  if (!ParseInteger(buffer, page) || page <= 0 || !IsValidCodePage(UINT(page)))
     return 0;
   return page;
 }
@@ -342,16 +343,23 @@ std::string FitRotatedCaption(HDC DC, const std::string& Text, int Height, UINT 
         text += Text[i];
     }
   }
-  if ((Format & DT_END_ELLIPSIS) && PlainTextWidth(DC, text) > Height) {
-    size_t keep = 1;
+  if ((Format & DT_END_ELLIPSIS) && !text.empty() && PlainTextWidth(DC, text) > Height) {
+    // Characters, not bytes, are dropped: a letter of several bytes is kept
+    // or dropped whole, the first one always kept.
+    auto previousBoundary = [&](size_t At) {
+      do
+        --At;
+      while (At > 0 && (static_cast<unsigned char>(text[At]) & 0xC0) == 0x80);
+      return At;
+    };
+    size_t first = 0;
+    DecodeAt(text, first);
+    size_t keep = first;
     if (Height >= 3) {
       keep = text.size();
-      while (keep > 1 && PlainTextWidth(DC, text.substr(0, keep) + "...") > Height)
-        --keep;
+      while (keep > first && PlainTextWidth(DC, text.substr(0, keep) + "...") > Height)
+        keep = previousBoundary(keep);
     }
-    // Never cut a multi-byte character in two.
-    while (keep > 1 && keep < text.size() && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
-      --keep;
     text = text.substr(0, keep) + "...";
     if (AccelIndex >= int(keep))
       AccelIndex = -1;
@@ -513,14 +521,16 @@ void ClipToNCUpdateRegion(HWND Window, HDC DC, HRGN Region)
 
 void PumpPaintMessages()
 {
+  // A quit request comes through whatever range is asked for: taken here it
+  // must be posted again, or the application would never close.
   MSG msg;
-  while (PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE)) {
-    if (!PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+  while (PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(int(msg.wParam));
       break;
+    }
     DispatchMessage(&msg);
   }
-  if (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-    PostQuitMessage(int(msg.wParam));
 }
 
 void FlushMessages(UINT First, UINT Last)

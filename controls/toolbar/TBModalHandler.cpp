@@ -121,10 +121,17 @@ void TMenuSession::MouseMoved()
   HCURSOR cursor = nullptr;
   if (selected) {
     bool wantsHint = (deepest->Traits() & vtShowHints) || (selected->Item()->EffectiveOptions() & tboShowHint);
-    if (wantsHint && !deepest->MouseCaptured()) {
-      if (deepest->Window())
-        deepest->Window()->Update();
-      Application()->ActivateHint(LastMousePos);
+    if (wantsHint && !deepest->MouseCaptured() && deepest->Window()) {
+      // The loop takes the mouse messages the hint machinery would see: it is
+      // told of the move over the view's window itself, so that the hint
+      // shows after its pause as over any control.
+      TWinControl* window = deepest->Window();
+      window->Update();
+      TPoint client = window->ScreenToClient(LastMousePos);
+      TMessage move{};
+      move.Msg = WM_MOUSEMOVE;
+      move.LParam = MAKELPARAM(WORD(SHORT(client.x)), WORD(SHORT(client.y)));
+      Application()->HintMouseMessage(window, move);
     } else {
       Application()->CancelHint();
     }

@@ -10,6 +10,7 @@
 #include "controls/toolbar/TBPopupWindow.h"
 #include "controls/toolbar/TBView.h"
 #include "platform/base/CaseMap.h"
+#include "platform/base/Utf.h"
 #include "platform/classes/controls/WinControl.h"
 #include "platform/win/win.h"
 
@@ -32,12 +33,14 @@ char32_t FoldCase(char32_t C)
   return UnicodeToLower(UnicodeToUpper(C));
 }
 
+// The first character the caption shows (a doubled "&" shows as one).
 char32_t FirstCodePoint(const std::string& Text)
 {
   std::string stripped = RemoveAccelMarks(Text);
   if (stripped.empty())
     return 0;
-  return AccelCharOf("&" + stripped);
+  std::size_t pos = 0;
+  return DecodeUtf8Char(stripped, pos);
 }
 
 }  // namespace

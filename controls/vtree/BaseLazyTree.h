@@ -36,9 +36,6 @@ class TLTDragManager;
 class TLTDragImage;
 struct ILTDragManager;
 
-// The window message through which finished cache validation reaches the tree.
-constexpr UINT WM_CHANGESTATE = 0x8000 + 0x20;
-
 // The names of a set value in a form resource (up to the empty one).
 std::vector<std::string> ReadSetNames(TReader* Reader);
 
@@ -158,7 +155,8 @@ public:
   int Margin() const { return FMargin; }
   void SetMargin(int Value);
   int TextMargin() const { return FTextMargin; }
-  void SetTextMargin(int Value) { FTextMargin = Value; }
+  // Text is laid out again: the text tree forgets the widths it measured.
+  virtual void SetTextMargin(int Value);
   unsigned AnimationDuration() const { return FAnimationDuration; }
   void SetAnimationDuration(unsigned Value);
   TAlignment Alignment() const { return FAlignment; }
@@ -176,7 +174,8 @@ public:
   void SetLineMode(TLTLineMode Value);
   TLTNodeAlignment NodeAlignment() const { return FNodeAlignment; }
   void SetNodeAlignment(TLTNodeAlignment Value);
-  // The picture tiled behind the nodes under toShowBackground (not owned).
+  // The picture tiled behind the nodes under toShowBackground: the tree's
+  // own copy of what it was given.
   HBITMAP Background() const { return FBackground; }
   void SetBackground(HBITMAP Value);
   int BackgroundOffsetX() const { return FBackgroundOffsetX; }
@@ -298,7 +297,7 @@ public:
   virtual void HitPositionRightToLeft(TLTHitInfo& HitInfo, int X, int ColumnRight, TAlignment Alignment);
 
   // --- painting (BaseLazyTreePaint.cpp, LazyTreePainters.cpp) ---
-  void PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Target, std::uint8_t PaintOptions);
+  void PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Target, PaintPassOptions PaintOptions);
   void PrepareButtonBitmaps(bool Buttons, bool Lines);
   int NodeVerticalAnchor(PLazyNode Node, int& ButtonY);
   int TreeLineImage(PLazyNode Node, std::vector<TLTLineType>& LineImage);
@@ -322,8 +321,10 @@ public:
   TLTGetNodeDataSizeEvent OnGetNodeDataSize;
   TLTMeasureItemEvent OnMeasureItem;
   TLTCompareEvent OnCompareNodes;
-  TLTNodeMovingEvent OnNodeMoving, OnNodeCopying;
-  TLTNodeMovedEvent OnNodeMoved, OnNodeCopied;
+  TLTNodeMovingEvent OnNodeMoving;
+  TLTNodeCopyingEvent OnNodeCopying;
+  TLTNodeMovedEvent OnNodeMoved;
+  TLTNodeCopiedEvent OnNodeCopied;
   TLTSaveNodeEvent OnSaveNode, OnLoadNode;
   TLTFocusChangingEvent OnFocusChanging;
   TLTFocusChangeEvent OnFocusChanged;
@@ -333,7 +334,8 @@ public:
   TLTAfterItemPaintEvent OnAfterItemPaint;
   TLTBeforeItemEraseEvent OnBeforeItemErase;
   TLTAfterItemEraseEvent OnAfterItemErase;
-  TLTCellPaintEvent OnBeforeCellPaint, OnAfterCellPaint;
+  TLTBeforeCellPaintEvent OnBeforeCellPaint;
+  TLTAfterCellPaintEvent OnAfterCellPaint;
   TLTBackgroundPaintEvent OnPaintBackground;
   TLTGetLineStyleEvent OnGetLineStyle;
   TLTGetCellIsEmptyEvent OnGetCellIsEmpty;
@@ -414,7 +416,7 @@ public:
   // 0 when Node matches: OnIncrementalSearch decides; without it every node
   // matches here (the string tree compares its text).
   virtual int DoIncrementalSearch(PLazyNode Node, const TSearchText& Text);
-  TLTGetHelpContextEvent OnGetHelpContext;
+  TLTHelpContextEvent OnGetHelpContext;
   TLTDragAllowedEvent OnDragAllowed;
   TLTIncrementalSearch IncrementalSearch() const { return FIncrementalSearch; }
   void SetIncrementalSearch(TLTIncrementalSearch Value);
@@ -472,6 +474,14 @@ public:
   virtual TColumnIndex DetermineNextColumn(PLazyNode Node, TColumnIndex Column, bool RightToLeft, int& Width);
   // The header's band in window coordinates (empty while hidden or windowless).
   TRect HeaderRect() { return HeaderRectInWindow(); }
+  // The header's band in client coordinates (above y = 0).
+  TRect HeaderRectInClient();
+  // The width of a shown vertical scroll bar (0 without one); the header's
+  // band reaches over it.
+  int VerticalBarBesideHeader();
+  // Where the header paints its first column, from the band's left edge:
+  // the horizontal offset, and right to left the bar the band reaches over.
+  int HeaderColumnsShift();
   // Header events; the header is their Sender and gives header points (y = 0 at its top).
   TLTHeaderClickEvent OnHeaderClick, OnHeaderDblClick;
   TLTColumnClickEvent OnColumnClick;
@@ -559,7 +569,7 @@ public:
   // The cursor over a hot node under toHotTrack; OnGetCursor may change the one chosen.
   TCursor HotCursor() const { return FHotCursor; }
   void SetHotCursor(TCursor Value) { FHotCursor = Value; }
-  Method<void(TBaseLazyTree* Sender, TCursor& Cursor)> OnGetCursor;
+  TLTGetCursorEvent OnGetCursor;
 
   // --- clipboard (BaseLazyTreeClipboard.cpp) ---
   // The name under which this tree's references travel (LazyTreeRegistry.h).
@@ -602,6 +612,12 @@ public:
   void DragManagerGone(TLTDragManager* Manager);
   TDragOperations DragOperations() const { return FDragOperations; }
   void SetDragOperations(TDragOperations Value) { FDragOperations = Value; }
+  // True while an OLE drag of the tree runs or waits for its threshold, and
+  // while the class library drags it.
+  bool Dragging() const
+  {
+    return FStates.Contains(tsOLEDragging) || FStates.Contains(tsOLEDragPending) || TCustomControl::Dragging();
+  }
   TLTDragType DragType() const { return FDragType; }
   void SetDragType(TLTDragType Value) { FDragType = Value; }
   TLTDragImageKind DragImageKind() const { return FDragImageKind; }

@@ -20,7 +20,7 @@ void TBaseLazyTree::RequestCacheValidation()
     return;
   }
   ChangeStates({tsValidating}, {tsStopValidation});
-  TLtWorkerThread::Queue(FValidation, FRoot, FVisibleCount, HasWindow() ? WindowHandle() : nullptr);
+  TWorkerThread::Queue(FValidation, FRoot, FVisibleCount, HasWindow() ? WindowHandle() : nullptr);
 }
 
 void TBaseLazyTree::HaltCacheValidation()
@@ -29,7 +29,7 @@ void TBaseLazyTree::HaltCacheValidation()
   if (!FStates.Contains(tsStopValidation) || FStates.Contains(tsUseCache))
     ChangeStates({tsStopValidation}, {tsUseCache});
   // An interrupted rebuild leaves the cache in need of validation.
-  TLtWorkerThread::Halt(*FValidation);
+  TWorkerThread::Halt(*FValidation);
   if (FStates.Contains(tsValidating))
     ChangeStates({}, {tsValidating});
 }
@@ -39,7 +39,7 @@ void TBaseLazyTree::AdoptFinishedCache()
   if (!FValidation->Ready.load())
     return;
   std::vector<TCacheEntry> entries;
-  if (TLtWorkerThread::TakeResult(*FValidation, entries)) {
+  if (TWorkerThread::TakeResult(*FValidation, entries)) {
     FPositionCache = std::move(entries);
     ChangeStates({tsUseCache}, {tsValidationNeeded, tsValidating, tsStopValidation});
   }
@@ -54,12 +54,12 @@ bool TBaseLazyTree::UseCache()
 TBaseLazyTree::TWorkerPause::TWorkerPause(TBaseLazyTree* Tree) : FTree(Tree), FResume(false)
 {
   if (FTree->FValidation->Busy.load())
-    FResume = TLtWorkerThread::Halt(*FTree->FValidation);
+    FResume = TWorkerThread::Halt(*FTree->FValidation);
 }
 
 TBaseLazyTree::TWorkerPause::~TWorkerPause()
 {
   if (FResume && !FTree->FDestroying)
-    TLtWorkerThread::Queue(FTree->FValidation, FTree->FRoot, FTree->FVisibleCount,
+    TWorkerThread::Queue(FTree->FValidation, FTree->FRoot, FTree->FVisibleCount,
                            FTree->HasWindow() ? FTree->WindowHandle() : nullptr);
 }

@@ -123,7 +123,37 @@ TRect TBaseLazyTree::HeaderRectInWindow()
   int left = origin.x - window.Left, top = origin.y - window.Top;
   if (client.Width() < 0)
     return {};
-  return TRect(left, top - FHeader->Height(), left + client.Width(), top);
+  // The band spans the frame's inside: over a vertical bar too, on whichever side it is.
+  int right = left + client.Width(), bar = VerticalBarBesideHeader();
+  if (UseRightToLeftReading())
+    left -= bar;
+  else
+    right += bar;
+  return TRect(left, top - FHeader->Height(), right, top);
+}
+
+TRect TBaseLazyTree::HeaderRectInClient()
+{
+  TRect band = HeaderRectInWindow();
+  if (band.IsEmpty())
+    return band;
+  TRect window;
+  GetWindowRect(Handle(), &window);
+  TPoint origin(0, 0);
+  ::ClientToScreen(Handle(), &origin);
+  OffsetRect(&band, window.Left - origin.x, window.Top - origin.y);
+  return band;
+}
+
+int TBaseLazyTree::VerticalBarBesideHeader()
+{
+  return HasWindow() && (GetWindowLongPtr(Handle(), GWL_STYLE) & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+}
+
+int TBaseLazyTree::HeaderColumnsShift()
+{
+  // Right to left the band starts over the bar: the columns start beside it, with the client.
+  return FOffsetX + (UseRightToLeftReading() ? VerticalBarBesideHeader() : 0);
 }
 
 void TBaseLazyTree::HeaderLayoutChanged()

@@ -108,7 +108,7 @@ void TBaseLazyTree::WMNCPaintFrame(TMessage& Message)
     return;
   TRect header = HeaderRectInWindow();
   if (!header.IsEmpty())
-    FHeader->PaintHeader(dc, header, FOffsetX, Enabled());
+    FHeader->PaintHeader(dc, header, HeaderColumnsShift(), Enabled());
   HBRUSH border = CreateSolidBrush(ColorToRGB(FColors->Color(BorderColor)));
   PaintBorderAndBevel(dc, border);
   DeleteObject(border);

@@ -66,7 +66,7 @@ bool TBaseLazyTree::HandleHintShow(THintInfo& Info)
   bool ownWindow = false;
   if (OverHeaderWithHints(p)) {
     // A column's hint: valid over the whole header, shown below it.
-    Info.CursorRect = TRect(0, -FHeader->Height(), ClientWidth(), 0);
+    Info.CursorRect = HeaderRectInClient();
     Info.HintPos.y = std::max(Info.HintPos.y, ClientToScreen(TPoint(0, 0)).y);
     TColumnIndex column = FHeader->ColumnAtHeaderPoint(TPoint(p.x, p.y + FHeader->Height()));
     if (!FHeader->Columns().IsValidColumn(column) || GetKeyState(VK_LBUTTON) < 0)

@@ -155,7 +155,7 @@ bool TBaseLazyTree::DispatchInputMessage(TMessage& Message)
         return true;
       }
       if (TRect header = HeaderRectInWindow(); !header.IsEmpty())
-        FHeader->PaintHeader(HDC(Message.WParam), header, FOffsetX, Enabled());
+        FHeader->PaintHeader(HDC(Message.WParam), header, HeaderColumnsShift(), Enabled());
       return false;
     case WM_NCDESTROY:
       // The worker and the notice timers end with the window; the line brush

@@ -235,11 +235,48 @@ void TBaseLazyTree::Paint()
                                                         ppDropMark | ppGridLines);
 }
 
+namespace {
+
+// A 32-bit copy of a bitmap (null for none or an unreadable handle).
+HBITMAP CopyOfBitmap(HBITMAP Source)
+{
+  BITMAP info{};
+  if (!Source || !GetObject(Source, sizeof(info), &info) || info.bmWidth < 1 || info.bmHeight == 0)
+    return nullptr;
+  int w = info.bmWidth, h = std::abs(int(info.bmHeight));
+  BITMAPINFO header{};
+  header.bmiHeader.biSize = sizeof(header.bmiHeader);
+  header.bmiHeader.biWidth = w;
+  header.bmiHeader.biHeight = -h;
+  header.bmiHeader.biPlanes = 1;
+  header.bmiHeader.biBitCount = 32;
+  HDC target = CreateCompatibleDC(nullptr);
+  HDC source = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP copy = CreateDIBSection(target, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (copy) {
+    HGDIOBJ oldTarget = SelectObject(target, copy);
+    HGDIOBJ oldSource = SelectObject(source, Source);
+    BitBlt(target, 0, 0, w, h, source, 0, 0, SRCCOPY);
+    SelectObject(source, oldSource);
+    SelectObject(target, oldTarget);
+  }
+  DeleteDC(source);
+  DeleteDC(target);
+  return copy;
+}
+
+}  // namespace
+
+// The tree keeps a copy of the picture: the caller may free its own at once.
 void TBaseLazyTree::SetBackground(HBITMAP Value)
 {
-  if (Value == FBackground)
+  if (!Value && !FBackground)
     return;
-  FBackground = Value;
+  HBITMAP copy = CopyOfBitmap(Value);
+  if (FBackground)
+    DeleteObject(FBackground);
+  FBackground = copy;
   if (HasWindow())
     Invalidate();
 }
@@ -368,7 +405,7 @@ void TBaseLazyTree::PaintCellSelection(TLtPaintInfo& Info, TRect R)
   }
 }
 
-void TBaseLazyTree::PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Target, std::uint8_t PaintOptions)
+void TBaseLazyTree::PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Target, PaintPassOptions PaintOptions)
 {
   ChangeStates({tsPainting}, {});
   DoBeforePaint(TargetCanvas);
@@ -565,7 +602,8 @@ void TBaseLazyTree::PaintCell(TLtPaintInfo& Info, const TRect& Row, int Levels, 
   if (Info.NormalImage.Index >= 0)
     PaintImage(Info, Info.NormalImage, FImages, true);
   ++FPaintEventCount;
-  if (!(FStates.Contains(tsEditing) && node == FFocusedNode && Info.Column == FFocusedColumn))
+  // The editor shows the text of the cell it edits; every other cell paints its own.
+  if (!(FStates.Contains(tsEditing) && node == FFocusedNode && Info.Column == FEditColumn))
     DoPaintNode(Info);
   DoAfterCellPaint(Info.Canvas, node, Info.Column, Info.CellRect);
   if (columns)
@@ -584,7 +622,12 @@ void TBaseLazyTree::PaintRemainingArea(TCanvas* Target, TRect Window, TPoint Tar
   canvas.SetHandle(dc);
   TRect area(0, 0, Window.Width(), height);
   TRect r(Window.Left, Top, Window.Right, Window.Bottom);
-  if (!DoPaintBackground(&canvas, r)) {
+  // The owner is given the area in content coordinates: the buffer's origin
+  // is moved so that what it paints there lands in the buffer.
+  SetWindowOrgEx(dc, Window.Left, Top, nullptr);
+  bool handled = DoPaintBackground(&canvas, r);
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  if (!handled) {
     if (FUseBackground) {
       TileBackground(dc, area, TPoint(Window.Left, Top));
     } else if (UseColumns()) {

@@ -62,8 +62,20 @@ void TBaseLazyTree::SetMargin(int Value)
     Invalidate();
 }
 
+void TBaseLazyTree::SetTextMargin(int Value)
+{
+  if (Value == FTextMargin)
+    return;
+  FTextMargin = Value;
+  if (HasWindow() && !FormLoading(this))
+    Invalidate();
+}
+
 void TBaseLazyTree::SetAnimationDuration(unsigned Value)
 {
+  // An unchanged duration leaves an animation switched on or off by hand.
+  if (Value == FAnimationDuration)
+    return;
   FAnimationDuration = Value;
   TLTAnimationOptions a = FOptions->AnimationOptions();
   FOptions->SetAnimationOptions(Value ? a + toAnimatedToggle : a - toAnimatedToggle);
@@ -236,6 +248,10 @@ void TBaseLazyTree::SetNodeDataSize(int Value)
   if (Value < -1)
     Value = -1;
   if (Value == FNodeDataSize)
+    return;
+  // Nodes of a read-only tree cannot be made again: records of the old size
+  // would be read and written as the new size.
+  if (ReadOnly() && FRoot->FirstChildNode)
     return;
   FNodeDataSize = Value;
   if (!FormLoading(this) && !ComponentState().Contains(csDesigning)) {

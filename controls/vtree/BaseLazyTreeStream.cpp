@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char16_t kMagic[6] = {0x2045, u'V', u'T', 2, u' ', 0x2046};
+constexpr char16_t TreeStreamMagic[6] = {0x2045, u'V', u'T', 2, u' ', 0x2046};
 constexpr int NodeChunk = 1, BaseChunk = 2, CaptionChunk = 3, UserChunk = 4;
 constexpr int kBodyV2 = 17, kBodyV1 = 12;
 // The smallest node chunk: its header, a base chunk header and a body.
@@ -65,8 +65,8 @@ void TBaseLazyTree::WriteTreeStream(TStream* Stream, PLazyNode Node)
 {
   std::uint8_t magic[12];
   for (int i = 0; i < 6; ++i) {
-    magic[2 * i] = std::uint8_t(kMagic[i]);
-    magic[2 * i + 1] = std::uint8_t(kMagic[i] >> 8);
+    magic[2 * i] = std::uint8_t(TreeStreamMagic[i]);
+    magic[2 * i + 1] = std::uint8_t(TreeStreamMagic[i] >> 8);
   }
   Stream->WriteBuffer(magic, 12);
   if (Node) {
@@ -142,7 +142,7 @@ void TBaseLazyTree::ReadTreeStream(TStream* Stream)
   if (Stream->Read(magic, 12) < 12)
     RaiseTreeError(hcTFStreamTooSmall);
   auto unit = [&](int i) { return char16_t(magic[2 * i] | magic[2 * i + 1] << 8); };
-  if (unit(0) != kMagic[0] || unit(1) != kMagic[1] || unit(2) != kMagic[2] || unit(5) != kMagic[5])
+  if (unit(0) != TreeStreamMagic[0] || unit(1) != TreeStreamMagic[1] || unit(2) != TreeStreamMagic[2] || unit(5) != TreeStreamMagic[5])
     RaiseTreeError(hcTFWrongStreamFormat);
   int version = unit(3);
   if (version > 2)
@@ -204,11 +204,19 @@ void TBaseLazyTree::ReadNodeChunk(TStream* Stream, int Version, PLazyNode Node, 
   auto leave = ScopeExit([&] { --gReadDepth; });
   if (gReadDepth > kMaxDepth)
     RaiseTreeError(hcTFCorruptStream2);
+  bool based = false;
   while (Stream->Position() < end) {
     TChunkHeader sub = ReadHeader(Stream, end);
     std::int64_t subStart = Stream->Position();
     if (sub.ChunkSize < 0 || sub.ChunkSize > end - subStart)
       RaiseTreeError(hcTFCorruptStream2);
+    // One base chunk per node: a repeated one is corrupt data (and would
+    // make reading a node cost as much as its children, once per copy).
+    if (sub.ChunkType == BaseChunk) {
+      if (based)
+        RaiseTreeError(hcTFCorruptStream2);
+      based = true;
+    }
     ReadSubChunk(Stream, Version, Node, sub.ChunkType, sub.ChunkSize);
     // Whatever a descendant's reader took, the next sub-chunk starts behind
     // this one. Bytes a base chunk holds behind its children are read as
@@ -276,11 +284,25 @@ void TBaseLazyTree::ReadBaseChunk(TStream* Stream, int Version, PLazyNode Node, 
   Node->StateBits = std::uint16_t(states & ~(nfChecking | nfClipMarked | nfDeleting | nfUserDataInit |
                                              nfHeightMeasured | nfClearing));
   Node->NodeHeight = std::uint16_t(height);
-  AdjustTotalHeight(Node, height, false);
+  // A node read before (a repeated base chunk) keeps the rows of the children
+  // it already has.
+  std::int64_t total = height;
+  if (Node->Has(nfExpanded))
+    for (PLazyNode c = Node->FirstChildNode; c; c = c->FollowingSibling)
+      if (c->Has(nfVisible))
+        total += c->SubtreeHeight;
+  AdjustTotalHeight(Node, total, false);
   Node->LineAlignment = body[rest];
   Node->NodeCheckState = body[rest + 1] <= csMixedPressed ? body[rest + 1] : std::uint8_t(csUncheckedNormal);
   Node->CheckKind = body[rest + 2];
   std::int64_t end = start + ChunkSize;
+  // The children's flags follow what was read, also when a child fails.
+  auto settle = ScopeExit([&] {
+    if (Node->FirstChildNode) {
+      Node->StateBits |= nfHasChildren;
+      DetermineHiddenChildrenFlag(Node);
+    }
+  });
   for (std::uint32_t i = 0; i < count; ++i) {
     PLazyNode child = AllocateNode();
     ConnectNode(child, Node, amAddChildLast, this);

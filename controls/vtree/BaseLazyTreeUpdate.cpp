@@ -20,7 +20,7 @@
 TBaseLazyTree::TBaseLazyTree(TComponent* AOwner) : TCustomControl(AOwner)
 {
   TreeUnitSetup();
-  SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csClickEvents, csDoubleClicks});
+  SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csClickEvents, csDoubleClicks, csDisplayDragImage, csReflector});
   SetBounds(0, 0, 200, 100);
   SetTabStop(true);
   SetParentColor(false);
@@ -35,7 +35,7 @@ TBaseLazyTree::TBaseLazyTree(TComponent* AOwner) : TCustomControl(AOwner)
   FHeader->OnSortChanged = [this] { SortChanged(); };
   FHeader->SetTree(this);
   FValidation = std::make_shared<TCacheValidation>();
-  TLtWorkerThread::EnsureWorkerThread();
+  TWorkerThread::EnsureWorkerThread();
   FWorkerUser = true;
 
   FRoot = static_cast<PLazyNode>(std::calloc(1, sizeof(TLazyNode)));
@@ -77,7 +77,7 @@ TBaseLazyTree::~TBaseLazyTree()
     FOwnDragManager->DetachOwner();
   FDragManager.Reset();
   if (FValidation)
-    TLtWorkerThread::Halt(*FValidation);
+    TWorkerThread::Halt(*FValidation);
   StopWheelPanning();
   FStates -= tsChangePending;
   FStates -= tsStructureChangePending;
@@ -96,8 +96,10 @@ TBaseLazyTree::~TBaseLazyTree()
     DeleteObject(FMinusBM);
   if (FDottedBrush)
     DeleteObject(FDottedBrush);
+  if (FBackground)
+    DeleteObject(FBackground);
   if (FWorkerUser)
-    TLtWorkerThread::ReleaseWorkerThread(FValidation);
+    TWorkerThread::ReleaseWorkerThread(FValidation);
 }
 
 std::unique_ptr<TCustomLazyTreeOptions> TBaseLazyTree::CreateOptions()
@@ -185,8 +187,14 @@ void TBaseLazyTree::EndUpdate()
     ChangeStates({}, {tsUpdating});
     CompactOwnSelection();
     RequestCacheValidation();
-    if (HasWindow())
+    // A bar shown or hidden while redrawing is off changed the frame unseen.
+    bool barsChanged = false;
+    if (HasWindow()) {
+      const LONG_PTR bars = WS_HSCROLL | WS_VSCROLL;
+      LONG_PTR before = GetWindowLongPtr(Handle(), GWL_STYLE) & bars;
       UpdateScrollBars(true);
+      barsChanged = (GetWindowLongPtr(Handle(), GWL_STYLE) & bars) != before;
+    }
     if (FStates.Contains(tsStructureChangePending)) {
       PLazyNode node = FLastStructureChangeNode;
       TChangeReason reason = FLastStructureChangeReason;
@@ -208,6 +216,8 @@ void TBaseLazyTree::EndUpdate()
     if (HasWindow()) {
       SendMessage(Handle(), WM_SETREDRAW, TRUE, 0);
       Invalidate();
+      if (barsChanged)
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
     }
   }
   DoUpdating(FUpdateCount == 0 ? usEnd : usUpdate);
@@ -304,7 +314,7 @@ void TBaseLazyTree::WndProc(TMessage& Message)
         return;
       }
       break;
-    case WM_CHANGESTATE: {
+    case TreeStateMessage: {
       // Bits of the first parameter are entered, of the second left.
       static constexpr TLazyTreeState kBits[] = {tsStopValidation, tsUseCache, tsValidating, tsValidationNeeded};
       TLazyTreeStates enter, leave;

@@ -216,6 +216,13 @@ void TCustomLazyStringTree::ClearCachedWidths()
     CachedWidth(n) = 0;
 }
 
+void TCustomLazyStringTree::SetTextMargin(int Value)
+{
+  if (Value != TextMargin())
+    ClearCachedWidths();
+  TBaseLazyTree::SetTextMargin(Value);
+}
+
 void TCustomLazyStringTree::MainColumnChanged()
 {
   ClearCachedWidths();

@@ -75,6 +75,8 @@ public:
   void DefineProperties(TFiler* Filer) override;
 
   void ReinitializeNode(PLazyNode Node, bool Recursive) override;
+  // The measured widths hold the old margin.
+  void SetTextMargin(int Value) override;
   // Invalidating a node also forgets its measured text width and height.
   void RepaintNode(PLazyNode Node) override;
   // The cached widths were measured in the old main column.

@@ -39,6 +39,8 @@ using TLTCompareEvent =
     Method<void(TBaseLazyTree* Sender, PLazyNode Node1, PLazyNode Node2, TColumnIndex Column, int& Result)>;
 using TLTNodeMovingEvent = Method<void(TBaseLazyTree* Sender, PLazyNode Node, PLazyNode Target, bool& Allowed)>;
 using TLTNodeMovedEvent = Method<void(TBaseLazyTree* Sender, PLazyNode Node)>;
+using TLTNodeCopyingEvent = TLTNodeMovingEvent;
+using TLTNodeCopiedEvent = TLTNodeMovedEvent;
 using TLTSaveNodeEvent = Method<void(TBaseLazyTree* Sender, PLazyNode Node, TStream* Stream)>;
 using TLTFocusChangingEvent = Method<void(TBaseLazyTree* Sender, PLazyNode OldNode, PLazyNode NewNode,
                                           TColumnIndex OldColumn, TColumnIndex NewColumn, bool& Allowed)>;
@@ -54,6 +56,8 @@ using TLTBeforeItemEraseEvent = Method<void(TBaseLazyTree* Sender, TCanvas* Targ
 using TLTAfterItemEraseEvent = Method<void(TBaseLazyTree* Sender, TCanvas* TargetCanvas, PLazyNode Node, TRect ItemRect)>;
 using TLTCellPaintEvent = Method<void(TBaseLazyTree* Sender, TCanvas* TargetCanvas, PLazyNode Node,
                                       TColumnIndex Column, TRect CellRect)>;
+using TLTBeforeCellPaintEvent = TLTCellPaintEvent;
+using TLTAfterCellPaintEvent = TLTCellPaintEvent;
 using TLTBackgroundPaintEvent = Method<void(TBaseLazyTree* Sender, TCanvas* TargetCanvas, TRect R, bool& Handled)>;
 using TLTGetLineStyleEvent = Method<void(TBaseLazyTree* Sender, const void*& Bits)>;
 using TLTGetCellIsEmptyEvent =
@@ -67,8 +71,10 @@ using TLTKeyActionEvent =
 // Result 0 means Node matches SearchText (UTF-8).
 using TLTIncrementalSearchEvent =
     Method<void(TBaseLazyTree* Sender, PLazyNode Node, const std::string& SearchText, int& Result)>;
-using TLTGetHelpContextEvent =
+using TLTHelpContextEvent =
     Method<void(TBaseLazyTree* Sender, PLazyNode Node, TColumnIndex Column, int& HelpContext)>;
+// The cursor the tree chose over the pointer; the owner may change it.
+using TLTGetCursorEvent = Method<void(TBaseLazyTree* Sender, TCursor& Cursor)>;
 using TLTDragAllowedEvent = Method<void(TBaseLazyTree* Sender, PLazyNode Node, TColumnIndex Column, bool& Allowed)>;
 
 // A release (or double click) in the column of the press; Sender is the tree.

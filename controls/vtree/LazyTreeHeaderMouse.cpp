@@ -40,7 +40,7 @@ bool TLTHeader::InHeader(TPoint P) const
 {
   if (!FTree || !FTree->HandleAllocated() || !FOptions.Contains(hoVisible))
     return false;
-  return P.x >= 0 && P.x < FTree->ClientWidth() && P.y >= -FHeight && P.y < 0;
+  return FTree->HeaderRectInClient().Contains(P);
 }
 
 TColumnIndex TLTHeader::ColumnAtHeaderPoint(TPoint P) const
@@ -64,7 +64,9 @@ void TLTHeader::Invalidate(TColumnIndex Column, bool ExpandToRight)
 {
   if (!FTree || !FTree->HandleAllocated() || !FOptions.Contains(hoVisible))
     return;
-  TRect r(0, -FHeight, FTree->ClientWidth(), 0);
+  TRect r = FTree->HeaderRectInClient();
+  if (r.IsEmpty())
+    return;
   if (FColumns.IsValidColumn(Column)) {
     TLazyTreeColumn* column = FColumns.Item(Column);
     r.Left = FTree->OffsetX() + column->Left();

@@ -3,6 +3,7 @@
 // look or behaviour moved.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ private:
 };
 
 enum TScrollBarStyle { sbmRegular, sbmFlat, sbm3D };
+// Pixels of one scroll step, 1 to 10000.
+using TLTScrollIncrement = int;
 
 class TScrollBarOptions {
 public:
@@ -83,10 +86,10 @@ public:
 
   bool AlwaysVisible() const { return FAlwaysVisible; }
   void SetAlwaysVisible(bool Value);
-  int HorizontalIncrement() const { return FHorizontalIncrement; }
-  void SetHorizontalIncrement(int Value) { FHorizontalIncrement = Value < 1 ? 1 : Value > 10000 ? 10000 : Value; }
-  int VerticalIncrement() const { return FVerticalIncrement; }
-  void SetVerticalIncrement(int Value) { FVerticalIncrement = Value < 1 ? 1 : Value > 10000 ? 10000 : Value; }
+  TLTScrollIncrement HorizontalIncrement() const { return FHorizontalIncrement; }
+  void SetHorizontalIncrement(TLTScrollIncrement Value) { FHorizontalIncrement = std::clamp(Value, 1, 10000); }
+  TLTScrollIncrement VerticalIncrement() const { return FVerticalIncrement; }
+  void SetVerticalIncrement(TLTScrollIncrement Value) { FVerticalIncrement = std::clamp(Value, 1, 10000); }
   TScrollStyle ScrollBars() const { return FScrollBars; }
   void SetScrollBars(TScrollStyle Value);
   TScrollBarStyle ScrollBarStyle() const { return FScrollBarStyle; }
@@ -97,8 +100,8 @@ public:
 private:
   TBaseLazyTree* FOwner;
   bool FAlwaysVisible = false;
-  int FHorizontalIncrement = 20;
-  int FVerticalIncrement = 20;
+  TLTScrollIncrement FHorizontalIncrement = 20;
+  TLTScrollIncrement FVerticalIncrement = 20;
   TScrollStyle FScrollBars = ssBoth;
   TScrollBarStyle FScrollBarStyle = sbmRegular;
 };

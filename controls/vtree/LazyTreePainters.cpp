@@ -74,7 +74,9 @@ void TBaseLazyTree::PaintTreeLines(TLtPaintInfo& Info, int Levels, const std::ve
 {
   HDC dc = Info.Canvas->Handle();
   std::vector<TLTLineType> types(Lines.begin(), Lines.begin() + Levels);
-  int bottom = Info.CellRect.Bottom;
+  // The lines take the node's whole height, the row's grid line included, so
+  // that they run on unbroken into the next row.
+  int bottom = Info.CellRect.Top + int(Info.Node->NodeHeight);
   TColor color = FColors->Color(TreeLineColor);
   if (FLineMode == lmBands && (Info.PaintOptions & ppGridLines)) {
     // Bands: the line types become vertical strips with a bottom edge.
@@ -173,9 +175,10 @@ void TBaseLazyTree::PaintImage(TLtPaintInfo& Info, TLtImageInfo& Image, TCustomI
     style |= ILD_BLEND50;
   if (List->ImageType() == itMask)
     style |= ILD_MASK;
-  // A selected image is tinted with the system's highlight; others, and the
-  // images of nodes waiting to be cut, with the tree's colour.
-  COLORREF blend = selected && !Image.Ghosted && !cut ? CLR_DEFAULT : ColorToRGB(Color());
+  // A selected image (not ghosted) is tinted with the system's highlight, as
+  // the selection around it, also while it waits to be cut; the others, and
+  // ghosted ones, fade into the tree's colour.
+  COLORREF blend = selected && !Image.Ghosted ? CLR_DEFAULT : ColorToRGB(Color());
   ImageList_DrawEx(List->Handle(), Image.Index, dc, Image.XPos, Image.YPos, 0, 0, ImageList_GetBkColor(List->Handle()),
                    blend, style);
 }

@@ -113,6 +113,7 @@ enum TCheckImageKind {
   ckLightCheck, ckDarkCheck, ckLightTick, ckDarkTick, ckFlat, ckXP, ckCustom, ckSystem, ckSystemFlat
 };
 
-// Paint pass options (one byte).
-constexpr std::uint8_t ppBackground = 0x01, ppColumnColor = 0x02, ppFocusRect = 0x04, ppSelection = 0x08,
+// Paint pass options (one byte of pp bits).
+using PaintPassOptions = std::uint8_t;
+constexpr PaintPassOptions ppBackground = 0x01, ppColumnColor = 0x02, ppFocusRect = 0x04, ppSelection = 0x08,
                        ppDropMark = 0x10, ppGridLines = 0x20, ppMainOnly = 0x40, ppSelectedOnly = 0x80;

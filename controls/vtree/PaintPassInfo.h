@@ -17,7 +17,7 @@ struct TLtImageInfo {
 
 struct TLtPaintInfo {
   TCanvas* Canvas = nullptr;
-  std::uint8_t PaintOptions = 0;
+  PaintPassOptions PaintOptions = 0;
   PLazyNode Node = nullptr;
   TColumnIndex Column = NoColumn;
   TRect CellRect;

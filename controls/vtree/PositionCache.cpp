@@ -45,9 +45,6 @@ bool BuildPositionCache(PLazyNode Root, unsigned VisibleCount, const std::atomic
 
 namespace {
 
-// WM_APP + 0x20, the tree's state message.
-constexpr UINT kTreeStateMessage = 0x8020;
-
 struct TWorker {
   std::mutex Lock;
   std::condition_variable WorkSignal;
@@ -101,7 +98,7 @@ struct TWorker {
         tree->ResultGeneration = generation;
         tree->Ready.store(true);
         if (tree->Window)
-          PostMessage(tree->Window, kTreeStateMessage, 0, 0);
+          PostMessage(tree->Window, TreeStateMessage, 0, 0);
       }
       ActiveTree = nullptr;
       tree->Busy.store(false);
@@ -118,7 +115,7 @@ TWorker& Worker()
 
 }  // namespace
 
-void TLtWorkerThread::EnsureWorkerThread()
+void TWorkerThread::EnsureWorkerThread()
 {
   TWorker& w = Worker();
   std::lock_guard<std::mutex> hold(w.Lock);
@@ -128,7 +125,7 @@ void TLtWorkerThread::EnsureWorkerThread()
   }
 }
 
-void TLtWorkerThread::ReleaseWorkerThread(const std::shared_ptr<TCacheValidation>& Validation)
+void TWorkerThread::ReleaseWorkerThread(const std::shared_ptr<TCacheValidation>& Validation)
 {
   TWorker& w = Worker();
   if (Validation)
@@ -146,7 +143,7 @@ void TLtWorkerThread::ReleaseWorkerThread(const std::shared_ptr<TCacheValidation
     ending.join();
 }
 
-void TLtWorkerThread::Queue(const std::shared_ptr<TCacheValidation>& Validation, PLazyNode Root,
+void TWorkerThread::Queue(const std::shared_ptr<TCacheValidation>& Validation, PLazyNode Root,
                             unsigned VisibleCount, HWND Window)
 {
   LT_ASSERT(Validation, "Tree must not be nil.");
@@ -166,7 +163,7 @@ void TLtWorkerThread::Queue(const std::shared_ptr<TCacheValidation>& Validation,
   w.WorkSignal.notify_one();
 }
 
-bool TLtWorkerThread::Halt(TCacheValidation& Validation)
+bool TWorkerThread::Halt(TCacheValidation& Validation)
 {
   if (!Validation.Busy.load())
     return false;
@@ -188,7 +185,7 @@ bool TLtWorkerThread::Halt(TCacheValidation& Validation)
   return was;
 }
 
-bool TLtWorkerThread::TakeResult(TCacheValidation& Validation, std::vector<TCacheEntry>& Entries)
+bool TWorkerThread::TakeResult(TCacheValidation& Validation, std::vector<TCacheEntry>& Entries)
 {
   if (!Validation.Ready.load())
     return false;
@@ -202,7 +199,7 @@ bool TLtWorkerThread::TakeResult(TCacheValidation& Validation, std::vector<TCach
   return true;
 }
 
-bool TLtWorkerThread::Running()
+bool TWorkerThread::Running()
 {
   TWorker& w = Worker();
   std::lock_guard<std::mutex> hold(w.Lock);

@@ -25,6 +25,12 @@ struct TCacheEntry {
 
 constexpr unsigned CacheThreshold = 2000;
 
+// The window message (the first application message plus 0x20) through which
+// the tree hears of a finished rebuild; its parameters are the tree states to
+// enter and to leave (bit 0 tsStopValidation, 1 tsUseCache, 2 tsValidating,
+// 3 tsValidationNeeded).
+constexpr UINT TreeStateMessage = 0x8000 + 0x20;
+
 // Builds the entries for a tree of VisibleCount shown nodes under Root; false
 // when Stop was raised or the walk met fewer than two nodes.
 bool BuildPositionCache(PLazyNode Root, unsigned VisibleCount, const std::atomic<bool>& Stop,
@@ -46,7 +52,7 @@ struct TCacheValidation {
   std::vector<TCacheEntry> Result;
 };
 
-class TLtWorkerThread {
+class TWorkerThread {
 public:
   // Each tree uses the worker from construction to destruction; the thread
   // starts with the first user and ends with the last.

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One user for the whole run keeps the cache worker alive: otherwise
     // every tree starts a thread and joins it again, and the run spends its
     // time (and the sanitizer its memory) on thread churn.
-    TLtWorkerThread::EnsureWorkerThread();
+    TWorkerThread::EnsureWorkerThread();
     return true;
   }();
   (void)ready;

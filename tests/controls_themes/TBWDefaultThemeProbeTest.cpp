@@ -5,9 +5,11 @@
 #include <functional>
 
 #include "DefaultThemeFixture.h"
+#include "ThemeTestCanvas.h"
 #include "controls/themes/TBWConsts.h"
 #include "platform/classes/graphics/Brush.h"
 #include "platform/classes/graphics/Font.h"
+#include "platform/win/gdi/Edges.h"
 
 namespace {
 
@@ -263,6 +265,32 @@ TEST_F(DefaultThemeProbes, EmptyRectanglesPaintNothing)
         paint(r);
         EXPECT_EQ(Count(TColor(0xFF0000)), 40 * 40) << name << (styled ? ", styled" : ", plain");
       }
+  }
+}
+
+TEST_F(DefaultThemeProbes, PlainFloatingCaptionSpansTheStripAndIsCutAroundTheCloseBox)
+{
+  // The caption is laid out on the whole strip (gradient and text) as the
+  // system's own caption routine draws it, and the close box cuts it: a
+  // text long enough to run under the box shows where it is cut.
+  const char* text = "Barre d'outils flottante";
+  for (bool active : {true, false}) {
+    FloatingPaintState state = FloatingToolbarState(TPoint(3, 3), 114, 10);
+    state.CloseButtonState = CDBS_VISIBLE;
+    state.Caption = text;
+    state.CaptionActive = active;
+    const TRect strip = GetFloatingCaptionRect(state, true, false);
+    const TRect box = GetFloatingCloseButtonRect(state, true);
+    TThemeTestCanvas frame(120, 40), expected(120, 40);
+    Theme->DrawFloatingFrame(frame.Canvas(), TRect(0, 0, 120, 40), state);
+    DrawCaptionText(expected.DC(), &strip, UTF8Decode(text), DC_SMALLCAP | DC_TEXT | DC_GRADIENT | (active ? DC_ACTIVE : 0));
+    int differing = 0;
+    for (int y = strip.Top; y < strip.Bottom; ++y)
+      for (int x = strip.Left; x < box.Left; ++x)
+        differing += frame.At(x, y) != expected.At(x, y);
+    EXPECT_EQ(differing, 0) << (active ? "active" : "inactive");
+    // The close box keeps its own background, the gradient's far colour.
+    EXPECT_EQ(frame.At(box.Right - 1, box.Top), RgbOf(active ? clGradientActiveCaption : clGradientInactiveCaption));
   }
 }
 

@@ -186,23 +186,42 @@ TEST_F(OfficeXPTheme, IdentityAndMetrics)
 
 TEST_F(OfficeXPTheme, PopupFrameJoinsTheOpenParentItem)
 {
-  TThemeTestCanvas c(60, 40);
-  c.Fill(clBlack);
-  PopupFramePaintState state;
-  state.ViewKind = VT_POPUPMENU;
-  state.ParentRect = TRect(10, 0, 30, 10);  // the item sits on the popup's top edge
-  Theme.DrawPopupFrame(c.Canvas(), TRect(0, 10, 50, 40), state);
+  // The popup (20, 20, 60, 50) lies over its item's last row or column; the
+  // shared stretch of that line, one pixel shorter at each end, takes the
+  // item's colour and the rest of the border stays whole. An item that only
+  // abuts the popup keeps its own edge line between them: nothing to join.
+  const TRect popup(20, 20, 60, 50);
+  const struct {
+    const char* Where;
+    TRect Item;
+    TRect Joint;
+  } cases[] = {
+      {"item above", TRect(30, 11, 45, 21), TRect(31, 20, 44, 21)},
+      {"item below", TRect(30, 49, 45, 60), TRect(31, 49, 44, 50)},
+      {"item left", TRect(5, 25, 21, 40), TRect(20, 26, 21, 39)},
+      {"item right", TRect(59, 25, 70, 40), TRect(59, 26, 60, 39)},
+      {"item wider than the popup", TRect(10, 11, 70, 21), TRect(21, 20, 59, 21)},
+      {"item abutting", TRect(30, 10, 45, 20), TRect()},
+  };
   const TRgb frame = RgbOf(T().PopupFrameColor), joint = RgbOf(T().ToolbarColor);
-  // The shared stretch 10..30, one pixel shorter at each end, is open.
-  EXPECT_EQ(c.At(10, 10), frame);
-  for (int x = 11; x < 29; ++x)
-    EXPECT_EQ(c.At(x, 10), joint) << x;
-  EXPECT_EQ(c.At(29, 10), frame);
-  EXPECT_EQ(c.At(5, 10), frame);
-  EXPECT_EQ(c.At(0, 20), frame);
-  EXPECT_EQ(c.At(49, 39), frame);
-  EXPECT_EQ(c.At(20, 20), RgbOf(T().PopupColor));
-  EXPECT_EQ(c.At(20, 5), (TRgb{0, 0, 0}));  // the item itself is not painted here
+  for (const auto& c : cases) {
+    TThemeTestCanvas canvas(80, 60);
+    canvas.Fill(clBlack);
+    PopupFramePaintState state;
+    state.ViewKind = VT_POPUPMENU;
+    state.ParentRect = c.Item;
+    Theme.DrawPopupFrame(canvas.Canvas(), popup, state);
+    int wrong = 0;
+    for (int y = popup.Top; y < popup.Bottom; ++y)
+      for (int x = popup.Left; x < popup.Right; ++x) {
+        const bool border = x == popup.Left || x == popup.Right - 1 || y == popup.Top || y == popup.Bottom - 1;
+        const bool shared = x >= c.Joint.Left && x < c.Joint.Right && y >= c.Joint.Top && y < c.Joint.Bottom;
+        const TRgb want = shared ? joint : border ? frame : RgbOf(T().PopupColor);
+        wrong += canvas.At(x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0) << c.Where;
+    EXPECT_EQ(canvas.At(35, 15), (TRgb{0, 0, 0})) << c.Where << ": the item itself is not painted here";
+  }
 }
 
 TEST_F(OfficeXPTheme, MenuItemImageColumnAndSeparator)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ThemeTestCanvas.h"
 #include "controls/themes/TBWDefaultTheme.h"
 #include "controls/themes/TBWDocks.h"
 #include "controls/themes/TBWFloating.h"
@@ -26,6 +27,7 @@
 #include "platform/win/gdi/Screenshot.h"
 #include "platform/win/gdi/Text.h"
 #include "../controls_toolbar/TBGoldenScenes.h"
+#include "../controls_toolbar/TBScriptedUser.h"
 
 namespace {
 
@@ -90,7 +92,9 @@ protected:
     auto* menu = new TTBWToolbar(Form);
     menu->SetCaption("Menu");
     menu->SetMenuBar(true);
-    Add(Add<TTBWSubmenuItem>(menu->Items(), "&Fichier"), "&Quitter");
+    FileMenu = Add<TTBWSubmenuItem>(menu->Items(), "&Fichier");
+    Add(FileMenu, "&Quitter");
+    MenuBar = menu;
     Add(Add<TTBWSubmenuItem>(menu->Items(), "&Affichage"), "&Console");
     menu->SetCurrentDock(top);
     TTBWToolbar* bar = Toolbar(Form, "Outils");
@@ -140,6 +144,8 @@ protected:
   TTBImageList Images{nullptr};
   TCustomForm* Form = nullptr;
   TTBWToolbar* Floating = nullptr;
+  TTBWToolbar* MenuBar = nullptr;
+  TTBWSubmenuItem* FileMenu = nullptr;
 };
 
 TEST_F(ThemeLook, EachThemePaintsTheWindowsItsWayAndASwitchBackRestoresTheFirstLook)
@@ -155,6 +161,59 @@ TEST_F(ThemeLook, EachThemePaintsTheWindowsItsWayAndASwitchBackRestoresTheFirstL
   // come back with the first theme.
   EXPECT_EQ(Look("Default") == plain, true) << "Default after the others differs from Default at first";
   EXPECT_EQ(Look("OfficeXP") == flat, true);
+  Form->Free();
+}
+
+TEST_F(ThemeLook, UnderTheFlatThemeAnOpenMenuBarItemAndItsDropdownAreJoined)
+{
+  BuildScene();
+  ASSERT_TRUE(SetCurrentThemeName("OfficeXP"));
+  Settle();
+  const TOfficeColorTable& colors = static_cast<TTBWOfficeXPTheme*>(CurrentTheme())->Colors();
+  const TRect& b = MenuBar->View()->FindViewerOfItem(FileMenu)->BoundsRect;
+  const TPoint tl = MenuBar->ClientToScreen(TPoint(b.Left, b.Top));
+  const TRect item(tl.x, tl.y, tl.x + b.Width(), tl.y + b.Height());
+  TRect popup;
+  std::vector<uint32_t> seen;
+  TScriptedUser user;
+  user.Steps.push_back([&] {
+    TTBPopupWindow* open = MenuBar->View()->OpenViewerWindow();
+    if (!open)
+      return;
+    GetWindowRect(open->Handle(), &popup);
+    const TRect area(item.Left - 1, popup.Top - 2, item.Right + 1, popup.Top + 1);
+    seen = Display->ScreenImage(area);
+  });
+  user.Steps.push_back([&] {
+    Display->KeyDown(VK_ESCAPE);
+    Display->KeyUp(VK_ESCAPE);
+  });
+  user.Attach(Display);
+  Display->Click(item.Left + 3, item.Top + 3);
+  THeadlessDisplay::PumpMessages();
+  user.Detach();
+  ASSERT_FALSE(seen.empty()) << "the dropdown did not open";
+  ASSERT_EQ(popup.Top, item.Bottom - 1) << "the dropdown lies over the item's last row";
+  // Rows from the item's last-but-one to the popup's top, columns from one
+  // left of the item to one right of it.
+  const int w = item.Width() + 2;
+  auto at = [&](int Row, int Column) {
+    const uint32_t p = seen[size_t(Row * w + Column)];
+    return TRgb{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+  };
+  const TRgb frame = RgbOf(colors.PopupFrameColor), face = RgbOf(colors.ToolbarColor);
+  for (int row = 0; row < 3; ++row) {
+    // The item's sides run on into the popup's border in the frame colour.
+    EXPECT_EQ(at(row, 1), frame) << "row " << row;
+    EXPECT_EQ(at(row, w - 2), frame) << "row " << row;
+    // Between them the item's face runs on, with no line under it.
+    for (int column = 2; column < w - 2; ++column)
+      EXPECT_EQ(at(row, column), face) << "row " << row << ", column " << column;
+  }
+  // The popup starts under the item's left side; beyond its right side the
+  // popup's top border is whole.
+  EXPECT_EQ(popup.Left, item.Left);
+  EXPECT_EQ(at(2, w - 1), frame);
   Form->Free();
 }
 

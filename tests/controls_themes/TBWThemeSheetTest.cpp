@@ -225,12 +225,13 @@ void PaintSheet(TTBWTheme& Theme, TThemeTestCanvas& C)
   split.Pushed = 1;
   Theme.DrawItemFrame(canvas, TRect(x + 24, client.Top, x + 36, client.Top + 24), split);
 
-  // A popup menu opened under a menu-bar item.
-  const TRect bar(0, 40, 300, 60);
+  // A popup menu opened under a menu-bar item, over the item's last row as
+  // the overlapping themes place it.
+  const TRect bar(0, 40, 300, 61);
   Theme.DrawViewBackground(canvas, TRect(), bar, bar, Theme.GetViewColor(VT_MENUBAR), false, VT_MENUBAR);
   TTBWItemInfo barItem = ToolbarItem(true, HK_HOVER, true, false, true);
   barItem.ViewKind = VT_MENUBAR;
-  const TRect opened(10, 41, 60, 60);
+  const TRect opened(10, 41, 60, 61);
   Theme.DrawItemFrame(canvas, opened, barItem);
   PopupFramePaintState popupFrame;
   popupFrame.ViewKind = VT_POPUPMENU;

@@ -28,6 +28,7 @@
 #include "platform/win/gdi/Text.h"
 #include "tests/support/GoldenImage.h"
 #include "TBWTestTheme.h"
+#include "../controls_toolbar/TBGoldenScenes.h"
 
 namespace {
 
@@ -429,6 +430,50 @@ TEST_F(ExtendedToolbarWindows, DroppedControlsGetAnItemOwnedByTheOwnersOwner)
   EXPECT_EQ(bar->Items()->Count(), 1) << "a leaving control takes its item along";
   delete second;
   delete bar;
+}
+
+TEST_F(ExtendedToolbarWindows, ANarrowItemShowsOnlyItsOwnPartOfItsImage)
+{
+  // The image keeps its size and is centred on the item's image area, so it
+  // reaches past a narrower item; the item's painting is cut to the item, and
+  // an item of no width paints nothing.
+  TTBImageList images(nullptr);
+  AddSceneImages(images);  // 0: a filled square, 1: a ring
+  const std::uint32_t square = 0x2050B0;
+  const struct {
+    int Width;
+    TTBWItemLayout Layout;
+  } cases[] = {{0, tbwlAuto}, {8, tbwlAuto}, {8, tbwlGlyphTop}};
+  TXTBDock* dock = AddDock(dpTop);
+  for (const auto& c : cases) {
+    auto* bar = new TXTBToolbar(Form);
+    bar->SetImages(&images);
+    TXTBItem* narrow = nullptr;
+    for (int i = 0; i < 3; ++i) {
+      auto* item = new TXTBItem(nullptr);
+      item->SetImageIndex(i == 1 ? 0 : 1);
+      bar->Items()->Add(item);
+      if (i == 1)
+        narrow = item;
+    }
+    narrow->SetCustomWidth(c.Width);
+    narrow->SetLayout(c.Layout);
+    bar->SetCurrentDock(dock);
+    ShowForm();
+    const TRect b = bar->View()->FindViewerOfItem(narrow)->BoundsRect;
+    ASSERT_EQ(b.Width(), c.Width);
+    const TPoint origin = bar->ClientToScreen(TPoint(0, 0));
+    const TRect area(origin.x, origin.y, origin.x + bar->ClientWidth(), origin.y + bar->ClientHeight());
+    const std::vector<std::uint32_t> pixels = Display->ScreenImage(area);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < area.Height(); ++y)
+      for (int x = 0; x < area.Width(); ++x)
+        if ((pixels[size_t(y * area.Width() + x)] & 0xFFFFFF) == square)
+          ++(x >= b.Left && x < b.Right && y >= b.Top && y < b.Bottom ? inside : outside);
+    EXPECT_EQ(outside, 0) << "width " << c.Width << ", layout " << int(c.Layout);
+    EXPECT_EQ(inside > 0, c.Width > 0) << "width " << c.Width << ", layout " << int(c.Layout);
+    delete bar;
+  }
 }
 
 TEST_F(ExtendedToolbarWindows, RenderStatusToolbarWithWideCaptions)

@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
 #include "controls/toolbar/TBCommon.h"
+#include "platform/base/RegistryStore.h"
+#include "platform/classes/graphics/Bitmap.h"
+#include "platform/classes/graphics/Brush.h"
+#include "platform/classes/graphics/Canvas.h"
+#include "platform/display/headless/HeadlessDisplay.h"
 
 TEST(TBCommon, MenuShowDelayFromRegistryText)
 {
@@ -123,5 +133,97 @@ TEST(TBCommon, RotatedCaptionsEllipsisedInTinyRectangles)
   EXPECT_EQ(accel, -1) << "the cut accelerator is still marked";
   EXPECT_EQ(FitRotatedCaption(dc, "Opt&ions", 1000, DT_END_ELLIPSIS, accel), "Options");
   EXPECT_EQ(accel, 3);
+  // A caption that starts with a letter of two bytes keeps that letter whole.
+  EXPECT_EQ(FitRotatedCaption(dc, "\xC3\x89t\xC3\xA9", 2, DT_END_ELLIPSIS, accel), "\xC3\x89...");
+  EXPECT_EQ(FitRotatedCaption(dc, "&\xC3\x89t\xC3\xA9", 3, DT_END_ELLIPSIS, accel), "\xC3\x89...");
+  EXPECT_EQ(accel, 0);
   DeleteDC(dc);
+}
+
+TEST(TBCommon, PumpingPaintMessagesKeepsAQuitRequest)
+{
+  THeadlessDisplay::Use();
+  PostQuitMessage(3);
+  PumpPaintMessages();
+  MSG msg{};
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit request was swallowed";
+  EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST(TBCommon, AMovedInvertedFrameLeavesNoTrail)
+{
+  THeadlessDisplay::Use();
+  TBitmap bitmap;
+  bitmap.SetSize(60, 60);
+  TCanvas* canvas = bitmap.Canvas();
+  canvas->Brush()->SetColor(TColor(0xFFFFFF));
+  canvas->FillRect(TRect(0, 0, 60, 60));
+  const HBRUSH invert = HBRUSH(GetStockObject(WHITE_BRUSH));
+  const TRect a(10, 10, 40, 40), b(15, 15, 45, 45);
+  DrawInvertFrame(canvas->Handle(), a, nullptr, invert, nullptr, TSize(3, 3), TSize(3, 3));
+  EXPECT_EQ(canvas->Pixels(11, 20), TColor(0)) << "the frame is drawn";
+  EXPECT_EQ(canvas->Pixels(20, 20), TColor(0xFFFFFF)) << "only its ring";
+  DrawInvertFrame(canvas->Handle(), b, &a, invert, nullptr, TSize(3, 3), TSize(3, 3));
+  EXPECT_EQ(canvas->Pixels(11, 20), TColor(0xFFFFFF)) << "the old ring is left behind";
+  EXPECT_EQ(canvas->Pixels(43, 30), TColor(0)) << "the new ring is missing";
+  EXPECT_EQ(canvas->Pixels(16, 38), TColor(0)) << "where both rings meet";
+  // With another brush the old ring is taken away with its own brush first.
+  DrawInvertFrame(canvas->Handle(), a, &b, HBRUSH(GetStockObject(BLACK_BRUSH)), invert, TSize(3, 3), TSize(3, 3));
+  EXPECT_EQ(canvas->Pixels(43, 30), TColor(0xFFFFFF));
+}
+
+TEST(TBCommon, MenuSoundsFollowTheUsersSoundScheme)
+{
+  const std::string file = "/tmp/tb_sound_scheme_" + std::to_string(getpid()) + ".reg";
+  const std::string events = "[HKEY_CURRENT_USER\\AppEvents\\Schemes\\Apps\\.Default\\";
+  std::ofstream(file) << "REGEDIT4\n"
+                      << events << "MenuPopup\\.Current]\n@=\"\"\n"
+                      << events << "MenuCommand\\.Current]\n@=\"ding.wav\"\n";
+  SetRegistryFile(file);
+  EXPECT_FALSE(SoundSchemeHasSound("MenuPopup")) << "an empty sound";
+  EXPECT_TRUE(SoundSchemeHasSound("MenuCommand"));
+  EXPECT_FALSE(SoundSchemeHasSound("SystemExclamation")) << "no such event";
+  SetRegistryFile("");
+  std::remove(file.c_str());
+}
+
+TEST(TBCommon, TheAcceleratorOfARotatedCaptionIsMarkedBelowItsCharacter)
+{
+  THeadlessDisplay::Use();
+  // The same caption with and without its mark differs by the mark's line
+  // only: one pixel wide, below the baseline, as long as the character.
+  auto draw = [](const char* Text) {
+    TBitmap bitmap;
+    bitmap.SetSize(30, 120);
+    bitmap.Canvas()->Brush()->SetColor(TColor(0xFFFFFF));
+    bitmap.Canvas()->FillRect(TRect(0, 0, 30, 120));
+    HDC dc = bitmap.Canvas()->Handle();
+    SetTextColor(dc, 0);
+    SetBkMode(dc, TRANSPARENT);
+    DrawRotatedCaption(dc, Text, TRect(5, 10, 25, 110), 0);
+    EXPECT_EQ(GetTextAlign(dc), UINT(TA_TOP)) << "the alignment is left changed";
+    std::vector<TColor> pixels;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 30; ++x)
+        pixels.push_back(bitmap.Canvas()->Pixels(x, y));
+    return pixels;
+  };
+  const std::vector<TColor> marked = draw("&Ab"), plain = draw("Ab");
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT vertical = CreateVerticalFont(dc);
+  HGDIOBJ old = SelectObject(dc, vertical);
+  TEXTMETRICA tm{};
+  GetTextMetrics(dc, &tm);
+  const int lineX = 5 + (20 - tm.tmHeight) / 2 + tm.tmDescent - 2, charWidth = PlainTextWidth(dc, "A");
+  SelectObject(dc, old);
+  DeleteObject(vertical);
+  DeleteDC(dc);
+  std::vector<TPoint> differ, expected;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 30; ++x)
+      if (marked[size_t(y * 30 + x)] != plain[size_t(y * 30 + x)])
+        differ.push_back(TPoint(x, y));
+  for (int y = 10; y < 10 + charWidth; ++y)
+    expected.push_back(TPoint(lineX, y));
+  EXPECT_EQ(differ, expected);
 }

@@ -7,6 +7,7 @@
 #include "controls/toolbar/TBCustomItem.h"
 #include "controls/toolbar/TBItemViewer.h"
 #include "controls/toolbar/TBView.h"
+#include "platform/classes/actions/Action.h"
 #include "platform/classes/forms/Application.h"
 #include "platform/classes/menus/ShortCuts.h"
 #include "platform/display/headless/HeadlessDisplay.h"
@@ -68,6 +69,34 @@ TEST_F(ItemViewerHint, HintTextTable)
     TTBView view(nullptr, nullptr, &root, nullptr, true, false, false);
     EXPECT_EQ(view.FindViewerOfItem(item)->GetHintText(), c.Expected);
   }
+}
+
+// The item's action has its say on the hint: it may rewrite it, or refuse
+// it; a rewritten hint still gets the shortcut.
+TEST_F(ItemViewerHint, TheActionMayRewriteOrRefuseTheHint)
+{
+  struct THintSay {
+    bool Refuse = false;
+    void OnHint(std::string& Hint, bool& CanShow)
+    {
+      Hint = "Réécrit";
+      CanShow = !Refuse;
+    }
+  } say;
+  TAction action(nullptr);
+  action.SetCaption("&Envoyer");
+  action.SetShortCut(ShortCut('E', TShiftState{ssCtrl}));
+  action.OnHint = THintEvent(&say, &THintSay::OnHint);
+  TTBRootItem root(nullptr);
+  auto* item = new TTBItem(nullptr);
+  root.Add(item);
+  item->SetAction(&action);
+  Application()->SetHintShortCuts(true);
+  TTBView view(nullptr, nullptr, &root, nullptr, true, false, false);
+  EXPECT_EQ(view.FindViewerOfItem(item)->GetHintText(), "Réécrit (Ctrl+E)");
+  say.Refuse = true;
+  EXPECT_EQ(view.FindViewerOfItem(item)->GetHintText(), "");
+  item->SetAction(nullptr);
 }
 
 TEST_F(ItemViewerHint, ButtonPartOfSplitButtonsAndOthers)

@@ -11,6 +11,7 @@
 #include "platform/classes/graphics/Bitmap.h"
 #include "platform/classes/graphics/Brush.h"
 #include "platform/classes/graphics/Canvas.h"
+#include "platform/classes/graphics/ChangeLink.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/win.h"
 
@@ -208,6 +209,39 @@ TEST(TBImageList, StripIsCutIntoImagesWithTheMaskColourTransparent)
   list.Draw(target.Canvas(), 0, 0, 2);
   EXPECT_EQ(target.Canvas()->Pixels(4, 4), Hot);
   EXPECT_EQ(target.Canvas()->Pixels(4, 12), TColor(0x00FFFFFF)) << "the mask colour was drawn";
+}
+
+// Items drawn from the list repaint when one of its companion lists changes,
+// and a new mask colour cuts the strip again.
+TEST(TBImageList, ChangesOfCompanionsAndMaskColourReachTheListsUsers)
+{
+  THeadlessDisplay::Use();
+  TTBImageList list(nullptr), hot(nullptr);
+  struct TCount {
+    int N = 0;
+    void Changed(TObject*) { ++N; }
+  } count;
+  TChangeLink user;
+  user.OnChange = TNotifyEvent(&count, &TCount::Changed);
+  list.RegisterChanges(&user);
+  list.SetHotImages(&hot);
+  const int afterSet = count.N;
+  AddSolidImage(hot, Hot);
+  EXPECT_GT(count.N, afterSet) << "a change of the hot images went unheard";
+  TBitmap strip;
+  strip.SetSize(32, 16);
+  strip.Canvas()->Brush()->SetColor(Main);
+  strip.Canvas()->FillRect(TRect(0, 0, 32, 16));
+  list.SetImagesBitmap(&strip);
+  list.SetImagesBitmapMaskColor(Main);
+  ASSERT_EQ(list.Count(), 2);
+  TBitmap target;
+  target.SetSize(16, 16);
+  target.Canvas()->Brush()->SetColor(TColor(0x00FFFFFF));
+  target.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  list.Draw(target.Canvas(), 0, 0, 0);
+  EXPECT_EQ(target.Canvas()->Pixels(4, 4), TColor(0x00FFFFFF)) << "the new mask colour was drawn";
+  list.UnRegisterChanges(&user);
 }
 
 TEST(TBImageList, CompanionSetToTheListItselfStaysEmpty)

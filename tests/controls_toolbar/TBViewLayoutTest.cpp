@@ -4,8 +4,10 @@
 #include "controls/toolbar/TBItemViewer.h"
 #include "controls/toolbar/TBView.h"
 #include "platform/classes/graphics/Canvas.h"
+#include "platform/classes/graphics/CustomImageList.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/win.h"
+#include "TBTestParts.h"
 
 namespace {
 
@@ -92,6 +94,95 @@ TEST_F(ViewLayout, ToolbarButtonSizes)
   view.EnsureLayout();
   EXPECT_EQ(view.FindViewerOfItem(button)->BoundsRect, TRect(0, 0, 6 + 24 + 6, 19));
   EXPECT_EQ(view.FindViewerOfItem(separator)->BoundsRect, TRect(36, 0, 42, 19));
+}
+
+// Toolbar buttons with a 16 x 16 image beside or above the caption, a
+// drop-down arrow or a split arrow; a menu row beside a column of images.
+TEST_F(ViewLayout, ButtonSizesWithImagesAndArrows)
+{
+  TCustomImageList images(nullptr, 16, 16);
+  auto withImage = [&](TTBCustomItem* item) {
+    item->SetImages(&images);
+    item->SetImageIndex(0);
+    return item;
+  };
+  TTBCustomItem* beside = withImage(Add(new TTBItem(nullptr), "&Save"));
+  beside->SetDisplayMode(nbdmImageAndText);
+  TTBCustomItem* above = withImage(Add(new TTBItem(nullptr), "&Save"));
+  above->SetOptions(tboImageAboveCaption);
+  TTBCustomItem* imageOnly = withImage(Add(new TTBItem(nullptr), "&Save"));
+  TTBCustomItem* drop = Add(new TTBSubmenuItem(nullptr), "abcd");
+  drop->SetOptions(tboDropdownArrow);
+  TTBCustomItem* split = Add(new TSplitButtonItem, "abcd");
+  TTBView view(nullptr, nullptr, &Root, nullptr, true, false, false);
+  view.EnsureLayout();
+  auto size = [&](TTBCustomItem* item) {
+    const TRect& r = view.FindViewerOfItem(item)->BoundsRect;
+    return TPoint(r.Width(), r.Height());
+  };
+  // 6 around the caption (24 without the "&" mark) and 6 more, 16 + 1 for the image.
+  EXPECT_EQ(size(beside).x, 6 + 24 + 6 + 17);
+  EXPECT_GE(size(beside).y, 22);
+  EXPECT_EQ(size(above), TPoint(6 + 24 + 6, 6 + 13 + 16));
+  EXPECT_EQ(size(imageOnly).x, 6 + 17);
+  EXPECT_EQ(size(drop).x, 6 + 24 + 6 + 8);
+  EXPECT_EQ(size(split).x, 6 + 24 + 6 + 11);
+
+  TTBRootItem menuRoot(nullptr);
+  auto* row = new TTBItem(nullptr);
+  row->SetCaption("abcd");
+  menuRoot.Add(row);
+  menuRoot.SetSubMenuImages(&images);
+  TTBView menu(nullptr, nullptr, &menuRoot, nullptr, false, false, false);
+  menu.EnsureLayout();
+  // Rows of 16 + 3, the image column as wide, the arrow column as wide as the row.
+  EXPECT_EQ(menu.FindViewerOfItem(row)->BoundsRect.Height(), 19);
+  EXPECT_EQ(menu.FindViewerOfItem(row)->BoundsRect.Width(), 19 + 6 + 24 + 19);
+  menuRoot.SetSubMenuImages(nullptr);
+}
+
+// On a vertical bar captions turn: the font height goes across, the caption
+// along; an image goes above the caption and a drop-down arrow below it. A
+// menu separator is two thirds of the font high, rounded up.
+TEST_F(ViewLayout, TurnedButtonSizesAndMenuSeparators)
+{
+  TCustomImageList images(nullptr, 16, 16);
+  struct TTurnedCase {
+    const char* Name;
+    bool Image, Arrow;
+    TPoint Size;
+  } cases[] = {
+      {"caption", false, false, TPoint(6 + 13, 6 + 24 + 6)},
+      {"image and caption", true, false, TPoint(16 + 7, 6 + 24 + 6 + 16)},
+      {"drop-down arrow", false, true, TPoint(6 + 13, 6 + 24 + 6 + 8)},
+  };
+  for (const TTurnedCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTBRootItem root(nullptr);
+    TTBCustomItem* item = c.Arrow ? static_cast<TTBCustomItem*>(new TTBSubmenuItem(nullptr)) : new TTBItem(nullptr);
+    item->SetCaption("&Save");
+    if (c.Arrow)
+      item->SetOptions(tboDropdownArrow);
+    if (c.Image) {
+      item->SetImages(&images);
+      item->SetImageIndex(0);
+      item->SetDisplayMode(nbdmImageAndText);
+    }
+    root.Add(item);
+    TTBView view(nullptr, nullptr, &root, nullptr, true, false, false);
+    view.SetAxis(tbaVertical);
+    view.EnsureLayout();
+    const TRect& r = view.FindViewerOfItem(item)->BoundsRect;
+    EXPECT_EQ(TPoint(r.Width(), r.Height()), c.Size);
+    item->SetImages(nullptr);
+  }
+
+  Add(new TTBItem(nullptr), "A");
+  TTBCustomItem* separator = Add(new TTBSeparatorItem(nullptr));
+  Add(new TTBItem(nullptr), "B");
+  TTBView menu(nullptr, nullptr, &Root, nullptr, false, false, false);
+  menu.EnsureLayout();
+  EXPECT_EQ(menu.FindViewerOfItem(separator)->BoundsRect.Height(), 9);
 }
 
 TEST_F(ViewLayout, ChevronHidesTheLowestPriorityButton)
@@ -191,6 +282,7 @@ TEST_F(ViewLayout, AcceleratorsMatchWithoutRegardToCaseInEveryScript)
       {"Ёлка", U'ё'},           // first letter, no accelerator
       {"Σοφία", U'ς'},          // final sigma meets its capital
       {"&Éditer", U'é'},
+      {"&&Co", U'&'},           // first letter: the "&" the caption shows
   };
   for (const auto& c : cases) {
     TTBCustomItem* item = Add(new TTBItem(nullptr), c.Caption);

@@ -5,8 +5,14 @@
 // check state.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "StreamedState.h"
 
+#include "controls/utility/UtBitmapCells.h"
 #include "controls/utility/controls/UtCheckListBox.h"
 #include "controls/utility/placement/UtFormPlacement.h"
 #include "controls/utility/storage/UtMemoryAppStorage.h"
@@ -122,6 +128,28 @@ TEST_F(UtCheckListBoxTest, TheProcessorPanelTicksWithMouseAndKeys)
   EXPECT_EQ(Box->ItemIndexAtPoint(TPoint(5, last.Bottom + 3), false), 4);
   EXPECT_EQ(Box->ItemIndexAtPoint(TPoint(-3, 5), false), -1);
   EXPECT_EQ(Box->ItemIndexAtPoint(TPoint(5, (last.Top + last.Bottom) / 2), true), 3);
+}
+
+// A line past the end is refused with the list's own message, naming the
+// index, by every per-line state; the lines stay as they were.
+TEST_F(UtCheckListBoxTest, ALinePastTheEndIsRefusedNamingItsIndex)
+{
+  AddProcessors();
+  const std::vector<std::pair<const char*, std::function<void()>>> uses = {
+      {"ItemChecked", [&] { (void)Box->ItemChecked(4); }},
+      {"ItemState", [&] { (void)Box->ItemState(4); }},
+      {"ItemEnabled", [&] { (void)Box->ItemEnabled(4); }},
+      {"SetItemChecked", [&] { Box->SetItemChecked(4, true); }},
+  };
+  for (const auto& [name, use] : uses) {
+    try {
+      use();
+      ADD_FAILURE() << name << " accepted line 4";
+    } catch (const EStringListError& e) {
+      EXPECT_EQ(std::string(e.Message()), "Indice de liste hors limites (4)") << name;
+    }
+  }
+  EXPECT_EQ(States(), std::vector<TCheckBoxState>(4, cbUnchecked));
 }
 
 TEST_F(UtCheckListBoxTest, GrayedCycleAndRadioChoice)
@@ -476,6 +504,166 @@ TEST_F(UtCheckListBoxTest, ARightToLeftListHasItsCheckAreaAndTextOnTheRight)
   ClickLine(2, 5);
   EXPECT_TRUE(Box->ItemChecked(2));
   EXPECT_EQ(Box->ItemIndex(), 2);
+}
+
+// A line longer than the list is read by scrolling sideways: a press in the
+// scroll bar beside its thumb moves the lines, check areas included. Right
+// to left, the list shows where the lines start (their right end) and comes
+// back there when the widest line goes.
+TEST_F(UtCheckListBoxTest, ALongLineScrollsIntoViewEitherWay)
+{
+  const std::string tail = " avec un nom bien plus long que le panneau";
+  for (const char* name : {"Quenbyfx", "Smileys", "Liens"})
+    Box->Items()->Add(name);
+  Box->Items()->Add("Horodatage" + tail);
+  Box->Items()->Add("Horodatage" + tail + tail);
+  Pump();
+  const int width = Box->ClientWidth(), area = Box->CheckAreaWidth();
+  // The check areas of line 1 (line 0 carries the focus rectangle).
+  const TRect line1 = Box->ItemBounds(1);
+  const TRect firstCheck(0, line1.Top, area, line1.Bottom);
+  const TRect lastCheck(width - area, line1.Top, width, line1.Bottom);
+  // A press in the horizontal scroll bar, between its thumb and the arrow on
+  // the side given.
+  auto pressScrollBar = [&](bool right) {
+    TPoint p = Box->ClientToScreen(TPoint(right ? width - 24 : 24, Box->ClientHeight() + 6));
+    Display->Click(p.x, p.y, 0);
+    THeadlessDisplay::Advance(1000);
+    Pump();
+  };
+  ASSERT_FALSE(InkColumns(Box, firstCheck).empty());
+  pressScrollBar(true);
+  EXPECT_LT(Box->ItemBounds(0).Left, 0);
+  EXPECT_TRUE(InkColumns(Box, firstCheck).empty()) << "the check areas scroll with the lines";
+  EXPECT_EQ(Box->ItemBounds(0).Right, Box->HorizontalExtent() + Box->ItemBounds(0).Left);
+
+  Box->SetBiDiMode(bdRightToLeft);
+  Box->Items()->Delete(4);  // the extent measured again: back to where the lines start
+  Box->Items()->Add("Horodatage" + tail + tail);
+  Pump();
+  EXPECT_EQ(Box->ItemBounds(0).Right, width);
+  EXPECT_FALSE(InkColumns(Box, lastCheck).empty());
+  pressScrollBar(false);
+  EXPECT_GT(Box->ItemBounds(0).Right, width);
+  EXPECT_TRUE(InkColumns(Box, lastCheck).empty());
+  Box->Items()->Delete(4);
+  Pump();
+  EXPECT_EQ(Box->ItemBounds(0).Right, width);
+  EXPECT_FALSE(InkColumns(Box, lastCheck).empty());
+}
+
+// Space ticks the current line and is used up (the list's type-ahead would
+// jump to the line starting with a space); "+" and "-" tick every enabled
+// line and still reach the list (it selects the line starting with "+").
+TEST_F(UtCheckListBoxTest, SpaceIsUsedUpPlusAndMinusGoOn)
+{
+  for (const char* name : {"Quenbyfx", " Smileys", "+Liens"})
+    Box->Items()->Add(name);
+  Box->SetItemIndex(0);
+  Key(VK_SPACE, ' ');
+  EXPECT_TRUE(Box->ItemChecked(0));
+  EXPECT_EQ(Box->ItemIndex(), 0);
+  THeadlessDisplay::Advance(3000);  // a new type-ahead
+  Key(VK_ADD, '+');
+  EXPECT_EQ(States(), std::vector<TCheckBoxState>(3, cbChecked));
+  EXPECT_EQ(Box->ItemIndex(), 2);
+}
+
+// The line height is the taller of the text (every character of the code
+// page) and a check image, measured again when the font changes; a fixed
+// owner-drawn list keeps a taller height of its own.
+TEST_F(UtCheckListBoxTest, LineHeightFollowsTheFontAndTheCheckImages)
+{
+  SetBuiltinFontOnly(false);
+  Box->Font()->SetSize(7);
+  AddProcessors();
+  auto expected = [&] { return std::max(TallestTextHeight(Box->Canvas()), 13); };
+  EXPECT_EQ(Box->ItemBounds(1).Top, expected());
+  Box->Font()->SetSize(22);
+  Pump();
+  EXPECT_GT(expected(), 13);
+  EXPECT_EQ(Box->ItemHeight(), expected());
+  EXPECT_EQ(Box->ItemBounds(1).Top, expected());
+  Box->Font()->SetSize(7);
+  Box->SetItemHeight(40);
+  Box->SetStyle(lbOwnerDrawFixed);
+  EXPECT_EQ(Box->ItemBounds(1).Top, 40);
+}
+
+// Given the lines of another check list box, the list takes their states,
+// enabled flags and objects too.
+TEST_F(UtCheckListBoxTest, TheLinesOfAnotherCheckListBoxBringTheirStates)
+{
+  AddProcessors();
+  Box->SetItemState(1, cbGrayed);
+  Box->SetItemEnabled(2, false);
+  Box->Items()->SetObjects(3, reinterpret_cast<TObject*>(std::intptr_t(5)));
+  auto* other = new TUtxCheckListBox(Form);
+  other->SetParent(Form);
+  other->Items()->Add("remplacée");
+  other->SetItems(Box->Items());
+  ASSERT_EQ(other->Items()->Count(), 4);
+  EXPECT_EQ(other->ItemState(1), cbGrayed);
+  EXPECT_FALSE(other->ItemEnabled(2));
+  EXPECT_EQ(other->Items()->Objects(3), reinterpret_cast<TObject*>(std::intptr_t(5)));
+}
+
+// Standard lines are always drawn by the list itself; the handler draws the
+// lines of an owner-drawn style, beside the check area.
+TEST_F(UtCheckListBoxTest, StandardLinesLeaveOutTheDrawHandler)
+{
+  AddProcessors();
+  struct TLog {
+    std::vector<TRect> Rects;
+    void Drawn(TWinControl*, int, TRect Rect, TOwnerDrawState) { Rects.push_back(Rect); }
+  } log;
+  Box->SetOnDrawItem(TDrawItemEvent(&log, &TLog::Drawn));
+  Box->Invalidate();
+  Pump();
+  EXPECT_TRUE(log.Rects.empty());
+  Box->SetStyle(lbOwnerDrawFixed);
+  Box->Invalidate();
+  Pump();
+  ASSERT_FALSE(log.Rects.empty());
+  EXPECT_EQ(log.Rects[0].Left, Box->CheckAreaWidth());
+}
+
+// A form laid out right to left takes its list along (ParentBiDiMode).
+TEST_F(UtCheckListBoxTest, AFormLaidOutRightToLeftTakesItsListAlong)
+{
+  AddProcessors();
+  EXPECT_TRUE(Box->ParentBiDiMode());
+  Form->SetBiDiMode(bdRightToLeft);
+  Pump();
+  EXPECT_EQ(Box->BiDiMode(), bdRightToLeft);
+  ClickLine(1, Box->ItemBounds(1).Width() - 4);
+  EXPECT_TRUE(Box->ItemChecked(1));
+}
+
+// With GraySelection the selected line turns button-face while another
+// control has the focus, and back to the highlight with the focus.
+TEST_F(UtCheckListBoxTest, AGraySelectionOutOfFocus)
+{
+  AddProcessors();
+  auto* other = new TButton(Form);
+  other->SetParent(Form);
+  other->SetBounds(220, 10, 60, 20);
+  Box->SetItemIndex(1);
+  Box->SetGraySelection(true);
+  auto pixelOfLine = [&] {
+    TRect r = Box->ItemBounds(1);
+    return Display->Pixel(Box->Handle(), r.Right - 3, (r.Top + r.Bottom) / 2);
+  };
+  auto rgb = [](TColor c) {
+    uint32_t v = uint32_t(ColorToRGB(c));
+    return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+  };
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(pixelOfLine(), rgb(clBtnFace));
+  Box->SetFocus();
+  Pump();
+  EXPECT_EQ(pixelOfLine(), rgb(clHighlight));
 }
 
 TEST_F(UtCheckListBoxTest, CheckImageCells)

@@ -96,6 +96,28 @@ TEST_F(UtListBoxTest, PaintingIntoAContextDrawsEachVisibleLine)
   DeleteDC(dc);
 }
 
+// Columns share the width: (Width + Columns - 3) div Columns each, again
+// after a resize; a list in columns has no horizontal extent of its own.
+TEST_F(UtListBoxTest, ColumnsShareTheWidth)
+{
+  Box->SetAutoScroll(true);
+  for (int i = 0; i < 40; ++i)
+    Box->Items()->Add("ligne " + std::to_string(i));
+  Box->SetColumns(2);
+  EXPECT_FALSE(Box->AutoScroll());
+  int rows = 0;
+  while (Box->ItemBounds(rows).Left == 0)
+    ++rows;
+  EXPECT_EQ(Box->ItemBounds(rows).Left, (200 + 2 - 3) / 2);
+  Box->SetColumns(3);
+  EXPECT_EQ(Box->ItemBounds(rows).Left, (200 + 3 - 3) / 3);
+  Box->SetBounds(10, 10, 161, 150);
+  Application()->ProcessMessages();
+  EXPECT_EQ(Box->ItemBounds(rows).Left, (161 + 3 - 3) / 3);
+  Box->SetColumns(0);
+  EXPECT_TRUE(Box->AutoScroll());
+}
+
 struct CodeCase {
   const char* Name;
   TDialogCodes Include, Exclude;

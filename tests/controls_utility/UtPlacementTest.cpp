@@ -356,6 +356,52 @@ TEST_F(UtPlacementTest, TheMaximisedPositionIsKeptAndStored)
   form->Free();
 }
 
+// Where a stored position puts the form: the values for this screen size
+// when there are some, else the plain ones; nothing at another resolution of
+// text; a form that is not sizeable keeps its size; a centred form stops
+// centring itself.
+TEST_F(UtPlacementTest, TheStoredPositionForThisScreenTheResolutionAndTheBorder)
+{
+  struct Case {
+    const char* Name;
+    const char* Plain;
+    const char* ForThisScreen;
+    int PixelsPerInchOffset;
+    TFormBorderStyle Border;
+    TPosition Position;
+    TRect Expected;
+    TPosition ExpectedPosition;
+  };
+  const Case cases[] = {
+      {"plain keys", "60,70,400,300", nullptr, 0, bsSizeable, poDesigned, TRect(60, 70, 400, 300), poDesigned},
+      {"this screen's keys first", "60,70,400,300", "80,90,380,290", 0, bsSizeable, poDesigned,
+       TRect(80, 90, 380, 290), poDesigned},
+      {"other resolution", "60,70,400,300", nullptr, 24, bsSizeable, poDesigned, TRect(40, 50, 360, 250),
+       poDesigned},
+      {"fixed border", "60,70,400,300", nullptr, 0, bsSingle, poDesigned, TRect(60, 70, 380, 270), poDesigned},
+      {"centred", "60,70,400,300", nullptr, 0, bsSizeable, poScreenCenter, TRect(60, 70, 400, 300), poDesigned},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPlacedForm placed;
+    TCustomForm* form = placed.Form;
+    TUtMemoryAppStorage* store = placed.Store;
+    form->SetBorderStyle(c.Border);
+    form->SetBounds(40, 50, 320, 200);
+    form->Show();
+    Pump();
+    form->SetPosition(c.Position);
+    store->WriteInteger("Fenetre\\PixelsPerInch", Screen()->PixelsPerInch() + c.PixelsPerInchOffset);
+    store->WriteString("Fenetre\\NormPos", c.Plain);
+    if (c.ForThisScreen)
+      store->WriteString("Fenetre\\NormPos" + ScreenSuffix(), c.ForThisScreen);
+    ReadFormPlacement(form, store, "Fenetre", false, true);
+    EXPECT_EQ(form->BoundsRect(), c.Expected);
+    EXPECT_EQ(form->Position(), c.ExpectedPosition);
+    form->Free();
+  }
+}
+
 // The state a stored "ShowCmd" gives the main form, and the default state
 // that 0 keeps: maximised for an MDI frame or a normal form placed by
 // default. An MDI frame only records its state until it is shown again.

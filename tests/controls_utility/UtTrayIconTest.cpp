@@ -195,6 +195,22 @@ protected:
   bool ShellHasBalloons() const override { return false; }
 };
 
+// A new-message notice that follows a short notice stays its own time: the
+// short one's hide timer does not end it.
+TEST_F(UtTrayIconTest, ALaterNoticeIsNotEndedByTheHideTimerOfAnEarlierOne)
+{
+  MakeHostIcon();
+  Tray->ShowBalloonTip("Corvane", "Vous avez recu un nouveau message", 2, 5000, false);
+  THeadlessDisplay::Advance(2000);
+  Pump();
+  Tray->ShowBalloonTip("Corvane", "Élodie vous a écrit", 2, 50000, true);
+  EXPECT_FALSE(Tray->BalloonHideTimerRunning());
+  gCalls.clear();
+  THeadlessDisplay::Advance(4000);
+  Pump();
+  EXPECT_TRUE(gCalls.empty()) << "the later notice was taken away after " << gCalls.size() << " call(s)";
+}
+
 TEST_F(UtTrayIconTest, TheOlderRecordGetsATipItsFieldHolds)
 {
   Tray = new TOldShellTrayIcon(nullptr);
@@ -206,6 +222,125 @@ TEST_F(UtTrayIconTest, TheOlderRecordGetsATipItsFieldHolds)
   Tray->SetHint(std::string(200, 'h'));
   SendMessage(Tray->WindowHandle(), TUtTrayIcon::CallbackMessage, 1, WM_MOUSEMOVE);
   EXPECT_EQ(gCalls.back().Tip.size(), 63u);
+}
+
+// The older shell has no balloons: a notice sends nothing, and the tip
+// loses its line breaks.
+TEST_F(UtTrayIconTest, TheOlderShellShowsNoBalloonAndJoinsTheTipsLines)
+{
+  Tray = new TOldShellTrayIcon(nullptr);
+  Tray->SetActive(true);
+  gCalls.clear();
+  Tray->ShowBalloonTip("Corvane", "Vous avez recu un nouveau message", 2, 5000, true);
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_FALSE(Tray->BalloonHideTimerRunning());
+  Tray->SetHint("Corvane\r\n2 messages\r\nen attente");
+  EXPECT_EQ(Tray->Hint(), "Corvane - 2 messages - en attente");
+}
+
+struct TMenuLog {
+  std::vector<std::string> Lines;
+  void Item(TObject* Sender) { Lines.push_back("click " + static_cast<TMenuItem*>(Sender)->Caption()); }
+  void Down(TObject*, TMouseButton, TShiftState, int, int) { Lines.push_back("down"); }
+  void Up(TObject*, TMouseButton, TShiftState, int, int) { Lines.push_back("up"); }
+  void Click(TObject*, TMouseButton, TShiftState, int, int) { Lines.push_back("click"); }
+};
+TMenuLog* gMenuLog = nullptr;
+
+TMenuItem* PresentNothing(TPopupMenu* Menu, int X, int Y, UINT)
+{
+  gMenuLog->Lines.push_back(Menu->Name() + " at " + std::to_string(X) + "," + std::to_string(Y));
+  return nullptr;
+}
+
+// The drop-down menu opens on the left press, the popup menu on the right
+// release (and on the keyboard's select), both where the cursor is; a left
+// double click clicks the popup menu's default item.
+TEST_F(UtTrayIconTest, TheMenusOpenAtTheCursorAndADoubleClickRunsTheDefaultItem)
+{
+  MakeHostIcon();
+  Tray->SetVisibility({tvVisibleTaskBar, tvVisibleTaskList});
+  TMenuLog log;
+  gMenuLog = &log;
+  TPopupMenuPresenter saved = TPopupMenu::Presenter();
+  TPopupMenu::SetPresenter(&PresentNothing);
+  TPopupMenu popup(nullptr), dropDown(nullptr);
+  popup.SetName("popup");
+  dropDown.SetName("dropDown");
+  for (const char* caption : {"Ouvrir", "Quitter"}) {
+    auto* item = new TMenuItem(&popup);
+    item->SetCaption(caption);
+    item->OnClick = TNotifyEvent(&log, &TMenuLog::Item);
+    popup.Items()->Add(item);
+  }
+  popup.Items()->Items(1)->SetDefault(true);
+  Tray->SetPopupMenu(&popup);
+  Tray->SetDropDownMenu(&dropDown);
+  Tray->OnMouseDown = TMouseEvent(&log, &TMenuLog::Down);
+  Tray->OnMouseUp = TMouseEvent(&log, &TMenuLog::Up);
+  Tray->OnClick = TMouseEvent(&log, &TMenuLog::Click);
+  SetCursorPos(300, 400);
+
+  struct TCase {
+    UINT Event;
+    std::vector<std::string> Expected;
+  };
+  const TCase cases[] = {
+      {WM_LBUTTONDOWN, {"down", "dropDown at 300,400"}},
+      {WM_RBUTTONDOWN, {"down"}},
+      {WM_RBUTTONUP, {"popup at 300,400", "up", "click"}},
+      {NIN_KEYSELECT, {"popup at 300,400", "up", "click"}},
+      {WM_LBUTTONUP, {"up", "click"}},
+      {WM_LBUTTONDBLCLK, {"click Quitter"}},
+      {WM_RBUTTONDBLCLK, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Event);
+    log.Lines.clear();
+    SendMessage(Tray->WindowHandle(), TUtTrayIcon::CallbackMessage, 1, LPARAM(c.Event));
+    EXPECT_EQ(log.Lines, c.Expected);
+  }
+  Tray->SetPopupMenu(nullptr);
+  Tray->SetDropDownMenu(nullptr);
+  TPopupMenu::SetPresenter(saved);
+  gMenuLog = nullptr;
+}
+
+// A failing mouse event reaches the application's exception handler; a
+// failing balloon event is swallowed.
+TEST_F(UtTrayIconTest, ExceptionsOfTheEventsStayInTheIconsWindow)
+{
+  MakeHostIcon();
+  struct THandlers {
+    int Reported = 0;
+    void Report(TObject*, Exception*) { ++Reported; }
+    void Fail(TObject*, TMouseButton, TShiftState, int, int) { throw Exception("échec"); }
+    void FailBalloon(TObject*) { throw Exception("échec"); }
+  } h;
+  TExceptionEvent saved = Application()->OnException;
+  Application()->OnException = TExceptionEvent(&h, &THandlers::Report);
+  Tray->OnClick = TMouseEvent(&h, &THandlers::Fail);
+  Tray->OnBalloonClick = TNotifyEvent(&h, &THandlers::FailBalloon);
+  Tray->OnBalloonHide = TNotifyEvent(&h, &THandlers::FailBalloon);
+  SendMessage(Tray->WindowHandle(), TUtTrayIcon::CallbackMessage, 1, WM_LBUTTONUP);
+  EXPECT_EQ(h.Reported, 1);
+  EXPECT_EQ(SendMessage(Tray->WindowHandle(), TUtTrayIcon::CallbackMessage, 1, NIN_BALLOONUSERCLICK), 1);
+  EXPECT_EQ(SendMessage(Tray->WindowHandle(), TUtTrayIcon::CallbackMessage, 1, NIN_BALLOONHIDE), 1);
+  EXPECT_EQ(h.Reported, 1);
+  Application()->OnException = saved;
+}
+
+// While the icon is being read from its form, hiding the application only
+// tells the application not to show its main form.
+TEST_F(UtTrayIconTest, AVisibilityReadWithTheFormDecidesWhetherTheMainFormShows)
+{
+  Tray = new TUtTrayIcon(nullptr);
+  Tray->Loading();
+  Tray->SetVisibility({tvVisibleTaskList});
+  EXPECT_FALSE(Application()->ShowMainForm());
+  Tray->SetVisibility({tvVisibleTaskBar, tvVisibleTaskList});
+  EXPECT_TRUE(Application()->ShowMainForm());
+  static_cast<TComponent*>(Tray)->Loaded();
 }
 
 TEST_F(UtTrayIconTest, BalloonCallbacks)
@@ -401,6 +536,47 @@ TEST_F(UtTrayIconTest, TheAnimationStepsThroughTheImages)
   Pump();
   EXPECT_EQ(frames.size(), 5u) << "no frame while inactive";
   Tray->SetAnimated(false);
+}
+
+// On the real notification area of the headless screen: the pointer resting
+// on the icon shows the short part of the hint as its tip; a new hint is
+// sent with the next move over the icon, and the tip on show follows it.
+TEST_F(UtTrayIconTest, TheHintShowsAsTheTipOfTheIconThePointerRestsOn)
+{
+  SetUtShellNotifyProc(nullptr);
+  THeadlessDisplay* display = THeadlessDisplay::Current();
+  Tray = new TUtTrayIcon(nullptr);
+  Tray->SetHint("Corvane|Messagerie instantanée");
+  Tray->SetActive(true);
+  TRect icon;
+  ASSERT_TRUE(display->NotifyIconRect(Tray->WindowHandle(), 1, icon));
+  const int x = icon.Left + 8, y = icon.Top + 8;
+  auto tipText = [] {
+    char text[128] = {};
+    GetWindowText(NotifyIconTipWindow(), text, sizeof text);
+    return std::string(text);
+  };
+
+  display->MoveMouse(x, y);
+  Pump();
+  THeadlessDisplay::Advance(400);
+  Pump();
+  ASSERT_NE(NotifyIconTipWindow(), nullptr);
+  EXPECT_EQ(tipText(), "Corvane");
+
+  Tray->SetHint("Corvane - 2 nouveaux messages|Messagerie instantanée");
+  Pump();
+  EXPECT_EQ(tipText(), "Corvane") << "the hint goes with the next move over the icon";
+  display->MoveMouse(x + 1, y);
+  Pump();
+  EXPECT_EQ(tipText(), "Corvane - 2 nouveaux messages");
+
+  display->MoveMouse(300, 300);
+  Pump();
+  EXPECT_EQ(NotifyIconTipWindow(), nullptr);
+  delete Tray;
+  Tray = nullptr;
+  Pump();
 }
 
 }  // namespace

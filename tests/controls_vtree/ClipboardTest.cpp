@@ -598,3 +598,48 @@ TEST_F(ClipboardTest, RenderingTreeDataWithNothingSelectedFails)
 }
 
 }  // namespace
+
+// A copy marks the selected nodes that are enabled; a copy the target
+// refuses is deleted again, and a read-only tree takes no paste.
+TEST_F(ClipboardTest, ACopyMarksEnabledNodesAndARefusedCopyIsDeletedAgain)
+{
+  BuildSource();
+  Source->TreeOptions()->SetSelectionOptions(Source->TreeOptions()->SelectionOptions() + toMultiSelect);
+  Source->SetNodeSelected(Node(Source.get(), 1), true);
+  Source->SetNodeSelected(Node(Source.get(), 4), true);
+  Node(Source.get(), 4)->StateBits |= nfDisabled;
+  Source->CopySelection();
+  EXPECT_TRUE(Node(Source.get(), 1)->Has(nfClipMarked));
+  EXPECT_FALSE(Node(Source.get(), 4)->Has(nfClipMarked));
+  struct TRefuse {
+    int Copying = 0, Copied = 0;
+    void Copy(TBaseLazyTree*, PLazyNode, PLazyNode, bool& Allowed)
+    {
+      ++Copying;
+      Allowed = false;
+    }
+    void Done(TBaseLazyTree*, PLazyNode) { ++Copied; }
+  } refuse;
+  Target->OnNodeCopying = TLTNodeCopyingEvent(&refuse, &TRefuse::Copy);
+  Target->OnNodeCopied = TLTNodeCopiedEvent(&refuse, &TRefuse::Done);
+  Target->PasteClipboard();
+  EXPECT_EQ(refuse.Copying, 1);
+  EXPECT_EQ(refuse.Copied, 0);
+  EXPECT_EQ(Target->HiddenRoot()->ChildCount, 0u);
+  Target->OnNodeCopying = {};
+  Target->TreeOptions()->SetMiscOptions(Target->TreeOptions()->MiscOptions() + toReadOnly);
+  EXPECT_FALSE(Target->PasteClipboard());
+  EXPECT_EQ(Target->HiddenRoot()->ChildCount, 0u);
+}
+
+TEST_F(ClipboardTest, RemovingASelectedParentWithASelectedChildRemovesItOnce)
+{
+  BuildSource();
+  Source->TreeOptions()->SetSelectionOptions(Source->TreeOptions()->SelectionOptions() + toMultiSelect);
+  Source->SetNodeSelected(Node(Source.get(), 4), true);
+  Source->SetNodeSelected(Node(Source.get(), 5), true);
+  Source->SetNodeSelected(Node(Source.get(), 3), true);
+  Source->RemoveSelectedNodes();
+  EXPECT_EQ(TNamedNodes::Shape(Source.get()), "1 .2 ");
+  EXPECT_EQ(Source->SelectedCount(), 0u);
+}

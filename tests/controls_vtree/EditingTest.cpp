@@ -412,3 +412,34 @@ TEST_F(EditingTest, TheEditorTakesTheReadingDirectionOfItsColumn)
     Pump();
   }
 }
+
+// Only the cell being edited leaves its text to the editor: editing another
+// column than the focused one keeps the focused column's text on screen.
+TEST_F(EditingTest, OnlyTheEditedCellLeavesItsTextToTheEditor)
+{
+  for (int i = 0; i < 2; ++i)
+    Tree->Header().Columns().Add()->SetWidth(140);
+  Tree->Header().SetOptions(Tree->Header().Options() + hoVisible);
+  Pump();
+  TRect cell0 = Tree->NodeDisplayRect(Node(1), 0, false);
+  cell0.Right -= 2;  // clear of a grid line
+  TPoint origin = Tree->ClientToScreen(TPoint(0, 0));
+  auto darkPixels = [&] {
+    Pump();
+    TRect area(origin.x + cell0.Left, origin.y + cell0.Top, origin.x + cell0.Right, origin.y + cell0.Bottom);
+    int n = 0;
+    for (std::uint32_t p : Display->ScreenImage(area))
+      n += (p & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && ((p >> 16) & 0xFF) < 0x80;
+    return n;
+  };
+  Tree->SetFocusedNode(Node(1));
+  Tree->SetFocusedColumn(0);
+  int before = darkPixels();
+  ASSERT_GT(before, 0);
+  ASSERT_TRUE(Tree->EditNode(Node(1), 1));
+  ASSERT_EQ(Tree->FocusedColumn(), 0);
+  int during = darkPixels();
+  Display->Screenshot(Form->Handle(), ::testing::TempDir() + "edited_column1.png");
+  EXPECT_GT(during, 0) << "column 0 keeps its text while column 1 is edited";
+  Tree->CancelEditNode();
+}

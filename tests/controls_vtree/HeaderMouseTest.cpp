@@ -120,6 +120,37 @@ TEST_F(HeaderMouseTest, TheHeaderLiesAboveTheClientAndAnswersAsBorder)
   EXPECT_EQ(SendMessage(Tree->Handle(), WM_NCHITTEST, 0, MAKELPARAM(client.x, client.y)), HTCLIENT);
 }
 
+// The header spans the frame's inside, over the vertical scroll bar too: the
+// band above the bar shows the header's background, never what was there
+// before; right to left the columns still start at the client's left edge,
+// beside the bar.
+TEST_F(HeaderMouseTest, TheHeaderCoversTheBandAboveTheScrollBarInEitherDirection)
+{
+  Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() - toThemeAware);
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    SCOPED_TRACE(int(mode));
+    Tree->Header().SetBackground(clBtnFace);
+    Tree->SetRootNodeCount(0);
+    Tree->SetBiDiMode(mode);
+    Pump();
+    Tree->SetRootNodeCount(40);  // the vertical bar comes now
+    Pump();
+    ASSERT_TRUE(GetWindowLongPtr(Tree->Handle(), GWL_STYLE) & WS_VSCROLL);
+    Tree->Header().SetBackground(TColor(0x0040C040));
+    Pump();
+    TPoint client = Tree->ClientToScreen(TPoint(0, 0));
+    int bar = GetSystemMetrics(SM_CXVSCROLL);
+    int barLeft = mode == bdRightToLeft ? client.x - bar : client.x + Tree->ClientWidth();
+    int headerTop = client.y - Tree->Header().Height();
+    int other = 0;
+    for (std::uint32_t p : Display->ScreenImage(TRect(barLeft, headerTop, barLeft + bar, client.y)))
+      other += p != 0x40C040u;  // the same in either byte order
+    EXPECT_EQ(other, 0) << "the band above the bar is the header's background";
+    // The first column's raised left edge (button highlight) lies at the client's left edge.
+    EXPECT_EQ(Display->ScreenPixel(client.x, headerTop + 4), std::uint32_t(0xFFFFFF)) << "column 0 starts at the client";
+  }
+}
+
 TEST_F(HeaderMouseTest, AClickOnOneColumnReportsItAPressMovedToAnotherDoesNot)
 {
   Press(HeaderPoint(Middle(1)));

@@ -585,9 +585,9 @@ TEST_F(InputTest, DialogCodeStateMessageAndErase)
   EXPECT_EQ(Tree->Perform(WM_GETDLGCODE, 0, 0), 129);
   Tree->SetWantTabs(true);
   EXPECT_EQ(Tree->Perform(WM_GETDLGCODE, 0, 0), 131);
-  Tree->Perform(WM_CHANGESTATE, 4, 0);
+  Tree->Perform(TreeStateMessage, 4, 0);
   EXPECT_TRUE(Tree->TreeStates().Contains(tsValidating));
-  Tree->Perform(WM_CHANGESTATE, 2, 4);
+  Tree->Perform(TreeStateMessage, 2, 4);
   EXPECT_TRUE(Tree->TreeStates().Contains(tsUseCache));
   EXPECT_FALSE(Tree->TreeStates().Contains(tsValidating));
   EXPECT_EQ(Tree->Perform(WM_ERASEBKGND, 0, 0), 1);
@@ -696,7 +696,7 @@ TEST_F(InputTest, TheCursorIsTheHotCursorOverAHotNodeAsTheOwnerLeavesIt)
         c = Give;
     }
   } owner;
-  Tree->OnGetCursor = Method<void(TBaseLazyTree*, TCursor&)>(&owner, &TOwner::GetCursor);
+  Tree->OnGetCursor = TLTGetCursorEvent(&owner, &TOwner::GetCursor);
   auto setCursor = [&] { return Tree->Perform(WM_SETCURSOR, WPARAM(Tree->Handle()), HTCLIENT); };
 
   TPoint p = Screen(LabelCentre(Top(1)));
@@ -819,7 +819,7 @@ TEST_F(KeyTableTest, EachKeyMovesFocusSelectionExpansionAndOffsetAsItShould)
 {
   TOwner owner;
   owner.Tree = Tree.get();
-  Tree->OnGetHelpContext = TLTGetHelpContextEvent(&owner, &TOwner::Help);
+  Tree->OnGetHelpContext = TLTHelpContextEvent(&owner, &TOwner::Help);
   Tree->OnGetPopupMenu = TLTPopupEvent(&owner, &TOwner::Popup);
   Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
   Tree->SetIncrementalSearch(isAll);
@@ -1347,4 +1347,61 @@ TEST_F(InputTest, PendingPressesSettleOnReleaseOrMove)
   EXPECT_FALSE(Tree->TreeStates().Contains(tsWheelPanning));
   EXPECT_FALSE(Tree->TreeStates().Contains(tsWheelScrolling));
   EXPECT_EQ(Tree->PanningWindow(), nullptr);
+}
+
+// Ctrl toggles one node and makes it the anchor, Shift selects the range from
+// the anchor alone, Ctrl+Shift adds it; with a drag possible, Ctrl on a
+// selected node waits for the release to take it out.
+TEST_F(InputTest, ModifierClicksToggleExtendAndAddRanges)
+{
+  Tree->SetRootNodeCount(10);
+  Tree->TreeOptions()->SetSelectionOptions(Tree->TreeOptions()->SelectionOptions() + toMultiSelect);
+  ClickAt(LabelCentre(Top(2)));
+  EXPECT_EQ(Tree->SelectedCount(), 1u);
+  Advance(1000);
+  // Ctrl adds and removes one node; the node becomes the anchor.
+  Display->KeyDown(VK_CONTROL);
+  ClickAt(LabelCentre(Top(5)));
+  Advance(1000);
+  EXPECT_EQ(Tree->SelectedCount(), 2u);
+  ClickAt(LabelCentre(Top(2)));
+  Advance(1000);
+  Display->KeyUp(VK_CONTROL);
+  Pump();
+  EXPECT_EQ(Tree->SelectedCount(), 1u);
+  EXPECT_TRUE(Top(5)->Has(nfSelected));
+  EXPECT_EQ(Tree->SelectionAnchor(), Top(2));
+  // Shift from the anchor 2 to 7: 2..7 alone.
+  Display->KeyDown(VK_SHIFT);
+  ClickAt(LabelCentre(Top(7)));
+  Advance(1000);
+  Display->KeyUp(VK_SHIFT);
+  Pump();
+  EXPECT_EQ(Tree->SelectedCount(), 6u);
+  EXPECT_FALSE(Top(1)->Has(nfSelected));
+  // Ctrl+Shift adds a range from the anchor, keeping what is selected.
+  Display->KeyDown(VK_CONTROL);
+  Display->KeyDown(VK_SHIFT);
+  ClickAt(LabelCentre(Top(0)));
+  Advance(1000);
+  Display->KeyUp(VK_SHIFT);
+  Display->KeyUp(VK_CONTROL);
+  Pump();
+  EXPECT_EQ(Tree->SelectedCount(), 8u);
+  // With an automatic drag, Ctrl on a selected node toggles on release.
+  Tree->SetDragMode(dmAutomatic);
+  Display->KeyDown(VK_CONTROL);
+  TPoint p = Screen(LabelCentre(Top(4)));
+  Display->MoveMouse(p.x, p.y);
+  Display->Press();
+  Pump();
+  EXPECT_TRUE(Tree->TreeStates().Contains(tsToggleFocusedSelection));
+  EXPECT_TRUE(Top(4)->Has(nfSelected));
+  EXPECT_TRUE(Tree->Dragging()) << "an OLE drag is pending";
+  Display->Release();
+  Pump();
+  Display->KeyUp(VK_CONTROL);
+  Pump();
+  EXPECT_FALSE(Top(4)->Has(nfSelected));
+  EXPECT_FALSE(Tree->Dragging());
 }

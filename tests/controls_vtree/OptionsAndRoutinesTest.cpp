@@ -33,6 +33,9 @@ TEST_F(OptionsTest, ANewTreeHasItsDefaultOptionsAndColours)
   EXPECT_EQ(Tree->Indent(), 18u);
   EXPECT_EQ(Tree->Margin(), 4);
   EXPECT_EQ(Tree->SelectionBlendFactor(), 128);
+  for (TControlStyleFlag flag : {csCaptureMouse, csOpaque, csDisplayDragImage, csReflector})
+    EXPECT_TRUE(Tree->ControlStyle().Contains(flag)) << int(flag);
+  EXPECT_FALSE(Tree->ControlStyle().Contains(csSetCaption));
 }
 
 TEST_F(OptionsTest, LegacyOptionsReplaceEverySet)

@@ -360,3 +360,150 @@ TEST_F(PaintTest, ADisabledImageKeepsItsOverlay)
   EXPECT_EQ(At(plain, 42, 8), Rgb(GetSysColor(COLOR_WINDOW)));
   EXPECT_NE(At(overlaid, 42, 8), Rgb(GetSysColor(COLOR_WINDOW)));
 }
+
+// Tree lines take the node's whole height: a vertical line keeps its dotted
+// rhythm through the rows' horizontal grid lines.
+TEST_F(PaintTest, TreeLinesRunThroughTheHorizontalGridLines)
+{
+  BuildContacts();
+  Host->TreeOptions()->SetPaintOptions(Host->TreeOptions()->PaintOptions() + toShowHorzGridLines);
+  TPixelImage p = Paint();
+  std::uint32_t grid = Rgb(ColorToRGB(Host->Colors()->Color(GridLineColor)));
+  ASSERT_EQ(At(p, 40, 17), grid) << "the grid line under row 0";
+  // The first network's line at its indent's middle (x 9), rows 0 to 5.
+  for (int y = 10; y < 6 * 18; ++y) {
+    ASSERT_NE(At(p, 9, y), grid) << y;
+    ASSERT_NE(At(p, 9, y), At(p, 9, y - 1)) << y;
+  }
+}
+
+// Bands are drawn one pixel shorter than the node: a band that ends closes
+// right above the row's grid line.
+TEST_F(PaintTest, ABandClosesRightAboveTheGridLine)
+{
+  BuildContacts();
+  Host->TreeOptions()->SetPaintOptions(Host->TreeOptions()->PaintOptions() + toShowHorzGridLines);
+  Host->SetLineMode(lmBands);
+  TPixelImage p = Paint();
+  std::uint32_t grid = Rgb(ColorToRGB(Host->Colors()->Color(GridLineColor)));
+  // Row 4 (y 72..89), the last contact of the first group: its band at level
+  // 2 (x 36..53) ends in a line along y 88; the grid line (y 89) leaves out
+  // the indentation.
+  auto gridPixels = [&](int Y) {
+    int n = 0;
+    for (int x = 38; x < 54; ++x)
+      n += At(p, x, Y) == grid;
+    return n;
+  };
+  EXPECT_GT(gridPixels(88), 0);
+  EXPECT_EQ(gridPixels(87), 0);
+  EXPECT_EQ(gridPixels(89), 0);
+}
+
+// A selected image that is not ghosted is blended with the system's default
+// colour, also while its node waits to be cut.
+TEST_F(PaintTest, ASelectedImageBlendsTheSameWhetherCutOrNot)
+{
+  struct TImageTree : THostLikeTree {
+    using THostLikeTree::THostLikeTree;
+    int DoGetImageIndex(PLazyNode Node, TLTImageKind Kind, TColumnIndex Column, bool& Ghosted) override
+    {
+      if (Kind == ikNormal || Kind == ikSelected)
+        return 1;
+      return THostLikeTree::DoGetImageIndex(Node, Kind, Column, Ghosted);
+    }
+  } tree(nullptr);
+  tree.SetBounds(0, 0, 180, 150);
+  tree.SetImages(States.get());
+  tree.TreeOptions()->SetPaintOptions(tree.TreeOptions()->PaintOptions() + toGhostedIfUnfocused);
+  tree.TreeOptions()->SetSelectionOptions({toMultiSelect});
+  tree.SetRootNodeCount(3);
+  PLazyNode first = tree.HiddenRoot()->FirstChildNode, second = first->FollowingSibling,
+            third = second->FollowingSibling;
+  tree.SetNodeSelected(first, true);
+  tree.SetNodeSelected(second, true);
+  second->StateBits |= nfClipMarked;
+  third->StateBits |= nfClipMarked;
+  tree.ChangeStates({tsCutPending}, {});
+  TPixelImage p = PaintToPicture(&tree, 180, 150, ppBackground | ppSelection);
+  // The normal image at Margin + Indent = 22, the disc's centre 8 pixels in.
+  const int x = 22 + 8, y = 1 + 8;
+  EXPECT_NE(At(p, x, y), 0x00A000u) << "blended";
+  EXPECT_EQ(At(p, x, 18 + y), At(p, x, y));
+  EXPECT_NE(At(p, x, 36 + y), At(p, x, y)) << "a cut node that is not selected fades into the tree colour";
+}
+
+// Triangle buttons point down when expanded and right when collapsed; a
+// custom line style takes the owner's pattern (all bits clear: solid).
+TEST_F(PaintTest, TriangleButtonsAndAnOwnersLinePattern)
+{
+  BuildContacts();
+  Host->SetButtonStyle(bsTriangle);
+  TPixelImage p = Paint();
+  const std::uint32_t window = Rgb(GetSysColor(COLOR_WINDOW));
+  // Row 0's minus at (4, 5): (0,2), (8,2), (4,6).
+  EXPECT_EQ(At(p, 4 + 0, 5 + 2), 0u);
+  EXPECT_EQ(At(p, 4 + 4, 5 + 4), 0u);
+  EXPECT_EQ(At(p, 4 + 4, 5 + 1), window);
+  // Row 5, the collapsed second group (level 1), its plus at (22, 95): (2,0), (6,4), (2,8).
+  EXPECT_EQ(At(p, 22 + 3, 95 + 4), 0u);
+  EXPECT_EQ(At(p, 22 + 7, 95 + 1), window);
+  struct TStyle {
+    WORD Bits[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    void Get(TBaseLazyTree*, const void*& B) { B = Bits; }
+  } style;
+  Host->OnGetLineStyle = TLTGetLineStyleEvent(&style, &TStyle::Get);
+  Host->SetLineStyle(lsCustomStyle);
+  p = Paint();
+  for (int y = 20; y < 30; ++y)
+    EXPECT_EQ(At(p, 9, y), Rgb(GetSysColor(COLOR_BTNSHADOW))) << y;
+}
+
+// The owner's erase colour fills the row; the anchor counts from the row's
+// top or bottom by the node's line alignment.
+TEST_F(PaintTest, TheOwnersEraseColourAndTheAnchorFromTopOrBottom)
+{
+  BuildContacts();
+  struct TErase {
+    void Erase(TBaseLazyTree*, TCanvas*, PLazyNode, TRect, TColor& C, TItemEraseAction& A)
+    {
+      C = TColor(0x00FFFF);
+      A = eaColor;
+    }
+  } erase;
+  Host->OnBeforeItemErase = TLTBeforeItemEraseEvent(&erase, &TErase::Erase);
+  TPixelImage p = Paint();
+  EXPECT_EQ(At(p, 170, 2), Rgb(0x00FFFF));
+  PLazyNode first = Host->HiddenRoot()->FirstChildNode;
+  first->LineAlignment = 5;
+  int buttonY = 0;
+  Host->SetNodeAlignment(naFromTop);
+  EXPECT_EQ(Host->NodeVerticalAnchor(first, buttonY), 5);
+  EXPECT_EQ(buttonY, 1);
+  Host->SetNodeAlignment(naFromBottom);
+  EXPECT_EQ(Host->NodeVerticalAnchor(first, buttonY), 18 - 5);
+}
+
+// The owner's background takes the area below the rows, in content
+// coordinates, and is what shows there.
+TEST_F(PaintTest, TheOwnersBackgroundFillsTheAreaBelowTheRows)
+{
+  Host->SetNodeChildCount(nullptr, 2);
+  struct TBackground {
+    TRect Area;
+    void Paint(TBaseLazyTree*, TCanvas* Canvas, TRect R, bool& Handled)
+    {
+      Area = R;
+      HBRUSH red = CreateSolidBrush(0x0000FF);
+      FillRect(Canvas->Handle(), &R, red);
+      DeleteObject(red);
+      Handled = true;
+    }
+  } background;
+  Host->OnPaintBackground = TLTBackgroundPaintEvent(&background, &TBackground::Paint);
+  TPixelImage p = PaintToPicture(Host.get(), 180, 150, ppBackground);
+  EXPECT_EQ(background.Area, TRect(0, 36, 180, 150));
+  for (int y = 36; y < 150; ++y)
+    ASSERT_EQ(At(p, 10, y), 0xFF0000u) << y;
+  EXPECT_NE(At(p, 10, 35), 0xFF0000u);
+}

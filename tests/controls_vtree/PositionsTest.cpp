@@ -362,7 +362,7 @@ TEST_F(PositionsTest, ATreeDestroyedWhileValidatingWaitsForTheWorker)
     t->SetNodeChildCount(nullptr, 200000);
     Trees.pop_back();  // destroyed at once, its rebuild queued or running
   }
-  EXPECT_TRUE(TLtWorkerThread::Running());
+  EXPECT_TRUE(TWorkerThread::Running());
 }
 
 // exit() with a tree still alive (its rebuild under way) stops and joins the

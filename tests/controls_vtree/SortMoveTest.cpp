@@ -154,3 +154,29 @@ TEST_F(SortMoveTest, AutoSortAtTheEndOfAnUpdateFollowsTheHeadersSortColumnAndDir
   Tree->SetNodeChildCount(At("0"), 2);
   EXPECT_EQ(keys.Columns, std::vector<TColumnIndex>{1});
 }
+
+// Every level is sorted; a pending edit start is dropped first; a column
+// below -1 sorts nothing.
+TEST_F(SortMoveTest, SortingTheWholeTreeSortsEveryLevel)
+{
+  TKeys keys;
+  Tree->OnCompareNodes = TLTCompareEvent(&keys, &TKeys::Compare);
+  Tree->SetNodeChildCount(nullptr, 3);
+  for (int i = 0; i < 3; ++i) {
+    Tree->SetNodeChildCount(At(std::to_string(i)), 3);
+    keys.Key[At(std::to_string(i))] = i;
+    for (int j = 0; j < 3; ++j)
+      keys.Key[At(std::to_string(i) + "." + std::to_string(j))] = j;
+  }
+  PLazyNode top0 = At("0"), child00 = At("0.0");
+  Tree->ChangeStates({tsEditPending}, {});
+  Tree->SortWholeTree(NoColumn, sdDescending, true);
+  EXPECT_FALSE(Tree->TreeStates().Contains(tsEditPending));
+  EXPECT_EQ(Tree->HiddenRoot()->LastChildNode, top0);
+  for (PLazyNode t = Tree->HiddenRoot()->FirstChildNode; t; t = t->FollowingSibling)
+    EXPECT_EQ(keys.Key[t->FirstChildNode], 2);
+  EXPECT_EQ(top0->LastChildNode, child00);
+  // Column below -1: nothing.
+  Tree->SortWholeTree(-2, sdAscending, true);
+  EXPECT_EQ(Tree->HiddenRoot()->LastChildNode, top0);
+}

@@ -247,6 +247,66 @@ TEST_F(StreamTest, HostileSizesCountsAndHeightsEndInAnError)
     EXPECT_EQ(ErrorOf(with(node)), hcTFCorruptStream2);
 }
 
+// A node chunk holding a second base chunk after the first one's child is
+// corrupt; what was read stays consistent: the node's sum keeps the child's
+// row, so that deleting the child brings the range back to the node's own
+// height instead of below zero. A descendant reading a base chunk into a
+// node with children keeps their rows the same way.
+TEST_F(StreamTest, ARepeatedBaseChunkEndsInAnErrorAndKeepsTheRowsRead)
+{
+  auto body = [](TBytes& B, std::uint32_t Children, std::uint32_t Height, std::uint16_t States) {
+    Put32(B, std::int32_t(Children));
+    Put32(B, std::int32_t(Height));
+    B.push_back(std::uint8_t(States));
+    B.push_back(std::uint8_t(States >> 8));
+    B.insert(B.end(), {50, 0, 0, 0, 0, 0, 0});
+  };
+  const std::uint16_t open = nfVisible | nfExpanded | nfInitialized | nfHasChildren;
+  TBytes b = Header(2);
+  TBytes child = Node();
+  Put32(b, 1);
+  Put32(b, 8 + 17 + std::int32_t(child.size()) + 8 + 17);
+  Put32(b, 2);
+  Put32(b, 17 + std::int32_t(child.size()));
+  body(b, 1, 18, open);
+  b.insert(b.end(), child.begin(), child.end());
+  Put32(b, 2);
+  Put32(b, 17);
+  body(b, 0, 5, open);
+  EXPECT_EQ(ErrorOf(b), hcTFCorruptStream2);
+  PLazyNode node = At("0");
+  ASSERT_EQ(node->ChildCount, 1u);
+  EXPECT_EQ(Tree->RangeY(), 18 + 18);
+  TBytes again;
+  body(again, 0, 5, open);
+  TMemoryStream s;
+  Load(s, again);
+  Tree->ReadSubChunk(&s, 2, node, 2, 17);
+  EXPECT_EQ(Tree->RangeY(), 5 + 18);
+  Tree->RemoveNode(node->FirstChildNode);
+  EXPECT_EQ(Tree->RangeY(), 5);
+}
+
+// Children saved hidden come back hidden, and their parent knows it (no
+// expand button under toAutoHideButtons).
+TEST_F(StreamTest, ChildrenReadHiddenMarkTheirParent)
+{
+  Tree->SetNodeChildCount(nullptr, 1);
+  Tree->InitializeNode(At("0"));
+  Tree->SetNodeChildCount(At("0"), 2);
+  Tree->SetNodeVisible(At("0.0"), false);
+  Tree->SetNodeVisible(At("0.1"), false);
+  ASSERT_TRUE(At("0")->Has(nfChildrenHidden));
+  TMemoryStream s;
+  Tree->WriteTreeStream(&s);
+  s.Seek(std::int64_t(0), soBeginning);
+  TBaseLazyTree* copy = NewTree();
+  copy->ReadTreeStream(&s);
+  ASSERT_EQ(At("0", copy)->ChildCount, 2u);
+  EXPECT_FALSE(At("0.1", copy)->Has(nfVisible));
+  EXPECT_TRUE(At("0", copy)->Has(nfChildrenHidden));
+}
+
 TEST_F(StreamTest, AReadOnlyTreeReadsNothing)
 {
   Tree->SetNodeChildCount(nullptr, 2);

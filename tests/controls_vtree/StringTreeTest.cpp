@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <tuple>
 
 #include "HostLikeTree.h"
 
@@ -117,7 +118,7 @@ TEST_F(StringTreeTest, TheTreeViewItemQueryReadsTheNodeText)
   EXPECT_EQ(buffer[4], '#');
 }
 
-TEST_F(StringTreeTest, TheMainColumnWidthIsCachedUntilTheFontIsSetOrTheNodeReinitialised)
+TEST_F(StringTreeTest, TheMainColumnWidthIsCachedUntilTheFontOrMarginIsSetOrTheNodeReinitialised)
 {
   Bind();
   Strings->SetRootNodeCount(1);
@@ -140,6 +141,9 @@ TEST_F(StringTreeTest, TheMainColumnWidthIsCachedUntilTheFontIsSetOrTheNodeReini
   Strings->RepaintNode(node);
   EXPECT_EQ(WidthWithCanvas(node), plain);
   EXPECT_GT(Contacts.GetTextCalls, calls);
+  // A new text margin lies on both sides of the text.
+  Strings->SetTextMargin(Strings->TextMargin() + 3);
+  EXPECT_EQ(WidthWithCanvas(node), plain + 6);
 }
 
 TEST_F(StringTreeTest, InvalidatingAMultiLineNodeMeasuresItAgain)
@@ -444,4 +448,46 @@ TEST_F(StringTreeTest, AShortenedTextSitsAtTheRightOfARightAlignedCellAndTheLeft
   int shift = ink[taRightJustify].first - ink[taLeftJustify].first;
   EXPECT_GT(shift, 0) << "a right-aligned one ends at the right";
   EXPECT_EQ(ink[taRightJustify].second - ink[taLeftJustify].second, shift);
+}
+
+// An owner may shorten a text that does not fit its column itself: it gets
+// the whole text, the width the text may take and the cell's reading order,
+// and what it delivers is drawn; when it declines the tree shortens.
+TEST_F(StringTreeTest, TheOwnerMayShortenATextThatDoesNotFitItsColumn)
+{
+  struct TShortener {
+    bool Take = true;
+    std::vector<std::tuple<WideString, int, bool>> Calls;
+    void Shorten(TBaseLazyTree*, TCanvas*, PLazyNode, TColumnIndex, const WideString& S, int Space, bool RightToLeft,
+                 WideString& Result, bool& Done)
+    {
+      Calls.emplace_back(S, Space, RightToLeft);
+      Result = u"W";
+      Done = Take;
+    }
+  } owner;
+  TCellTexts texts;
+  Strings->OnGetText = TLSTGetTextEvent(&texts, &TCellTexts::GetText);
+  Strings->OnShortenString = TLSTShortenStringEvent(&owner, &TShortener::Shorten);
+  Strings->Header().Columns().Add()->SetWidth(60);
+  TLazyTreeColumn* narrow = Strings->Header().Columns().Add();
+  narrow->SetWidth(70);
+  Strings->SetRootNodeCount(1);
+  int rowHeight = int(Strings->DefaultNodeHeight());
+  auto inked = [&] {
+    auto span = InkSpan(Paint(), 0, rowHeight, 60, 130, &Dark);
+    return span.first < 0 ? 0 : span.second - span.first + 1;
+  };
+  int own = inked();
+  ASSERT_FALSE(owner.Calls.empty());
+  const int space = 70 - int(Strings->Margin()) - 2 * Strings->TextMargin();
+  EXPECT_EQ(owner.Calls.back(), std::make_tuple(WideString(u"WWWWWWWWWWWW"), space, false));
+  narrow->SetBiDiMode(bdRightToLeft);
+  inked();
+  EXPECT_TRUE(std::get<2>(owner.Calls.back())) << "a right-to-left cell says so";
+  narrow->SetBiDiMode(bdLeftToRight);
+  owner.Take = false;
+  int tree = inked();
+  EXPECT_GT(own, 0);
+  EXPECT_GT(tree, own) << "the owner's one letter, else the tree's shortened text with its ellipsis";
 }

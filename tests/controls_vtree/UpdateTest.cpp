@@ -1,5 +1,7 @@
 #include "TreeTestSupport.h"
 
+#include <algorithm>
+
 #include "controls/vtree/LazyTreeHeader.h"
 #include "platform/classes/classes.h"
 #include "platform/display/headless/HeadlessDisplay.h"
@@ -72,6 +74,9 @@ TEST_F(UpdateTest, SettersNormaliseTheirValues)
   EXPECT_EQ(Tree->DefaultNodeHeight(), 18u);
   Tree->SetNodeDataSize(-5);
   EXPECT_EQ(Tree->NodeDataSize(), -1);
+  // An unchanged duration (a form storing the default) leaves the option alone.
+  Tree->SetAnimationDuration(Tree->AnimationDuration());
+  EXPECT_FALSE(Tree->TreeOptions()->AnimationOptions().Contains(toAnimatedToggle));
   Tree->SetAnimationDuration(0);
   EXPECT_FALSE(Tree->TreeOptions()->AnimationOptions().Contains(toAnimatedToggle));
   Tree->SetAnimationDuration(150);
@@ -232,6 +237,66 @@ TEST_F(WindowedUpdateTest, TheWindowPaintsAndSizesThroughTheEngine)
   EXPECT_EQ(int(info.nPage), Tree->ClientHeight() + 1);
 }
 
+// A new data size makes every node again with records of that size; a
+// read-only tree, whose nodes cannot be made again, keeps its size.
+TEST_F(UpdateTest, ANewDataSizeMakesTheNodesAgainUnlessTheTreeIsReadOnly)
+{
+  Tree->SetNodeDataSize(4);
+  Tree->SetRootNodeCount(2);
+  Tree->InitializeNode(At("0"));
+  Tree->InitializeNode(At("1"));
+  Tree->SetNodeDataSize(8);
+  EXPECT_EQ(Tree->NodeDataSize(), 8);
+  EXPECT_EQ(Owner.FreeCount, 2);
+  EXPECT_EQ(Tree->RootNodeCount(), 2u);
+  EXPECT_FALSE(At("0")->Has(nfInitialized)) << "a new record";
+  Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toReadOnly);
+  Tree->SetNodeDataSize(64);
+  EXPECT_EQ(Tree->NodeDataSize(), 8);
+  EXPECT_EQ(Owner.FreeCount, 2);
+}
+
+// The setters of the layout repaint the shown tree at once.
+TEST_F(WindowedUpdateTest, MarginsRepaintTheTree)
+{
+  Tree->SetNodeChildCount(nullptr, 3);
+  TRect dirty;
+  for (auto set : {+[](TBaseLazyTree* T) { T->SetMargin(T->Margin() + 2); },
+                   +[](TBaseLazyTree* T) { T->SetTextMargin(T->TextMargin() + 2); }}) {
+    Application()->ProcessMessages();
+    ASSERT_FALSE(GetUpdateRect(Tree->Handle(), &dirty, FALSE));
+    set(Tree);
+    EXPECT_TRUE(GetUpdateRect(Tree->Handle(), &dirty, FALSE));
+  }
+}
+
+// The tree tiles its own copy of the picture: the caller may free its bitmap.
+TEST_F(UpdateTest, TheBackgroundPictureIsCopied)
+{
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = -2;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  DeleteDC(dc);
+  std::fill_n(static_cast<std::uint32_t*>(bits), 4, 0xFF0000u);
+  Tree->SetBackground(picture);
+  DeleteObject(picture);
+  Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() + toShowBackground);
+  TPixelImage shown = PaintToPicture(Tree, 200, 100, ppBackground);
+  EXPECT_EQ(shown.Pixels[50 * 200 + 150] & 0xFFFFFFu, 0xFF0000u);
+  // Another tree given this tree's picture keeps its own copy too.
+  TBaseLazyTree* other = NewTree();
+  other->SetBackground(Tree->Background());
+  Tree->SetBackground(nullptr);
+  EXPECT_NE(other->Background(), nullptr);
+  BITMAP kept{};
+  EXPECT_TRUE(GetObject(other->Background(), sizeof(kept), &kept));
+  EXPECT_EQ(kept.bmWidth, 2);
+}
+
 TEST_F(UpdateTest, ThePopupLookupClimbsUntilAMenuOrAStop)
 {
   struct TMenus {
@@ -290,4 +355,24 @@ TEST(TreeFocus, ATreeOnAHiddenOrDisabledFormCannotTakeTheFocus)
   EXPECT_FALSE(tree.CanFocus());
   stage.Form->SetEnabled(true);
   stage.Close(&tree);
+}
+
+// Nodes added to a shown tree bring the vertical bar, and the bar shows at
+// once: the frame it lives in is drawn again when the update ends.
+TEST_F(WindowedUpdateTest, AScrollBarThatAnUpdateBringsIsDrawn)
+{
+  Tree->SetRootNodeCount(40);
+  Application()->ProcessMessages();
+  ASSERT_TRUE(GetWindowLongPtr(Tree->Handle(), GWL_STYLE) & WS_VSCROLL);
+  HDC dc = GetWindowDC(Tree->Handle());
+  TPixelImage window = CaptureDC(dc);
+  ReleaseDC(Tree->Handle(), dc);
+  TPoint client = Tree->ClientToScreen(TPoint(0, 0));
+  TRect frame;
+  GetWindowRect(Tree->Handle(), &frame);
+  int barX = client.x - frame.Left + Tree->ClientWidth() + GetSystemMetrics(SM_CXVSCROLL) / 2;
+  int trackY = client.y - frame.Top + Tree->ClientHeight() / 2;
+  std::uint32_t white = 0xFFFFFF;
+  std::uint32_t pixel = window.Pixels[std::size_t(trackY * window.Width + barX)];
+  EXPECT_NE(pixel, white) << "the bar's track or thumb, not the old client";
 }

@@ -1,13 +1,19 @@
 // The utility library's tray icon on the x11 display with a tray running
 // (the test plays it): the icon docks, its balloon opens and closes after
-// its own time-out, and double clicks on the icon send a minimised main
-// form to the tray and bring it back.
+// its own time-out, double clicks on the icon send a minimised main form to
+// the tray and bring it back, a right click opens the icon's menu, and the
+// icon comes back in a tray that starts after another went.
 #include "UtTrayPlayer.h"
+#include "X11ScreenPeek.h"
 #include "X11TestSupport.h"
 #include "controls/utility/tray/UtTrayIcon.h"
 #include "platform/classes/classes.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -66,6 +72,81 @@ TEST_F(UtX11TrayIconTest, TheIconDocksItsBalloonTimesOutAndADoubleClickRestoresT
 
   delete icon;
   main->Free();
+  Pump(30);
+}
+
+// A right click on the docked icon opens its popup menu at the pointer, and
+// a click on an item runs it.
+TEST_F(UtX11TrayIconTest, ARightClickOnTheIconOpensItsMenuAtThePointer)
+{
+  TTrayPlayer tray(900, 700);
+  ASSERT_TRUE(tray.Started());
+  Application()->Initialize();
+  std::atomic<int> opened{0};
+  struct TItems {
+    std::atomic<int>* Opened;
+    void Open(TObject*) { ++*Opened; }
+  } items{&opened};
+  TPopupMenu menu(nullptr);
+  for (const char* caption : {"Ouvrir Corvane", "Quitter"}) {
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption(caption);
+    menu.Items()->Add(item);
+  }
+  menu.Items()->Items(0)->OnClick = TNotifyEvent(&items, &TItems::Open);
+  auto* icon = new TUtTrayIcon(nullptr);
+  icon->SetPopupMenu(&menu);
+  icon->SetActive(true);
+  ASSERT_TRUE(PumpUntil([&] { return tray.Docked(); })) << "no dock request";
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(tray.Icon()); }));
+
+  const std::vector<XWin> before = ShownOverrideRedirect(X, {});
+  TRect shownAt;
+  std::atomic<bool> done{false};
+  std::thread user([&] {
+    Click(tray.IconCenterX(), tray.IconCenterY(), 3);
+    std::vector<XWin> shown;
+    if (WaitUntil([&] { return !(shown = ShownOverrideRedirect(X, before)).empty(); }, 10000)) {
+      shownAt = ScreenRectOf(X, shown.front());
+      Click(shownAt.Left + 20, shownAt.Top + 10);
+    }
+    done = true;
+  });
+  PumpUntil([&] { return done.load() && opened.load() > 0; }, 15000);
+  user.join();
+  EXPECT_EQ(opened.load(), 1) << "the first item did not run";
+  EXPECT_FALSE(shownAt.IsEmpty()) << "no menu came on the screen";
+  EXPECT_LE(std::abs(shownAt.Left - tray.IconCenterX()), 2);
+  EXPECT_TRUE(shownAt.Top == tray.IconCenterY() || shownAt.Bottom == tray.IconCenterY())
+      << "the menu is not at the pointer: " << shownAt.Left << "," << shownAt.Top;
+  EXPECT_TRUE(PumpUntil([&] { return ShownOverrideRedirect(X, before).empty(); }, 5000)) << "the menu stayed";
+
+  delete icon;
+  Pump(30);
+}
+
+// A tray that goes away takes the embedded icon's window with it; when the
+// next tray starts, the icon that is still active is there again.
+TEST_F(UtX11TrayIconTest, AnActiveIconComesBackInTheNextTray)
+{
+  auto first = std::make_unique<TTrayPlayer>(900, 700);
+  ASSERT_TRUE(first->Started());
+  Application()->Initialize();
+  auto* icon = new TUtTrayIcon(nullptr);
+  icon->SetHint("Corvane");
+  icon->SetActive(true);
+  ASSERT_TRUE(PumpUntil([&] { return first->Docked(); })) << "no dock request";
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(first->Icon()); }));
+
+  first.reset();
+  Pump(100);
+  TTrayPlayer next(600, 650);
+  ASSERT_TRUE(next.Started());
+  ASSERT_TRUE(PumpUntil([&] { return next.Docked(); })) << "the icon did not ask the new tray to dock";
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(next.Icon()); })) << "the icon is not shown in the new tray";
+  EXPECT_TRUE(icon->Active());
+
+  delete icon;
   Pump(30);
 }
 

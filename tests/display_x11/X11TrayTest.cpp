@@ -1,8 +1,8 @@
 // The notification area's icon in a system tray (the test plays the tray,
 // embedding icons as the desktop's trays do): the icon's window asks for
 // its size, fills the size the tray gives it, a click on it reaches the
-// icon's window as its callback message, and a balloon opens as a popup
-// next to it.
+// icon's window as its callback message, a balloon opens as a popup next
+// to it, and the icon's tip shows while the pointer rests on it.
 #include "UtTrayPlayer.h"
 #include "X11TestSupport.h"
 
@@ -146,6 +146,48 @@ TEST_F(X11TrayTest, TheIconDocksInTheTrayAndItsClicksComeBack)
   EXPECT_GE(r.Right, 900);
 
   Shell_NotifyIcon(NIM_DELETE, &d);
+  Pump(30);
+}
+
+// The pointer resting on the docked icon shows its tip as a popup near the
+// pointer; it goes when the pointer leaves, and a press on the icon takes it
+// away until the pointer comes again.
+TEST_F(X11TrayTest, TheIconsTipShowsWhileThePointerRestsOnIt)
+{
+  TTrayPlayer tray(900, 700);
+  ASSERT_TRUE(tray.Started());
+  NOTIFYICONDATA d = AddIcon(SolidIcon());
+  ASSERT_TRUE(PumpUntil([&] { return tray.Docked(); })) << "no dock request";
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(tray.Icon()); }));
+  const TPoint at(tray.IconCenterX(), tray.IconCenterY());
+  auto tipShown = [] { return NotifyIconTipWindow() && Viewable(XOf(NotifyIconTipWindow())); };
+
+  MoveTo(at.x, at.y);
+  ASSERT_TRUE(PumpUntil(tipShown)) << "no tip for a pointer resting on the icon";
+  HWND tip = NotifyIconTipWindow();
+  char text[64] = {};
+  GetWindowText(tip, text, sizeof text);
+  EXPECT_STREQ(text, "Corvane");
+  EXPECT_TRUE(OverrideRedirect(XOf(tip)));
+  TRect r;
+  GetWindowRect(tip, &r);
+  EXPECT_FALSE(r.Contains(at)) << "the tip lies under the pointer";
+  EXPECT_LT(std::max(r.Top - at.y, at.y - r.Bottom), 40) << "far from the pointer";
+
+  MoveTo(300, 300);
+  EXPECT_TRUE(PumpUntil([&] { return !NotifyIconTipWindow() && !Viewable(XOf(tip)); }))
+      << "the tip stayed after the pointer left";
+
+  MoveTo(at.x, at.y);
+  ASSERT_TRUE(PumpUntil(tipShown));
+  Button(1, true);
+  EXPECT_TRUE(PumpUntil([&] { return !NotifyIconTipWindow(); })) << "the tip stayed on a press";
+  Button(1, false);
+  Pump(600);
+  EXPECT_EQ(NotifyIconTipWindow(), nullptr) << "the tip came back while the pointer stayed";
+
+  Shell_NotifyIcon(NIM_DELETE, &d);
+  DestroyIcon(d.hIcon);
   Pump(30);
 }
 

@@ -197,11 +197,13 @@ TEST(ActionTest, ApplicationHookRunsBetweenListAndHandler)
       return true;
     }
   } hook;
+  // The application object, once made, has its own hook here: put it back.
+  const auto saved = ApplicationActionHooks().ExecuteAction;
   ApplicationActionHooks().ExecuteAction = Method<bool(TBasicAction*)>(&hook, &THook::Execute);
   TActionOwner form;
   TAction* action = NewAction(form, nullptr, "Alone");
   EXPECT_TRUE(action->Execute());
-  ApplicationActionHooks().ExecuteAction = nullptr;
+  ApplicationActionHooks().ExecuteAction = saved;
   EXPECT_EQ(hook.Calls, 1);
   EXPECT_TRUE(form.Log.empty());
 }

@@ -353,6 +353,40 @@ TEST_F(ControlTest, TheWheelGoesToTheFocusedControlThenItsParents)
   EXPECT_EQ(wheel.Log, "Edit:120;");
 }
 
+// A turn that OnMouseWheel leaves unhandled is offered to the event of its
+// direction; one that either takes goes no further.
+TEST_F(ControlTest, TheWheelTurnedDownOrUpIsOfferedToItsOwnEvent)
+{
+  struct TWheel {
+    std::string Log;
+    bool TakeDown = false;
+    void Turned(TObject*, TShiftState, int delta, TPoint, bool&) { Log += "wheel " + std::to_string(delta) + ";"; }
+    void Down(TObject*, TShiftState, TPoint, bool& handled)
+    {
+      Log += "down;";
+      handled = TakeDown;
+    }
+    void Up(TObject*, TShiftState, TPoint, bool&) { Log += "up;"; }
+    void Parent(TObject*, TShiftState, int, TPoint, bool&) { Log += "parent;"; }
+  } wheel;
+  auto* edit = new TEdit(Form);
+  edit->SetParent(Box);
+  edit->OnMouseWheel = TMouseWheelEvent(&wheel, &TWheel::Turned);
+  edit->OnMouseWheelDown = TMouseWheelUpDownEvent(&wheel, &TWheel::Down);
+  edit->OnMouseWheelUp = TMouseWheelUpDownEvent(&wheel, &TWheel::Up);
+  Box->OnMouseWheel = TMouseWheelEvent(&wheel, &TWheel::Parent);
+  edit->SetFocus();
+  TPoint p = CentreOf(edit);
+  Display->MoveMouse(p.x, p.y);
+  Display->Wheel(-120);
+  Display->Wheel(120);
+  Pump();
+  wheel.TakeDown = true;
+  Display->Wheel(-120);
+  Pump();
+  EXPECT_EQ(wheel.Log, "wheel -120;down;parent;wheel 120;up;parent;wheel -120;down;");
+}
+
 TEST_F(ControlTest, DragAndDropBetweenControls)
 {
   struct TDnd {

@@ -253,4 +253,55 @@ TEST_F(ListBoxTest, KeyboardInputCanBeTakenByTheParent)
   EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 7);
 }
 
+// An owner-drawn list wider than its window: the owner is handed lines as
+// wide as the extent and moved by the sideways scroll, so scrolling shows
+// the rest of a long line. Laid out right to left, the list starts at the
+// right end of its lines and keeps that end in view when they widen.
+TEST_F(ListBoxTest, OwnerDrawnLinesScrollSideways)
+{
+  std::vector<TRect> drawn;
+  On(WM_DRAWITEM, [&](UINT, WPARAM, LPARAM l, LRESULT& r) {
+    drawn.push_back(reinterpret_cast<DRAWITEMSTRUCT*>(l)->rcItem);
+    r = TRUE;
+    return true;
+  });
+  struct Case {
+    const char* Name;
+    DWORD ExStyle;
+    int StartLeft;   // the line's left edge before any scroll
+    int ScrollPos;   // the scroll bar's position then
+  };
+  for (const Case& c : {Case{"left to right", 0, 0, 0}, Case{"right to left", WS_EX_RIGHT, -200, 200}}) {
+    SCOPED_TRACE(c.Name);
+    HWND l = Make("ListBox", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_HSCROLL, 10, 10, 100,
+                  60, "", 1, c.ExStyle);
+    SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("une"));
+    TRect client;
+    GetClientRect(l, &client);
+    const int extent = client.Width() + 200;
+    SendMessage(l, LB_SETHORIZONTALEXTENT, WPARAM(extent), 0);
+    auto lineRect = [&] {
+      TRect r;
+      SendMessage(l, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+      return r;
+    };
+    EXPECT_EQ(lineRect().Left, c.StartLeft);
+    EXPECT_EQ(lineRect().Width(), extent);
+    EXPECT_EQ(GetScrollPos(l, SB_HORZ), c.ScrollPos);
+    SendMessage(l, WM_HSCROLL, SB_LINERIGHT, 0);
+    const int moved = lineRect().Left;
+    EXPECT_LT(moved, c.ScrollPos == 0 ? 0 : -199);
+    EXPECT_EQ(GetScrollPos(l, SB_HORZ), -moved);
+    drawn.clear();
+    RedrawWindow(l, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0], lineRect());
+    // Wider lines: the left end stays in view, or the right one.
+    SendMessage(l, WM_HSCROLL, c.ScrollPos == 0 ? SB_LEFT : SB_RIGHT, 0);
+    SendMessage(l, LB_SETHORIZONTALEXTENT, WPARAM(extent + 50), 0);
+    EXPECT_EQ(lineRect().Left, c.ScrollPos == 0 ? 0 : -250);
+    DestroyWindow(l);
+  }
+}
+
 }  // namespace

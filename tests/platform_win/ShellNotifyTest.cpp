@@ -1,9 +1,11 @@
 // The shell notification area on the headless display: icons kept per window
-// and id, the callback messages of the mouse and of balloons, and the
-// balloon window closing after its time-out or on a click.
+// and id, the callback messages of the mouse and of balloons, the balloon
+// window closing after its time-out or on a click, and the icon's tip showing
+// while the pointer rests on the icon in the screen's tray.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,35 @@ protected:
       if (e.first == 1 && e.second == event)
         return true;
     return false;
+  }
+
+  // The middle of the icon in the screen's tray.
+  TPoint IconCentre() const
+  {
+    TRect r;
+    EXPECT_TRUE(Display->NotifyIconRect(Owner, 1, r));
+    return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  // The pointer comes onto the icon and rests there for the hover time.
+  void RestOnIcon()
+  {
+    TPoint at = IconCentre();
+    Display->MoveMouse(at.x, at.y);
+    THeadlessDisplay::PumpMessages();
+    THeadlessDisplay::Advance(400);
+    THeadlessDisplay::PumpMessages();
+  }
+  static std::string TextOf(HWND hwnd)
+  {
+    char text[256] = {};
+    GetWindowText(hwnd, text, sizeof text);
+    return text;
+  }
+  void SetTip(const char* tip)
+  {
+    NOTIFYICONDATA d = Data(NIF_TIP);
+    std::strcpy(d.szTip, tip);
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_MODIFY, &d));
   }
 
   THeadlessDisplay* Display = nullptr;
@@ -324,6 +355,150 @@ TEST_F(ShellNotifyTest, ANoticeThatFollowsAnotherTakesItsWindowOverInPlace)
   THeadlessDisplay::PumpMessages();
   EXPECT_FALSE(IsWindow(balloon));
   EXPECT_EQ(NotifyBalloonWindow(), nullptr);
+}
+
+// The pointer resting on the icon for the hover time shows its tip near the
+// pointer, as the platform's other tip windows look; the tip follows a new
+// text while it shows and goes when the pointer leaves. The icon's mouse
+// messages stay what they were.
+TEST_F(ShellNotifyTest, TheTipShowsWhileThePointerRestsOnTheIcon)
+{
+  NOTIFYICONDATA d = Data();
+  ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+  const TPoint at = IconCentre();
+  TRect work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_GE(at.y, work.Bottom) << "the tray is in the panel below the work area";
+  EXPECT_NE(Display->ScreenPixel(at.x, at.y), 0u) << "the icon shows in the tray";
+
+  Display->MoveMouse(at.x, at.y);
+  THeadlessDisplay::PumpMessages();
+  THeadlessDisplay::Advance(399);
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(NotifyIconTipWindow(), nullptr) << "shown before the hover time";
+  THeadlessDisplay::Advance(1);
+  THeadlessDisplay::PumpMessages();
+  HWND tip = NotifyIconTipWindow();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(Display->IsShown(tip));
+  EXPECT_EQ(TextOf(tip), "Corvane — en ligne");
+  EXPECT_TRUE(GetWindowLongPtr(tip, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  TRect r;
+  GetWindowRect(tip, &r);
+  EXPECT_FALSE(r.Contains(at)) << "the tip covers the pointer";
+  EXPECT_LE(r.Left, at.x + 2);
+  EXPECT_GE(r.Right, at.x - 2);
+  EXPECT_GE(r.Bottom, at.y - 40) << "far from the pointer";
+  EXPECT_LT(r.Bottom, at.y);
+  EXPECT_GE(r.Top, 0);
+  EXPECT_LE(r.Right, 1024);
+  const COLORREF info = GetSysColor(COLOR_INFOBK);
+  EXPECT_EQ(Display->ScreenPixel(r.Left + 1, r.Top + 1), uint32_t(GetRValue(info) << 16 | GetGValue(info) << 8 | GetBValue(info)))
+      << "not in the info colours of the other tip windows";
+  EXPECT_EQ(GetActiveWindow() == tip, false);
+
+  // Moves on the icon leave it where it is; a new text shows in it.
+  Display->MoveMouse(at.x + 3, at.y + 1);
+  SetTip("Corvane — absent, 2 nouveaux messages");
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(NotifyIconTipWindow(), tip);
+  EXPECT_EQ(TextOf(tip), "Corvane — absent, 2 nouveaux messages");
+  TRect wider;
+  GetWindowRect(tip, &wider);
+  EXPECT_GT(wider.Width(), r.Width()) << "the tip did not take the new text's size";
+
+  // The pointer leaves for the bare desktop: the tip goes.
+  Display->MoveMouse(400, 300);
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(NotifyIconTipWindow(), nullptr);
+  EXPECT_FALSE(Display->IsShown(tip));
+
+  std::vector<LPARAM> seen;
+  for (auto& e : gEvents)
+    seen.push_back(e.second);
+  EXPECT_EQ(seen, (std::vector<LPARAM>{WM_MOUSEMOVE, WM_MOUSEMOVE})) << "the icon's own messages changed";
+}
+
+// What takes the tip away, or keeps it from showing.
+TEST_F(ShellNotifyTest, TheTipGoesOnAClickAnEmptyTextABalloonAndTheIconsRemoval)
+{
+  struct TCase {
+    const char* What;
+    std::function<void()> Act;
+  };
+  const TCase cases[] = {
+      {"a click", [this] { Display->Press(); Display->Release(); }},
+      {"an empty tip", [this] { SetTip(""); }},
+      {"a balloon",
+       [this] {
+         NOTIFYICONDATA b = Balloon("Corvane", "Vous avez reçu un message.", 30000);
+         ASSERT_TRUE(Shell_NotifyIcon(NIM_MODIFY, &b));
+       }},
+      {"the icon removed",
+       [this] {
+         NOTIFYICONDATA d = Data();
+         ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &d));
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    NOTIFYICONDATA d = Data();
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+    RestOnIcon();
+    HWND tip = NotifyIconTipWindow();
+    ASSERT_NE(tip, nullptr);
+    c.Act();
+    THeadlessDisplay::PumpMessages();
+    EXPECT_EQ(NotifyIconTipWindow(), nullptr);
+    EXPECT_FALSE(IsWindow(tip) && Display->IsShown(tip));
+    // The pointer stays on the icon and rests again: no tip comes back.
+    TPoint at;
+    GetCursorPos(&at);
+    Display->MoveMouse(at.x - 5, at.y);
+    THeadlessDisplay::PumpMessages();
+    THeadlessDisplay::Advance(1000);
+    THeadlessDisplay::PumpMessages();
+    EXPECT_EQ(NotifyIconTipWindow(), nullptr);
+    Display->MoveMouse(400, 300);
+    NOTIFYICONDATA empty = Balloon("", "", 0);
+    Shell_NotifyIcon(NIM_MODIFY, &empty);
+    Shell_NotifyIcon(NIM_DELETE, &d);
+    THeadlessDisplay::PumpMessages();
+  }
+
+  // After a click the tip comes again once the pointer left and came back.
+  NOTIFYICONDATA d = Data();
+  ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+  RestOnIcon();
+  TPoint at = IconCentre();
+  Display->Click(at.x, at.y);
+  THeadlessDisplay::PumpMessages();
+  Display->MoveMouse(400, 300);
+  RestOnIcon();
+  EXPECT_NE(NotifyIconTipWindow(), nullptr);
+}
+
+// A pointer that only passes over the icon never rested on it; one held by
+// a window's capture (an open menu) is not on the icon at all.
+TEST_F(ShellNotifyTest, NoTipForAPointerPassingOverOrCapturedElsewhere)
+{
+  NOTIFYICONDATA d = Data();
+  ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+  TRect r;
+  ASSERT_TRUE(Display->NotifyIconRect(Owner, 1, r));
+  for (int x = r.Left; x < r.Right; x += 5) {
+    Display->MoveMouse(x, r.Top + 8);
+    THeadlessDisplay::PumpMessages();
+    THeadlessDisplay::Advance(300);
+    THeadlessDisplay::PumpMessages();
+  }
+  EXPECT_EQ(NotifyIconTipWindow(), nullptr) << "shown to a pointer that kept moving";
+
+  Display->MoveMouse(400, 300);
+  SetCapture(Owner);
+  RestOnIcon();
+  EXPECT_EQ(NotifyIconTipWindow(), nullptr) << "shown while a window held the capture";
+  ReleaseCapture();
 }
 
 }  // namespace

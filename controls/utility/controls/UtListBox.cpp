@@ -248,12 +248,13 @@ void TUtxCustomListBox::SetGraySelection(bool Value)
   }
 }
 
-// A change of what decides the line widths: back to the left end, and the
-// extent measured again (or dropped).
+// A change of what decides the line widths: back to where the lines start
+// (their right end when they run right to left), and the extent measured
+// again (or dropped).
 void TUtxCustomListBox::ScrollToLeftEnd()
 {
   if (HandleAllocated())
-    SendMessage(WindowHandle(), WM_HSCROLL, SB_TOP, 0);
+    SendMessage(WindowHandle(), WM_HSCROLL, UseRightToLeftAlignment() ? SB_BOTTOM : SB_TOP, 0);
 }
 
 void TUtxCustomListBox::SetAutoScroll(bool Value)

@@ -246,6 +246,9 @@ void TUtTrayIcon::ShowBalloonTip(const std::string& Title, const std::string& Te
 {
   if (!ShellHasBalloons())
     return;
+  // The hide timer belongs to the notice it was started for: one that
+  // follows (a long one above all) is not ended by it.
+  FHideTimer->SetEnabled(false);
   FBalloonStart = GetTickCount64();
   FBalloonDelaySeconds = Delay / 1000;
   FData.uFlags = NIF_INFO;
@@ -258,7 +261,6 @@ void TUtTrayIcon::ShowBalloonTip(const std::string& Title, const std::string& Te
   FData.dwInfoFlags = BalloonFlags[BalloonType >= 0 && BalloonType <= 3 ? BalloonType : 0];
   SendIcon(NIM_MODIFY);
   if (Delay < 10000 && !Title.empty() && !Text.empty()) {
-    FHideTimer->SetEnabled(false);
     FHideTimer->SetInterval(unsigned(Delay > 0 ? Delay : 1));
     FHideTimer->SetEnabled(true);
   }

@@ -179,6 +179,9 @@ public:
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
   TMouseWheelEvent OnMouseWheel;
+  // Asked when OnMouseWheel left the turn unhandled.
+  TMouseWheelUpDownEvent OnMouseWheelDown;
+  TMouseWheelUpDownEvent OnMouseWheelUp;
   TNotifyEvent OnResize;
   TCanResizeEvent OnCanResize;
   TConstrainedResizeEvent OnConstrainedResize;

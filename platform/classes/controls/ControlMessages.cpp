@@ -357,6 +357,10 @@ bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
   bool handled = false;
   if (OnMouseWheel)
     OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  if (!handled && WheelDelta < 0 && OnMouseWheelDown)
+    OnMouseWheelDown(this, Shift, MousePos, handled);
+  else if (!handled && WheelDelta > 0 && OnMouseWheelUp)
+    OnMouseWheelUp(this, Shift, MousePos, handled);
   return handled;
 }
 

@@ -95,6 +95,8 @@ using TMouseEvent = Method<void(TObject* Sender, TMouseButton Button, TShiftStat
 using TMouseMoveEvent = Method<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TMouseWheelEvent =
     Method<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+// The wheel turned one way (down: towards the user); Handled as above.
+using TMouseWheelUpDownEvent = Method<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 using TKeyEvent = Method<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 // Key is the character typed (a Unicode code point); setting it to 0 swallows the key.
 using TKeyPressEvent = Method<void(TObject* Sender, char32_t& Key)>;

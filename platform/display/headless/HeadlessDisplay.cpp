@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/base/VirtualClock.h"
+#include "platform/display/headless/HeadlessTray.h"
 #include "platform/win/gdi/Blit.h"
 #include "platform/win/window/Clipboard.h"
 #include "platform/win/window/Input.h"
@@ -16,6 +17,7 @@
 #include "platform/win/window/WindowPos.h"
 #include "platform/win/window/WindowTree.h"
 #include "platform/win/gdi/Screenshot.h"
+#include "platform/win/shell/ShellNotify.h"
 
 namespace {
 
@@ -108,6 +110,7 @@ struct THeadlessDisplay::TState {
   TRect OverlayBounds;
   TRegion OverlayArea;
   bool Composes = true;
+  THeadlessTray Tray;
 
   TRect ScreenBounds() const;
   // What the screen shows in area: the windows bottom first, each through
@@ -163,6 +166,7 @@ std::vector<uint32_t> THeadlessDisplay::TState::Compose(const TRect& area) const
   auto at = [&](int x, int y) -> uint32_t& {
     return out[std::size_t(y - area.Top) * std::size_t(width) + std::size_t(x - area.Left)];
   };
+  Tray.Draw(area, Monitors, out);
   for (auto it = Order.rbegin(); it != Order.rend(); ++it) {
     auto found = Buffers.find(*it);
     if (found == Buffers.end() || !found->second.Visible || found->second.Pixels.empty())
@@ -238,9 +242,55 @@ void THeadlessDisplay::SetMonitors(const std::vector<TDisplayMonitor>& monitors)
     InputDisplayChanged();
 }
 
-void THeadlessDisplay::MoveMouse(int x, int y) { InputMouseMove(TPoint(x, y)); }
-void THeadlessDisplay::Press(int button) { InputMouseButton(button, true); }
-void THeadlessDisplay::Release(int button) { InputMouseButton(button, false); }
+std::optional<THeadlessTray::TKey> THeadlessDisplay::TrayIconUnder(TPoint at) const
+{
+  std::optional<THeadlessTray::TKey> icon;
+  {
+    std::lock_guard<std::mutex> lock(FState->Lock);
+    icon = FState->Tray.IconAt(at, FState->Monitors);
+  }
+  // Asked only over an icon, so that other moves cost no hit test.
+  if (icon && (GetCapture() || WindowFromPoint(at)))
+    icon.reset();
+  return icon;
+}
+
+void THeadlessDisplay::MoveMouse(int x, int y)
+{
+  TPoint at(x, y);
+  std::optional<THeadlessTray::TKey> icon = TrayIconUnder(at), was;
+  {
+    std::lock_guard<std::mutex> lock(FState->Lock);
+    was = std::exchange(FState->Tray.Hovered, icon);
+  }
+  if (was && was != icon)
+    InputNotifyIconPointer(was->first, was->second, false);
+  if (!icon) {
+    InputMouseMove(at);
+    return;
+  }
+  // The panel is no window of ours, as another program's window is not.
+  InputMouseOutside(at);
+  if (was != icon)
+    InputNotifyIconPointer(icon->first, icon->second, true);
+  InputNotifyIconMouse(icon->first, icon->second, -1, false);
+}
+
+void THeadlessDisplay::Press(int button) { PressOrRelease(button, true); }
+void THeadlessDisplay::Release(int button) { PressOrRelease(button, false); }
+
+void THeadlessDisplay::PressOrRelease(int button, bool down)
+{
+  TPoint at;
+  GetCursorPos(&at);
+  std::optional<THeadlessTray::TKey> icon = TrayIconUnder(at);
+  if (!icon || button < 0 || button > 2) {
+    InputMouseButton(button, down);
+    return;
+  }
+  InputMouseOutside(at, button, down);
+  InputNotifyIconMouse(icon->first, icon->second, button, down);
+}
 
 void THeadlessDisplay::Click(int x, int y, int button)
 {
@@ -649,6 +699,25 @@ void THeadlessDisplay::ShowCursor(HCURSOR cursor)
 }
 
 void THeadlessDisplay::WarpPointer(TPoint) {}
+
+bool THeadlessDisplay::ShowNotifyIcon(HWND window, UINT id, HICON icon, const std::string&)
+{
+  std::vector<uint32_t> pixels = THeadlessTray::Render(icon);
+  std::lock_guard<std::mutex> lock(FState->Lock);
+  return FState->Tray.Show({window, id}, std::move(pixels), FState->Monitors);
+}
+
+void THeadlessDisplay::RemoveNotifyIcon(HWND window, UINT id)
+{
+  std::lock_guard<std::mutex> lock(FState->Lock);
+  FState->Tray.Remove({window, id});
+}
+
+bool THeadlessDisplay::NotifyIconRect(HWND window, UINT id, TRect& rect)
+{
+  std::lock_guard<std::mutex> lock(FState->Lock);
+  return FState->Tray.IconRect({window, id}, FState->Monitors, rect);
+}
 
 void THeadlessDisplay::CaptureChanged(HWND) {}
 

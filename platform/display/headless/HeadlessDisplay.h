@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ public:
   static THeadlessDisplay* Current();
 
   // The screen: one 1024 x 768 monitor with a 30-pixel panel at the bottom
-  // unless a test sets others (windows hear WM_DISPLAYCHANGE).
+  // unless a test sets others (windows hear WM_DISPLAYCHANGE). The panel's
+  // right end is the tray of the notification area's icons (16 x 16, right
+  // to left in the order they came, under every window).
   void SetMonitors(const std::vector<TDisplayMonitor>& monitors);
 
   // Plays a screen that cannot compose windows (true by default): layered
@@ -31,6 +34,8 @@ public:
 
   // Input, as a user at a real display gives it: a click is a move, a press
   // and a release; typed text presses the keys it needs (Shift included).
+  // The pointer on a tray icon (NotifyIconRect) where no window lies over
+  // it and none holds the capture reaches the notification area instead.
   void MoveMouse(int x, int y);
   void Press(int button = 0);
   void Release(int button = 0);
@@ -100,6 +105,9 @@ public:
   bool DrawOnScreen(const TRect& area, const TSurface& pixels) override;
   void ShowCursor(HCURSOR cursor) override;
   void WarpPointer(TPoint screenPoint) override;
+  bool ShowNotifyIcon(HWND window, UINT id, HICON icon, const std::string& tip) override;
+  void RemoveNotifyIcon(HWND window, UINT id) override;
+  bool NotifyIconRect(HWND window, UINT id, TRect& rect) override;
   void CaptureChanged(HWND window) override;
   bool Idle() override;
   void ClipboardOwned(bool owned) override;
@@ -107,6 +115,11 @@ public:
   bool FetchForeignClipboard(const std::string& format, std::vector<BYTE>& data) override;
 
 private:
+  // The tray icon the pointer is on at a screen point, when no window or
+  // capture takes the point.
+  std::optional<std::pair<HWND, UINT>> TrayIconUnder(TPoint at) const;
+  void PressOrRelease(int button, bool down);
+
   struct TState;
   std::unique_ptr<TState> FState;
 };

@@ -74,7 +74,9 @@ void TX11Tray::Make(TIcon& icon)
   icon.Argb = manager && FCore.ArgbVisual && FCore.GetLongs(manager, FCore.A.TrayVisual, XA_VISUALID, visual) &&
               !visual.empty() && VisualID(visual[0]) == XVisualIDFromVisual(FCore.ArgbVisual);
   XSetWindowAttributes attrs;
-  attrs.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  // Crossings tell the icon's tip when the pointer comes and goes.
+  attrs.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                     EnterWindowMask | LeaveWindowMask;
   attrs.border_pixel = 0;
   unsigned long mask = CWEventMask | CWBorderPixel;
   if (icon.Argb) {
@@ -188,10 +190,15 @@ void TX11Tray::TrayChanged()
 {
   Window manager = XGetSelectionOwner(FCore.Dpy, FCore.A.TraySelection);
   for (auto& [key, icon] : FIcons) {
-    if (!manager)
+    if (!manager) {
       icon.Docked = false;
-    else if (!icon.Docked)
+    } else if (!icon.Docked) {
+      // A tray that went without handing the icon back took its window
+      // with it: the new tray gets a new one.
+      if (!icon.Win)
+        Make(icon);
       Dock(icon);
+    }
   }
 }
 
@@ -256,6 +263,12 @@ bool TX11Tray::OnEvent(const XEvent& ev, TActions& actions)
           Paint(icon);
         }
         break;
+      case DestroyNotify:
+        // Destroyed with the tray that embedded it (one that neither kept
+        // it in its save-set nor gave it back): made again for the next tray.
+        icon.Win = 0;
+        icon.Docked = false;
+        break;
       case ReparentNotify:
         if (ev.xreparent.parent == FCore.Root) {
           // The tray went and handed the icon back: it waits hidden for the next one.
@@ -296,6 +309,17 @@ bool TX11Tray::OnEvent(const XEvent& ev, TActions& actions)
         });
         break;
       }
+      case EnterNotify: {
+        TPoint at(ev.xcrossing.x_root, ev.xcrossing.y_root);
+        actions.push_back([=] {
+          InputMouseOutside(at);
+          InputNotifyIconPointer(window, id, true);
+        });
+        break;
+      }
+      case LeaveNotify:
+        actions.push_back([=] { InputNotifyIconPointer(window, id, false); });
+        break;
       default:
         break;
     }

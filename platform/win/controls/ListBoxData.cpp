@@ -97,7 +97,31 @@ bool TListBoxData::ItemRect(int i, TRect& r) const
     y = (i - Top) * ItemHeight;
   }
   r = TRect(0, y, c.Right, y + HeightOf(i));
+  if (OwnerDraw()) {
+    // The owner draws the whole width of the lines, scrolled sideways.
+    r.Right = std::max(c.Right, HorizontalExtent);
+    OffsetRect(&r, -ScrolledFromLeft(), 0);
+  }
   return true;
+}
+
+bool TListBoxData::RightAnchored() const
+{
+  return OwnerDraw() && !Columns() && (GetWindowLongPtr(Hwnd, GWL_EXSTYLE) & WS_EX_RIGHT);
+}
+
+int TListBoxData::MaxXOffset() const { return std::max(0, HorizontalExtent - Client().Width()); }
+
+int TListBoxData::ScrolledFromLeft() const
+{
+  int x = std::clamp(XOffset, 0, MaxXOffset());
+  return RightAnchored() ? MaxXOffset() - x : x;
+}
+
+void TListBoxData::ScrollFromLeft(int x)
+{
+  x = std::clamp(x, 0, MaxXOffset());
+  XOffset = RightAnchored() ? MaxXOffset() - x : x;
 }
 
 int TListBoxData::ItemAt(TPoint pt, bool& outside) const
@@ -402,8 +426,8 @@ void TListBoxData::UpdateScrollBars()
     si.nMin = 0;
     si.nMax = std::max(0, HorizontalExtent - 1);
     si.nPage = UINT(std::max(1, Client().Width()));
-    XOffset = std::clamp(XOffset, 0, std::max(0, HorizontalExtent - Client().Width()));
-    si.nPos = XOffset;
+    XOffset = std::clamp(XOffset, 0, MaxXOffset());
+    si.nPos = ScrolledFromLeft();
     SetScrollInfo(Hwnd, SB_HORZ, &si, TRUE);
   }
 }

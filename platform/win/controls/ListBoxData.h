@@ -33,6 +33,8 @@ public:
   HFONT Font = nullptr;
   int AveChar = 6;
   int HorizontalExtent = 0;
+  // How far the lines are scrolled sideways: from the left end, or from the
+  // right end in a right-anchored list (see RightAnchored).
   int XOffset = 0;
   int ColumnWidth = 0;
   std::vector<int> TabStops;
@@ -66,6 +68,13 @@ public:
   int RowsPerColumn() const;
   int VisibleCount() const;  // whole items that fit from Top
   bool ItemRect(int i, TRect& r) const;
+  // An owner-drawn list laid out right to left (WS_EX_RIGHT) starts at the
+  // right end of its lines and stays anchored there when they widen.
+  bool RightAnchored() const;
+  int MaxXOffset() const;  // the widest sideways scroll
+  // The sideways scroll as the scroll bar shows it: from the left end.
+  int ScrolledFromLeft() const;
+  void ScrollFromLeft(int x);
   int ItemAt(TPoint pt, bool& outside) const;
   int LastTop() const;  // the largest useful Top
 

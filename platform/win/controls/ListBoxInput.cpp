@@ -328,7 +328,7 @@ void OnScroll(TListBoxData* l, bool vertical, WORD code, int thumb)
     l->SetTop(std::max(0, col) * rows);
     return;
   }
-  int x = l->XOffset, width = l->Client().Width();
+  int x = l->ScrolledFromLeft(), width = l->Client().Width();
   switch (code) {
     case SB_LINELEFT: x -= l->AveChar; break;
     case SB_LINERIGHT: x += l->AveChar; break;
@@ -346,9 +346,9 @@ void OnScroll(TListBoxData* l, bool vertical, WORD code, int thumb)
     }
     default: return;
   }
-  x = std::clamp(x, 0, std::max(0, l->HorizontalExtent - width));
-  if (x != l->XOffset) {
-    l->XOffset = x;
+  x = std::clamp(x, 0, l->MaxXOffset());
+  if (x != l->ScrolledFromLeft()) {
+    l->ScrollFromLeft(x);
     l->UpdateScrollBars();
     l->Redraw();
   }

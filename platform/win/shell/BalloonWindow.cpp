@@ -4,15 +4,15 @@
 
 #include "platform/win/gdi/Cursors.h"
 #include "platform/win/gdi/gdi.h"
+#include "platform/win/shell/InfoWindowLook.h"
 #include "platform/win/shell/ShellNotify.h"
 #include "platform/win/window/window.h"
 
 namespace {
 
 const char* const BalloonClass = "CorvaneNotifyBalloon";
+// Between the balloon and the corner of the work area, and inside it.
 constexpr int Margin = 8;
-constexpr int IconSize = 16;
-constexpr int TextWidth = 260;
 constexpr UINT_PTR TimeoutTimer = 1;
 // Posted to a retired balloon: it closes unless a new notice took it over.
 constexpr UINT RetireMessage = WM_USER + 1;
@@ -22,9 +22,7 @@ constexpr UINT RetireMessage = WM_USER + 1;
 constexpr UINT BalloonLayOutMessage = WM_USER + 2;
 
 struct TBalloon {
-  std::string Title;
-  std::string Text;
-  HICON Icon = nullptr;
+  TInfoLook Look;  // title, text, the notice's icon
   TBalloonEnded Ended = nullptr;
   bool Done = false;
   bool Retiring = false;
@@ -33,16 +31,6 @@ struct TBalloon {
   bool Anchored = false;
   TRect Anchor;
 };
-
-HFONT MessageFont(bool bold)
-{
-  NONCLIENTMETRICS metrics;
-  SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  LOGFONT font = metrics.lfMessageFont;
-  if (bold)
-    font.lfWeight = 700;
-  return CreateFontIndirect(&font);
-}
 
 HICON IconOf(DWORD flags)
 {
@@ -54,62 +42,13 @@ HICON IconOf(DWORD flags)
   }
 }
 
-// The title's and the text's rectangles inside the window, and its size.
-struct TLayout {
-  TRect Title;
-  TRect Text;
-  TSize Size;
-};
-
-TLayout Measure(const TBalloon& b)
-{
-  TLayout l;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT bold = MessageFont(true), plain = MessageFont(false);
-  int left = Margin + (b.Icon ? IconSize + 6 : 0);
-  TRect title(0, 0, TextWidth, 0);
-  if (!b.Title.empty()) {
-    HGDIOBJ old = SelectObject(dc, bold);
-    DrawText(dc, b.Title.c_str(), int(b.Title.size()), &title, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
-  }
-  TRect text(0, 0, TextWidth, 0);
-  HGDIOBJ old = SelectObject(dc, plain);
-  DrawText(dc, b.Text.c_str(), int(b.Text.size()), &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(dc, old);
-  DeleteObject(bold);
-  DeleteObject(plain);
-  DeleteDC(dc);
-  int headHeight = std::max(title.Height(), b.Icon ? IconSize : 0);
-  l.Title = TRect(left, Margin, left + title.Width(), Margin + headHeight);
-  int textTop = Margin + (headHeight ? headHeight + 4 : 0);
-  l.Text = TRect(Margin, textTop, Margin + text.Width(), textTop + text.Height());
-  int width = std::max(l.Title.Right, l.Text.Right) + Margin;
-  l.Size = TSize(width + 2, l.Text.Bottom + Margin + 2);  // and the border
-  return l;
-}
-
 void Paint(HWND hwnd, const TBalloon& b)
 {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   TRect client;
   GetClientRect(hwnd, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_INFOBK));
-  TLayout l = Measure(b);
-  if (b.Icon)
-    DrawIconEx(dc, Margin, Margin, b.Icon, IconSize, IconSize, 0, nullptr, DI_NORMAL);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-  HFONT bold = MessageFont(true), plain = MessageFont(false);
-  HGDIOBJ old = SelectObject(dc, bold);
-  if (!b.Title.empty())
-    DrawText(dc, b.Title.c_str(), int(b.Title.size()), &l.Title, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  SelectObject(dc, plain);
-  DrawText(dc, b.Text.c_str(), int(b.Text.size()), &l.Text, DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(dc, old);
-  DeleteObject(bold);
-  DeleteObject(plain);
+  PaintInfoWindow(dc, client, b.Look);
   EndPaint(hwnd, &ps);
 }
 
@@ -214,7 +153,7 @@ TPoint PlaceBalloon(const TSize& size, const TRect* anchor)
 void LayOutBalloon(HWND hwnd, TBalloon& b)
 {
   b.LayOutDue = false;
-  TSize size = Measure(b).Size;
+  TSize size = MeasureInfoWindow(b.Look).Size;
   TPoint at = PlaceBalloon(size, b.Anchored ? &b.Anchor : nullptr);
   TRect now;
   GetWindowRect(hwnd, &now);
@@ -225,9 +164,9 @@ void LayOutBalloon(HWND hwnd, TBalloon& b)
 void FillBalloon(TBalloon& b, const std::string& title, const std::string& text, DWORD infoFlags,
                  TBalloonEnded ended)
 {
-  b.Title = title;
-  b.Text = text;
-  b.Icon = IconOf(infoFlags);
+  b.Look.Title = title;
+  b.Look.Text = text;
+  b.Look.Icon = IconOf(infoFlags);
   b.Ended = ended;
 }
 
@@ -247,7 +186,7 @@ HWND OpenBalloonWindow(const std::string& title, const std::string& text, DWORD 
   RegisterBalloonClass();
   auto* b = new TBalloon;
   FillBalloon(*b, title, text, infoFlags, ended);
-  TSize size = Measure(*b).Size;
+  TSize size = MeasureInfoWindow(b->Look).Size;
   TPoint at = PlaceBalloon(size, anchor);
   HWND hwnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, BalloonClass, "",
                              WS_POPUP | WS_BORDER, at.x, at.y, size.cx, size.cy, nullptr, nullptr, nullptr, b);

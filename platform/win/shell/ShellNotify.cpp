@@ -10,6 +10,7 @@
 #include "platform/base/Utf.h"
 #include "platform/win/gdi/Icons.h"
 #include "platform/win/shell/BalloonWindow.h"
+#include "platform/win/shell/NotifyIconTip.h"
 #include "platform/win/window/DisplayBackend.h"
 #include "platform/win/window/Input.h"
 #include "platform/win/window/MessageQueue.h"
@@ -27,6 +28,7 @@ struct TIcon {
   // The last press, for double clicks.
   int LastButton = -1;
   DWORD LastDown = 0;
+  HWND Tip = nullptr;  // its tip window (NotifyIconTip.h)
 };
 
 struct TArea {
@@ -136,6 +138,7 @@ void ShowBalloon(const TKey& key)
   if (!balloon)
     return;
   UINT message = 0;
+  std::vector<HWND> tips;
   {
     std::lock_guard<std::mutex> lock(Area().Lock);
     auto it = Area().Icons.find(key);
@@ -147,7 +150,12 @@ void ShowBalloon(const TKey& key)
     Area().BalloonOwner = key;
     it->second.Info.BalloonShown = true;
     message = it->second.HasCallback ? it->second.Info.CallbackMessage : 0;
+    for (auto& [other, icon] : Area().Icons)
+      tips.push_back(icon.Tip);
   }
+  // No tip beside a notice.
+  for (HWND tip : tips)
+    NotifyIconTipHide(tip);
   Notify(key.first, message, key.second, NIN_BALLOONSHOW);
 }
 
@@ -155,6 +163,7 @@ void ShowBalloon(const TKey& key)
 void ForgetDeadWindows()
 {
   std::vector<std::pair<TKey, HICON>> dead;
+  std::vector<HWND> tips;
   {
     std::lock_guard<std::mutex> lock(Area().Lock);
     for (auto it = Area().Icons.begin(); it != Area().Icons.end();)
@@ -162,6 +171,7 @@ void ForgetDeadWindows()
         if (Area().Focus == it->first)
           Area().Focus = {nullptr, 0};
         dead.push_back({it->first, it->second.Info.Icon});
+        tips.push_back(it->second.Tip);
         it = Area().Icons.erase(it);
       } else {
         ++it;
@@ -174,6 +184,16 @@ void ForgetDeadWindows()
     if (icon)
       DestroyIcon(icon);
   }
+  for (HWND tip : tips)
+    DestroyNotifyIconTip(tip);
+}
+
+// The tip of the icon of (window, id); null when none.
+HWND TipOf(HWND window, UINT id)
+{
+  std::lock_guard<std::mutex> lock(Area().Lock);
+  auto it = Area().Icons.find({window, id});
+  return it == Area().Icons.end() ? nullptr : it->second.Tip;
 }
 
 }  // namespace
@@ -188,12 +208,14 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data)
   TArea& a = Area();
   if (message == NIM_DELETE) {
     HICON icon;
+    HWND tip;
     {
       std::lock_guard<std::mutex> lock(a.Lock);
       auto it = a.Icons.find(key);
       if (it == a.Icons.end())
         return FALSE;
       icon = it->second.Info.Icon;
+      tip = it->second.Tip;
     }
     HideBalloon(&key);
     // The icon goes for good: its notice's window goes now, not at a next
@@ -215,6 +237,7 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data)
       display->RemoveNotifyIcon(key.first, key.second);
     if (icon)
       DestroyIcon(icon);
+    DestroyNotifyIconTip(tip);
     return TRUE;
   }
   if (message == NIM_SETFOCUS) {
@@ -230,7 +253,8 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data)
     return FALSE;
   HICON newIcon = (data->uFlags & NIF_ICON) && data->hIcon ? CopyIcon(data->hIcon) : nullptr;
   HICON oldIcon = nullptr;
-  bool balloonChange = false, balloonOn = false, shownChanged = false;
+  bool balloonChange = false, balloonOn = false, shownChanged = false, tipChanged = false;
+  HWND tip = nullptr;
   HICON shownIcon;
   std::string shownTip;
   {
@@ -258,7 +282,9 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data)
       shownChanged = true;
     }
     if (data->uFlags & NIF_TIP) {
-      icon.Info.Tip = Field(data->szTip, full ? sizeof data->szTip : 64);
+      std::string text = Field(data->szTip, full ? sizeof data->szTip : 64);
+      tipChanged = text != icon.Info.Tip;
+      icon.Info.Tip = std::move(text);
       shownChanged = true;
     }
     if (full && (data->uFlags & NIF_INFO)) {
@@ -273,9 +299,24 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data)
     shownChanged = shownChanged || message == NIM_ADD;
     shownIcon = icon.Info.Icon;
     shownTip = icon.Info.Tip;
+    tip = icon.Tip;
   }
   if (oldIcon)
     DestroyIcon(oldIcon);
+  if (message == NIM_ADD) {
+    // Made on the adding thread, which runs the loop its pointer news is
+    // handled in.
+    HWND made = MakeNotifyIconTip(key.first, key.second);
+    {
+      std::lock_guard<std::mutex> lock(a.Lock);
+      auto it = a.Icons.find(key);
+      if (it != a.Icons.end() && !it->second.Tip)
+        std::swap(it->second.Tip, made);
+    }
+    DestroyNotifyIconTip(made);
+  } else if (tipChanged) {
+    NotifyIconTipTextChanged(tip);
+  }
   if (shownChanged)
     if (TDisplayBackend* display = CurrentDisplayBackend())
       display->ShowNotifyIcon(key.first, key.second, shownIcon, shownTip);
@@ -305,17 +346,23 @@ HWND NotifyBalloonWindow()
   return Area().Balloon;
 }
 
+HWND NotifyIconTipWindow() { return ShownNotifyIconTip(); }
+
 void InputNotifyIconMouse(HWND window, UINT id, int button, bool down)
 {
   static const UINT downs[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
   UINT event;
   UINT message;
+  HWND tip;
+  bool hasCallback;
   {
     std::lock_guard<std::mutex> lock(Area().Lock);
     auto it = Area().Icons.find({window, id});
-    if (it == Area().Icons.end() || !it->second.HasCallback || button > 2)
+    if (it == Area().Icons.end() || button > 2)
       return;
     TIcon& icon = it->second;
+    tip = icon.Tip;
+    hasCallback = icon.HasCallback;
     message = icon.Info.CallbackMessage;
     if (button < 0) {
       event = WM_MOUSEMOVE;
@@ -329,7 +376,28 @@ void InputNotifyIconMouse(HWND window, UINT id, int button, bool down)
       icon.LastDown = now;
     }
   }
-  Notify(window, message, id, event);
+  // The tip hears of the pointer whether the icon's window does or not.
+  if (button < 0) {
+    TPoint at;
+    GetCursorPos(&at);
+    NotifyIconTipPointerAt(tip, at);
+  } else if (down) {
+    NotifyIconTipPressed(tip);
+  }
+  if (hasCallback)
+    Notify(window, message, id, event);
+}
+
+void InputNotifyIconPointer(HWND window, UINT id, bool inside)
+{
+  HWND tip = TipOf(window, id);
+  if (inside) {
+    TPoint at;
+    GetCursorPos(&at);
+    NotifyIconTipPointerAt(tip, at);
+  } else {
+    NotifyIconTipPointerLeft(tip);
+  }
 }
 
 bool InputNotifyIconKey(BYTE vk, bool shift)

@@ -2,7 +2,8 @@
 // callback message and balloon notices. The display shows the icons where
 // its desktop has a tray; the balloon is a small topmost window of the layer
 // (BalloonWindow.h), near the icon or at the bottom-right corner of the
-// work area, closing after its time-out or on a click.
+// work area, closing after its time-out or on a click. The tip shows near
+// the pointer resting on the icon (NotifyIconTip.h).
 #pragma once
 
 #include <string>
@@ -64,11 +65,20 @@ struct TNotifyIconInfo {
 bool GetNotifyIconInfo(HWND window, UINT id, TNotifyIconInfo& info);
 // The balloon window on show (null when none).
 HWND NotifyBalloonWindow();
+// The tip window on show (null when none): the icon's tip text near the
+// pointer that rested on the icon for the mouse-hover time.
+HWND NotifyIconTipWindow();
 
 // For display back ends, from any thread: the mouse on a tray icon (button
-// -1: a move; 0 left, 1 right, 2 middle). The icon's window hears its
-// callback message with the mouse message (double clicks made here).
+// -1: a move; 0 left, 1 right, 2 middle), the pointer's screen position
+// already given to the window system (GetCursorPos). The icon's window hears
+// its callback message with the mouse message (double clicks made here); a
+// move starts the icon's tip on its way, a press takes it away.
 void InputNotifyIconMouse(HWND window, UINT id, int button, bool down);
+// For display back ends, from any thread: the pointer came onto the icon
+// (the tip's hover time starts, no callback message) or left it (its tip
+// goes).
+void InputNotifyIconPointer(HWND window, UINT id, bool inside);
 // For display back ends: a key pressed while the notification area has the
 // keyboard focus, which NIM_SETFOCUS gives to an icon. Enter or Space
 // selects it (NIN_KEYSELECT), the menu key or Shift+F10 asks for its menu

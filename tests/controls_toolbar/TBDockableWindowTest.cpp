@@ -282,6 +282,27 @@ TEST(TBDragGeometryTest, SnapZoneFollowsTheGrabPointAndSurvivesOnePixelWindows)
   EXPECT_EQ(r.Left, 50);
 }
 
+TEST(TBDragGeometryTest, AFloatingDragKeepsAPartOfTheFrameWithinReach)
+{
+  // Work area (0, 0)-(800, 600), frame border 4, caption 15: the reachable
+  // area is inset by 8; the top may rise to 4 - 19 = -15, no higher.
+  const TRect work(0, 0, 800, 600);
+  struct TCase {
+    const char* Name;
+    TRect Drag;
+    TPoint Expected;
+  } cases[] = {
+      {"inside", TRect(100, 100, 200, 150), TPoint(100, 100)},
+      {"below the area", TRect(100, 700, 200, 750), TPoint(100, 592)},
+      {"right of the area", TRect(900, 100, 1000, 150), TPoint(792, 100)},
+      {"left of the area", TRect(-300, 100, -200, 150), TPoint(-92, 100)},
+      {"caption above the screen", TRect(100, -40, 200, 10), TPoint(100, -15)},
+      {"partly out stays", TRect(750, 550, 850, 600), TPoint(750, 550)},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(KeepFloatingRectReachable(c.Drag, work, 4, 15).TopLeft(), c.Expected) << c.Name;
+}
+
 TEST(TBDragGeometryTest, DropRows)
 {
   std::vector<uint32_t> rows{26, 26};

@@ -459,4 +459,37 @@ TEST_F(TBDragLoopTest, AnOutlineResizeAppliesOnlyWhenAccepted)
   }
 }
 
+// A request to end the program that arrives during a drag or a resize ends
+// the loop and stays queued for the program's own loop.
+TEST_F(TBDragLoopTest, TheEndOfTheProgramEndsTheLoopsAndIsKept)
+{
+  auto quitKept = [](int Code) {
+    MSG m{};
+    return PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) && m.message == WM_QUIT && int(m.wParam) == Code;
+  };
+  Steps = {
+      [&] { Move(InBottomDock()); },
+      [&] { PostQuitMessage(3); },
+  };
+  PressAt(HandlePoint());
+  EXPECT_TRUE(quitKept(3));
+  EXPECT_EQ(GetCapture(), nullptr);
+  Display->Release();
+  THeadlessDisplay::PumpMessages();
+
+  Bar->MakeFloating(true);
+  Bar->MoveFrameTo(TRect(300, 250, 300, 250));
+  THeadlessDisplay::PumpMessages();
+  const TRect frame = ScreenRectOf(Bar->FloatFrame());
+  Steps = {
+      [&] { Move(TPoint(frame.Right + 28, frame.Top + 20)); },
+      [&] { PostQuitMessage(4); },
+  };
+  PressAt(TPoint(frame.Right - 2, frame.Top + 20));
+  EXPECT_TRUE(quitKept(4));
+  EXPECT_EQ(GetCapture(), nullptr);
+  Display->Release();
+  THeadlessDisplay::PumpMessages();
+}
+
 }  // namespace

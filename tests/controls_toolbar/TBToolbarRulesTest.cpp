@@ -3,7 +3,8 @@
 // dock imposes one again, controls inserted while it updates stay without an
 // item, accelerators stay marked when a key matched something, the key
 // menu reads its character in the keyboard's code page, and the items fill
-// the row the dock gives them; its hint is that of the button under the mouse.
+// the row the dock gives them; its hint is that of the button under the mouse,
+// and a letter the focus does not take runs the button it marks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -214,6 +215,23 @@ TEST_F(TBToolbarRulesTest, TheHintFollowsTheButtonUnderTheMouse)
   THeadlessDisplay::Current()->MoveMouse(p.x + 1, p.y);
   Application()->ProcessMessages();
   EXPECT_EQ(tools->Hint(), "");
+}
+
+// A letter typed in the form that its focused control does not take runs
+// the toolbar button it marks; a menu bar leaves such letters alone (it
+// answers Alt and the letter).
+TEST_F(TBToolbarRulesTest, ALetterTheFocusDoesNotTakeRunsTheToolbarButtonItMarks)
+{
+  TTBToolbar* tools = Host->Tools;
+  tools->SetChevronPriorityForNewItems(tbcpHighest);
+  AddItem(tools, "&Kilo");
+  AddItem(Host->MenuBar, "&Zoulou");
+  THeadlessDisplay::PumpMessages();
+  auto* display = THeadlessDisplay::Current();
+  display->PressKey('K', 'k');
+  display->PressKey('Z', 'z');
+  Application()->ProcessMessages();
+  EXPECT_EQ(Log.Clicked, std::vector<std::string>{"&Kilo"});
 }
 
 }  // namespace

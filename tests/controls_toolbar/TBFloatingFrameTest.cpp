@@ -160,9 +160,27 @@ TEST_F(TBFloatingFrameTest, AHiddenFrameThatIsActivatedPassesTheActivationOn)
   THeadlessDisplay::PumpMessages();
 }
 
+// The last caption look each window was told to take.
+std::vector<std::pair<HWND, WPARAM>> gCaptionLooks;
+LRESULT RecordCaptionLooks(int Code, WPARAM W, LPARAM L)
+{
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(L);
+  if (sent->message == WM_NCACTIVATE)
+    gCaptionLooks.push_back({sent->hwnd, sent->wParam});
+  return CallNextHookEx(nullptr, Code, W, L);
+}
+bool CaptionLooksActive(HWND Window)
+{
+  for (auto it = gCaptionLooks.rbegin(); it != gCaptionLooks.rend(); ++it)
+    if (it->first == Window)
+      return it->second != 0;
+  return false;
+}
+
 // Working in a tool window leaves its form the active one: a click in it does
-// not take the activation, and Escape from a control inside it returns to
-// the form.
+// not take the activation, the form's caption stays active while the tool
+// window has the keyboard, and Escape from a control inside it returns to the
+// form.
 TEST_F(TBFloatingFrameTest, TheFormStaysActiveWhileTheToolWindowIsUsed)
 {
   auto* edit = new TEdit(Bar);
@@ -180,9 +198,13 @@ TEST_F(TBFloatingFrameTest, TheFormStaysActiveWhileTheToolWindowIsUsed)
   Application()->ProcessMessages();
   EXPECT_EQ(GetActiveWindow(), Form->Handle());
 
+  gCaptionLooks.clear();
+  HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, RecordCaptionLooks, nullptr, GetCurrentThreadId());
   edit->SetFocus();
   Application()->ProcessMessages();
+  UnhookWindowsHookEx(hook);
   ASSERT_EQ(GetActiveWindow(), frame);
+  EXPECT_TRUE(CaptionLooksActive(Form->Handle()));
   Display->PressKey(VK_ESCAPE);
   Application()->ProcessMessages();
   EXPECT_EQ(GetActiveWindow(), Form->Handle());

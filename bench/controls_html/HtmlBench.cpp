@@ -170,4 +170,32 @@ void BM_Cascade(benchmark::State& State)
 }
 BENCHMARK(BM_Cascade)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// As many "div p" rules as paragraphs in a DIV, each rule setting its own
+// margin: every paragraph takes them all, in the sheet's order.
+void BM_CascadeManyDescendantRules(benchmark::State& State)
+{
+  const int Count = int(State.range(0));
+  TStyleList Styles(TestFonts());
+  Styles.StyleDefaultSheet("Times New Roman", "Courier New", 10, 10, 1, true, 0xFF, 0x800080, 0xFF0000, 0, 12);
+  std::string Sheet;
+  for (int I = 0; I < Count; ++I)
+    Sheet += "div p {margin-left: " + std::to_string(I % 50) + "px}\n";
+  ParseStyleSheetText(Styles, Sheet, "");
+  for (auto _ : State) {
+    TPropStack Stack(TestFonts());
+    Stack.Styles = &Styles;
+    auto* Base = new TProperties(TestFonts());
+    Base->CopyDefault(*Styles.DefProp());
+    Stack.Add(Base);
+    Stack.Push("body", "", "", "", "", nullptr);
+    Stack.Push("div", "", "", "", "", nullptr);
+    for (int I = 0; I < Count; ++I) {
+      Stack.Push("p", "", "", "", "", nullptr);
+      Stack.Pop();
+    }
+  }
+  State.SetItemsProcessed(int64_t(State.iterations()) * Count);
+}
+BENCHMARK(BM_CascadeManyDescendantRules)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

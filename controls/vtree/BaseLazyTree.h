@@ -161,6 +161,7 @@ public:
   void SetAnimationDuration(unsigned Value);
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
+  TAlignment GetControlsAlignment() const override { return FAlignment; }
   // bsSingle: a client edge (a plain border without Ctl3D); bsNone: none.
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);

@@ -3,7 +3,9 @@
 // ">"), comments and declarations, and character references. A "<" that
 // opens no tag (before a blank, a digit, "?" or the message's end) is text
 // the viewer shows, and so is the "<" of a comment or declaration left open,
-// with what follows it; an "&" that starts no reference is text too.
+// with what follows it; an "&" that starts no reference is text too. The
+// content of a TEXTAREA (shown as it is), of a SCRIPT and a STYLE (code) and
+// of a TITLE (the document's title) is no text where markup could go.
 #pragma once
 
 #include <cstddef>

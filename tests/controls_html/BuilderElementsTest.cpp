@@ -153,6 +153,34 @@ TEST(BuilderElementsTest, BodyLinkColoursReachTheLinks)
   EXPECT_TRUE(Doc->Styles.LinksActive());
 }
 
+TEST(BuilderElementsTest, BodyMarginsAreTheViewersUnlessItsAttributesGiveThem)
+{
+  // The viewer's margins are 10 across and 5 down here; MARGINWIDTH or
+  // LEFTMARGIN and MARGINHEIGHT or TOPMARGIN replace them (clamped to 200),
+  // the body's style does not.
+  struct {
+    const char* Page;
+    int Left, Top;
+  } Cases[] = {
+      {"<BODY>x", 10, 5},
+      {"<BODY leftmargin=30 topmargin=40>x", 30, 40},
+      {"<BODY marginwidth=0 marginheight=300>x", 0, 200},
+      {"<BODY style=\"margin-left:30px; margin-top:40px\">x", 10, 5},
+      {"<STYLE>body {margin-left:30px; margin-top:40px}</STYLE><BODY>x", 10, 5},
+  };
+  for (const auto& C : Cases) {
+    auto Doc = MakeDocument();
+    Doc->MarginWidth = 10;
+    Doc->MarginHeight = 5;
+    ParseHtmlIntoSections(C.Page, *Doc);
+    Doc->DoLogic(500, 400);
+    auto* Body = dynamic_cast<TBlock*>(Doc->Sections.front().get());
+    ASSERT_NE(Body, nullptr) << C.Page;
+    EXPECT_EQ(Body->ContentLeft, C.Left) << C.Page;
+    EXPECT_EQ(Body->ContentTop, C.Top) << C.Page;
+  }
+}
+
 TEST(BuilderElementsTest, APicturesNameIsAPlaceToJumpTo)
 {
   auto Doc = MakeDocument();

@@ -33,6 +33,7 @@
 #include "controls/html/viewer/HtmlView.h"
 #include "controls/html/viewer/PaintPanel.h"
 #include "controls/html/viewer/ScrollBar32.h"
+#include "controls/html/viewer/WidenedBackground.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Utf.h"
 #include "platform/classes/classes.h"
@@ -981,6 +982,66 @@ TEST(PaintPanelTest, BackgroundTilesOnTheRaster)
   SetBuiltinFontOnly(false);
 }
 
+// A picture one pixel wide (or high) is tiled widened along the axis it
+// repeats on, as a copy made once, which looks the same: every column of it
+// is alike. Placed once along that axis, or a single dot, it stays as it is.
+TEST(PaintPanelTest, AOnePixelWidePictureIsWidenedForTiling)
+{
+  SetBuiltinFontOnly(true);
+  // A column of red, green and blue, with a mask clearing the green.
+  TBitmap Column, ColumnMask, Dot;
+  Column.SetPixelFormat(pf32bit);
+  Column.SetSize(1, 3);
+  ColumnMask.SetPixelFormat(pf32bit);
+  ColumnMask.SetSize(1, 3);
+  for (int Y = 0; Y < 3; ++Y) {
+    Column.Canvas()->SetPixels(0, Y, Y == 0 ? 0x0000FF : Y == 1 ? 0x00FF00 : 0xFF0000);
+    ColumnMask.Canvas()->SetPixels(0, Y, Y == 1 ? 0xFFFFFF : 0x000000);
+  }
+  Dot.SetPixelFormat(pf32bit);
+  Dot.SetSize(1, 1);
+  TWidenedBackground Widened;
+  TBitmap* Image = &Column;
+  TBitmap* Mask = &ColumnMask;
+  Widened.Choose(Image, Mask, true, true, 300, 20);
+  ASSERT_NE(Image, &Column);
+  ASSERT_NE(Mask, &ColumnMask);
+  EXPECT_EQ(Image->Width(), 100);
+  EXPECT_EQ(Image->Height(), 3);
+  for (int X : {0, 57, 99})
+    for (int Y = 0; Y < 3; ++Y) {
+      EXPECT_EQ(Image->Canvas()->Pixels(X, Y), Column.Canvas()->Pixels(0, Y)) << X << "," << Y;
+      EXPECT_EQ(Mask->Canvas()->Pixels(X, Y) & 0xFFFFFF, ColumnMask.Canvas()->Pixels(0, Y) & 0xFFFFFF);
+    }
+  // Tiled over the page, it paints what the column would: the fill through
+  // the green row, the picture elsewhere.
+  const TPixelImage P = Tiled(0xFFFFFF, Image, Mask, TTiling{0, 0, 250, 12}, 250, 12);
+  for (int X : {0, 99, 100, 249}) {
+    EXPECT_EQ(P.Pixels[std::size_t(0 * P.Width + X)], 0xFF0000u) << X;
+    EXPECT_EQ(P.Pixels[std::size_t(1 * P.Width + X)], 0xFFFFFFu) << X;
+    EXPECT_EQ(P.Pixels[std::size_t(5 * P.Width + X)], 0x0000FFu) << X;
+  }
+  // Asked again for the same picture and area: the same copy.
+  TBitmap* Again = &Column;
+  TBitmap* AgainMask = &ColumnMask;
+  Widened.Choose(Again, AgainMask, true, true, 300, 20);
+  EXPECT_EQ(Again, Image);
+  // A narrower area than 100 pixels: as wide as the area.
+  Again = &Column;
+  AgainMask = nullptr;
+  Widened.Choose(Again, AgainMask, true, true, 40, 20);
+  EXPECT_EQ(Again->Width(), 40);
+  EXPECT_EQ(AgainMask, nullptr);
+  // Not repeated across, or a dot: tiled as they are.
+  for (auto [Picture, RepeatX] : {std::pair{&Column, false}, std::pair{&Dot, true}}) {
+    TBitmap* Same = Picture;
+    TBitmap* NoMask = nullptr;
+    Widened.Choose(Same, NoMask, RepeatX, true, 300, 20);
+    EXPECT_EQ(Same, Picture);
+  }
+  SetBuiltinFontOnly(false);
+}
+
 TEST_F(HtmlViewTest, ABodyBackgroundPictureIsTiledAndScrolls)
 {
   std::string Page = "<BODY BACKGROUND=\"s1.gif\">";
@@ -1015,6 +1076,51 @@ TEST_F(HtmlViewTest, ABodyBackgroundPictureIsTiledAndScrolls)
   for (int X = 0; X < 100; ++X)
     Moved.push_back(Display->Pixel(Panel, X, 84));
   EXPECT_EQ(Moved, Row);
+}
+
+namespace {
+// A BODY picture one pixel wide: rows of red, green (transparent) and blue.
+struct TColumnRequest {
+  void Request(TObject*, const std::string&, TBitmap*& Bitmap, TColor& Color)
+  {
+    Bitmap = new TBitmap;
+    Bitmap->SetPixelFormat(pf32bit);
+    Bitmap->SetSize(1, 3);
+    for (int Y = 0; Y < 3; ++Y)
+      Bitmap->Canvas()->SetPixels(0, Y, Y == 0 ? 0x0000FF : Y == 1 ? 0x00FF00 : 0xFF0000);
+    Color = 0x00FF00;
+  }
+};
+}  // namespace
+
+// Widened for tiling, a one-pixel-wide picture looks as it did: repeated
+// across, its rows run over the whole panel (the page's yellow through its
+// transparent row); placed once across, it is one column.
+TEST_F(HtmlViewTest, AOnePixelWideBodyPictureShowsItsRowsAcrossOrOneColumn)
+{
+  TColumnRequest Column;
+  Viewer->OnBitmapRequest = TGetBitmapEvent(&Column, &TColumnRequest::Request);
+  for (const char* Repeat : {"repeat", "repeat-y"}) {
+    SCOPED_TRACE(Repeat);
+    std::string Page = "<BODY bgcolor=\"yellow\" style=\"background-image: url(column.bmp); background-repeat: " +
+                       std::string(Repeat) + "; background-position: 50px 0\">";
+    for (int I = 0; I < 40; ++I)
+      Page += "<P>&nbsp;</P>";
+    Viewer->LoadFromString(Page + "</BODY>");
+    Viewer->Repaint();
+    Pump();
+    HWND Panel = Viewer->PaintPanel()->Handle();
+    const bool Across = std::string(Repeat) == "repeat";
+    const int Width = Viewer->PaintPanel()->ClientWidth();
+    for (int X : {0, 49, 50, 51, 150, Width - 1}) {
+      SCOPED_TRACE(X);
+      const bool Shown = Across || X == 50;
+      for (int Y : {0, 3, 30, 150}) {
+        const std::uint32_t Row[3] = {0xFF0000u, 0xFFFF00u, 0x0000FFu};
+        EXPECT_EQ(Display->Pixel(Panel, X, Y), Shown ? Row[Y % 3] : 0xFFFF00u) << Y;
+      }
+    }
+  }
 }
 
 // The BODY's picture goes where its style puts it, once (no-repeat), and

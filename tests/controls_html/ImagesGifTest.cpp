@@ -8,6 +8,8 @@
 #include "controls/html/images/Gif.h"
 #include "controls/html/images/GifErrors.h"
 #include "platform/classes/graphics/Bitmap.h"
+#include "platform/classes/graphics/Brush.h"
+#include "platform/classes/graphics/Canvas.h"
 
 using namespace image_test;
 
@@ -343,4 +345,55 @@ TEST(ImagesGifTest, HugeSmileyIsRefusedBeforeDecoding)
   TGif gif;
   EXPECT_EQ(LoadGif(gif, data), "TGif: Value Out Of Range");
   EXPECT_EQ(gif.ImageCount(), 0);
+}
+
+// A logical screen 0 wide or 0 high is no error: the file loads as an empty
+// picture (its frames read, none of their pixels shown), which composes no
+// strip, draws nothing, animates and gives an empty still picture.
+TEST(ImagesGifTest, AnEmptyScreenIsAnEmptyPicture)
+{
+  struct Case {
+    const char* Name;
+    int W, H;
+    bool Animated;
+  } cases[] = {{"0 wide", 0, 3, false}, {"0 high", 3, 0, false}, {"0 by 0, animated", 0, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TBytes frame = Image(0, 0, 2, 1, {1, 2});
+    const TBytes data = c.Animated ? Join({Header(c.W, c.H), Control(0, -1, 5), frame, frame, {0x3B}})
+                                   : Join({Header(c.W, c.H), frame, {0x3B}});
+    TGif gif;
+    ASSERT_EQ(LoadGif(gif, data), "");
+    EXPECT_EQ(gif.ImageCount(), c.Animated ? 2 : 1);
+    EXPECT_EQ(gif.ScreenWidth(), c.W);
+    EXPECT_EQ(gif.ScreenHeight(), c.H);
+    EXPECT_TRUE(gif.BuildStrips().empty());
+
+    TByteViewStream stream(data.data(), data.size());
+    bool still = false;
+    std::unique_ptr<TGIFImage> picture(GifStreamToImage(still, &stream));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(still, !c.Animated);
+    EXPECT_EQ(picture->Width(), c.W);
+    EXPECT_EQ(picture->Height(), c.H);
+    EXPECT_EQ(picture->StripCount(), 0);
+    ASSERT_NE(picture->StillBitmap(), nullptr);
+    EXPECT_TRUE(picture->StillBitmap()->Empty());
+    // Drawn stretched into a rectangle: the canvas keeps its colour.
+    TBitmap canvas;
+    canvas.SetPixelFormat(pf32bit);
+    canvas.SetSize(4, 4);
+    canvas.Canvas()->Brush()->SetColor(0x00FFFF);
+    canvas.Canvas()->FillRect(TRect(0, 0, 4, 4));
+    const std::vector<std::uint32_t> filled = Pixels(&canvas);
+    picture->DrawFrame(canvas.Canvas(), 0, 0, 4, 4);
+    EXPECT_EQ(Pixels(&canvas), filled);
+    picture->SetAnimate(true);
+    picture->StepAnimation(nullptr);
+    picture->SetCurrentFrame(0);
+    EXPECT_EQ(picture->CurrentFrame(), c.Animated ? 2 : 1);
+    std::unique_ptr<TGIFImage> copy(new TGIFImage(picture.get()));
+    copy->DrawFrame(canvas.Canvas(), 0, 0, 4, 4);
+    EXPECT_EQ(Pixels(&canvas), filled);
+  }
 }

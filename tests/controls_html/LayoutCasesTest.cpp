@@ -53,6 +53,36 @@ TEST(LayoutCasesTest, PaintOrderFollowsZIndexThenDocumentOrder)
   EXPECT_EQ(Order, "cbdgefa");
 }
 
+TEST(LayoutCasesTest, AnAbsoluteBoxIsPlacedFromThePositionedBlockItIsIn)
+{
+  // The absolute box "c" sits lower in the page, in a block of its own; its
+  // offsets count from the top-left of that block's padding box when the
+  // block is positioned (shifted, bordered, padded), from the document's
+  // top-left when none around it is.
+  struct {
+    const char* Outer;
+    int Left, Top;
+  } Cases[] = {
+      {"position:relative", 5, 110},
+      {"position:relative; left:50px; top:20px", 55, 130},
+      {"position:relative; border:3px solid; padding:7px", 8, 113},
+      {"position:absolute; left:40px; top:200px", 45, 210},
+      {"margin-top:30px", 5, 10},
+  };
+  for (const auto& C : Cases) {
+    auto Doc = LaidOutPage(std::string("<DIV style=\"height:100px\">a</DIV><DIV style=\"") + C.Outer +
+                           "\">b<DIV style=\"position:absolute; left:5px; top:10px\">c</DIV></DIV>");
+    Doc->DoLogic(500, 400);
+    const auto Blocks = AllOf<TBlock>(*Doc);
+    ASSERT_FALSE(Blocks.empty()) << C.Outer;
+    const TBlock* Inner = Blocks.back();
+    ASSERT_EQ(Inner->Positioning, posAbsolute) << C.Outer;
+    EXPECT_EQ(Inner->ContentLeft, C.Left) << C.Outer;
+    EXPECT_EQ(Inner->ContentTop, C.Top) << C.Outer;
+    EXPECT_EQ(Inner->ContentHeight, 0) << C.Outer;
+  }
+}
+
 TEST(LayoutCasesTest, HorizontalRuleSizesAndWidths)
 {
   struct {

@@ -127,3 +127,47 @@ TEST(MissingPictureTest, WithPicturesOffEveryPictureShowsThePlaceholder)
   EXPECT_TRUE(AnyPixel(R.Picture, {Box.Left + 4, Box.Top + 4, Box.Left + 20, Box.Top + 20}, 0x96C8F0u));
   EXPECT_FALSE(AnyPixel(R.Picture, {0, 0, 300, R.Height}, 0x0000FFu));
 }
+
+// A GIF whose logical screen is 0 wide or high is an empty picture, not a
+// missing one: it takes the size it declares (or the one the page gives),
+// shows nothing and no frame, also as a background or a list marker.
+TEST(MissingPictureTest, AGifOfAnEmptyScreenIsAnEmptyPicture)
+{
+  // One red pixel as a frame, on a screen of W x H; two frames when animated.
+  auto Gif = [](int W, int H, bool Animated) {
+    std::string B = "GIF89a";
+    B += {char(W), char(W >> 8), char(H), char(H >> 8), char(0x80), 0, 0};
+    B += {char(0), char(0), char(0), char(255), char(0), char(0)};
+    const std::string Frame = {char(0x2C), 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, char(0x4C), 1, 0};
+    const std::string Delay = {char(0x21), char(0xF9), 4, 0, 5, 0, 0, 0};
+    B += Animated ? Delay + Frame + Delay + Frame : Frame;
+    return B + char(0x3B);
+  };
+  auto Doc = MakeDocument();
+  Doc->OnImageRequest = [&](const std::string& Source, std::string& Data) {
+    Data = Source == "wide0.gif" ? Gif(0, 40, false) : Source == "high0.gif" ? Gif(40, 0, false) : Gif(0, 0, true);
+    return TSectionList::TImageAnswer::Data;
+  };
+  ParseHtmlIntoSections("<BODY><UL style=\"list-style-image: url(wide0.gif)\"><LI>"
+                        "<IMG src=\"wide0.gif\"> <IMG src=\"high0.gif\"> <IMG src=\"none0.gif\">"
+                        " <IMG src=\"none0.gif\" width=30 height=20> <A href=\"x\"><IMG src=\"high0.gif\"></A></UL>"
+                        "<DIV style=\"background-image: url(none0.gif); height:40px\">&nbsp;</DIV>"
+                        "<TABLE><TR><TD background=\"wide0.gif\">&nbsp;</TD></TR></TABLE>",
+                        *Doc);
+  const TRendered R = Render(*Doc, 300);
+  const auto P = Pictures(*Doc);
+  ASSERT_EQ(P.size(), 5u);
+  struct {
+    int Width, Height;
+  } Sizes[] = {{0, 40}, {40, 0}, {0, 0}, {30, 20}, {40, 0}};
+  for (std::size_t I = 0; I < P.size(); ++I) {
+    SCOPED_TRACE(I);
+    EXPECT_FALSE(P[I]->Missing);
+    EXPECT_EQ(P[I]->ImageWidth, Sizes[I].Width);
+    EXPECT_EQ(P[I]->ImageHeight, Sizes[I].Height);
+  }
+  // Nothing red, and no sunken frame: only the text's black and the link's
+  // frame round its empty picture show on the white page.
+  EXPECT_FALSE(AnyPixel(R.Picture, {0, 0, 300, R.Height}, 0xFF0000u));
+  EXPECT_FALSE(AnyPixel(R.Picture, {0, 0, 300, R.Height}, 0x808080u));
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Printers.h"
 #include "TestFonts.h"
 
@@ -94,6 +98,97 @@ TEST_F(StyleCascadeTest, DescendantRulesFollowTheStack)
     Stack.Pop();
   Push("ol");
   EXPECT_EQ(Family(Push("li")), "plain");
+}
+
+TEST_F(StyleCascadeTest, DescendantRulesOfManyChainsMergeInListOrder)
+{
+  // Two rules need "div", others "ul", "span" and "body div": each value is
+  // the one of the last rule whose ancestors are there, whichever chain it
+  // belongs to; the link's fonts (inherited by the B in it) follow the same
+  // order.
+  AddSheet("div p {margin-left: 1px} ul p {margin-left: 2px; margin-top: 5px} div p {margin-top: 3px} "
+           "span p {margin-left: 6px} body div p {margin-left: 4px} div b {color: red} p b {color: blue}");
+  struct {
+    std::vector<const char*> Ancestors;
+    const char *Left, *Top;  // as the rules give them; "" for no rule's
+  } Cases[] = {
+      {{"body", "div"}, "4px", "3px"}, {{"div"}, "1px", "3px"},         {{"ul"}, "2px", "5px"},
+      {{"div", "ul"}, "2px", "3px"},   {{"div", "span"}, "6px", "3px"}, {{"body", "div", "ul"}, "4px", "3px"},
+      {{"ol"}, "", ""},
+  };
+  for (const auto& C : Cases) {
+    std::string Name;
+    for (const char* A : C.Ancestors) {
+      Push(A);
+      Name += std::string(A) + " ";
+    }
+    TProperties* P = Push("p");
+    for (auto [Index, Want] : {std::pair{piMarginLeft, C.Left}, std::pair{piMarginTop, C.Top}}) {
+      const TPropValue& Got = P->Props[std::size_t(Index)];
+      if (*Want) {
+        EXPECT_EQ(Got, TPropValue(std::string(Want))) << Name;
+      } else {
+        EXPECT_FALSE(Got.IsString()) << Name;
+      }
+    }
+    while (Stack.Count() > 1)
+      Stack.Pop();
+  }
+  Push("div");
+  Push("p");
+  Push("a", "", "link");
+  TProperties* Bold = Push("b");
+  ASSERT_TRUE(Bold->HasFontInfo());
+  EXPECT_EQ(Bold->Props[piColor], TPropValue(0x00FF0000));
+  EXPECT_EQ(Bold->FontInfo()->Ar(TFontInfoArray::LFont).Color, 0x00FF0000);
+}
+
+TEST_F(StyleCascadeTest, ThousandsOfDescendantRulesOverThousandsOfElements)
+{
+  // Each paragraph takes every rule whose ancestors it has; a value comes
+  // from the last of them in the list (keys in byte order, the sequence
+  // number as text).
+  constexpr int Count = 5000;
+  std::string Sheet;
+  for (int I = 0; I < Count; ++I) {
+    Sheet += "div p {margin-left: " + std::to_string(I) + "px}";
+    if (I % 7 == 0)
+      Sheet += "ul p {margin-left: " + std::to_string(-I) + "px; margin-top: " + std::to_string(I) + "px}";
+  }
+  AddSheet(Sheet);
+  auto LastInList = [&](std::vector<std::string> Ancestors, int Index) {
+    TPropValue Found;
+    for (int K = 0; K < Styles.Count(); ++K) {
+      const std::string Key = Styles.Strings(K);
+      if (Key.rfind("p 1", 0) != 0)
+        continue;
+      for (const std::string& A : Ancestors)
+        if (Key.size() > A.size() + 1 && Key.compare(Key.size() - A.size() - 1, A.size() + 1, A + " ") == 0 &&
+            Styles.Rule(K)->Props[std::size_t(Index)].IsString())
+          Found = Styles.Rule(K)->Props[std::size_t(Index)];
+    }
+    return Found;
+  };
+  const TPropValue InDivLeft = LastInList({"div"}, piMarginLeft);
+  const TPropValue InListLeft = LastInList({"div", "ul"}, piMarginLeft);
+  const TPropValue InListTop = LastInList({"div", "ul"}, piMarginTop);
+  ASSERT_TRUE(InDivLeft.IsString() && InListLeft.IsString() && InListTop.IsString());
+  ASSERT_FALSE(InDivLeft == InListLeft);  // a "ul p" rule comes after the last "div p"
+  Push("body");
+  for (int I = 0; I < Count; ++I) {
+    const bool InList = I % 100 == 0;
+    Push("div");
+    if (InList)
+      Push("ul");
+    const TProperties* P = Push("p");
+    ASSERT_EQ(P->Props[piMarginLeft], InList ? InListLeft : InDivLeft) << I;
+    ASSERT_EQ(P->Props[piMarginTop].IsString(), InList) << I;
+    if (InList) {
+      ASSERT_EQ(P->Props[piMarginTop], InListTop) << I;
+    }
+    while (Stack.Count() > 2)
+      Stack.Pop();
+  }
 }
 
 TEST_F(StyleCascadeTest, DescendantKeysUseTenCompounds)

@@ -399,3 +399,60 @@ TEST_F(LabelTest, AMirroredLabelShowsItsCaptionOnTheOtherSide)
       EXPECT_LT(last, label->Width() / 2);
   }
 }
+
+// A label or an alignment panel dragged with DragKind dkDock tells its
+// start and end: dropped on a dock site it moves there and the end names
+// the site; let go anywhere else it stays and the end names no target.
+TEST_F(LabelTest, LabelAndAlignmentPanelTellTheirDocking)
+{
+  struct TDockLog {
+    std::string Text;
+    void Start(TObject* sender, TDragDockObject*&) { Text += static_cast<TComponent*>(sender)->Name() + " start;"; }
+    void End(TObject*, TObject* target, int x, int y)
+    {
+      Text += target ? "end " + static_cast<TComponent*>(target)->Name() + " " + std::to_string(x) + "," +
+                           std::to_string(y) + ";"
+                     : "end none;";
+    }
+  };
+  auto* site = new TPanel(Form);
+  site->SetName("Site");
+  site->SetBounds(10, 150, 200, 80);
+  site->SetParent(Form);
+  site->SetDockSite(true);
+  TControl* objects[] = {AddLabel(Form, "Label", "dock", 10, 10, 60), new TTBWAlignmentPanel(Form)};
+  objects[1]->SetName("AlignPanel");
+  objects[1]->SetBounds(100, 10, 60, 30);
+  objects[1]->SetParent(Form);
+  for (TControl* object : objects) {
+    SCOPED_TRACE(object->Name());
+    for (bool onSite : {false, true}) {
+      TDockLog log;
+      object->SetDragMode(dmAutomatic);
+      object->SetDragKind(dkDock);
+      object->OnStartDock = TStartDockEvent(&log, &TDockLog::Start);
+      object->OnEndDock = TEndDockEvent(&log, &TDockLog::End);
+      const TRect before = object->BoundsRect();
+      MoveTo(object, 5, 5);
+      Display->Press();
+      THeadlessDisplay::PumpMessages();
+      MoveTo(object, 40, 5);  // past the threshold
+      if (onSite)
+        MoveTo(site, 20, 30);
+      else
+        MoveTo(Form, 250, 100);
+      Display->Release();
+      THeadlessDisplay::PumpMessages();
+      EXPECT_FALSE(object->Dragging());
+      if (onSite) {
+        EXPECT_EQ(log.Text, object->Name() + " start;end Site 20,30;");
+        EXPECT_EQ(object->Parent(), site);
+        EXPECT_EQ(object->BoundsRect(), TRect(15, 25, 15 + before.Width(), 25 + before.Height()));
+      } else {
+        EXPECT_EQ(log.Text, object->Name() + " start;end none;");
+        EXPECT_EQ(object->Parent(), Form);
+        EXPECT_EQ(object->BoundsRect(), before);
+      }
+    }
+  }
+}

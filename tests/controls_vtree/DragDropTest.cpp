@@ -454,6 +454,42 @@ TEST_F(LibDragTest, NodesDraggedOntoAnotherTreeMoveThereWithTheEventsInOrder)
   ExpectNoDragLeft();
 }
 
+// A tree whose DragKind is dkDock drags itself, not its nodes: OnStartDock,
+// no node events, and OnEndDock naming the dock site it now lies in.
+TEST_F(LibDragTest, ADockKindTreeDocksItselfInADockSite)
+{
+  Form->SetBounds(0, 0, 420, 300);
+  auto* site = new TPanel(Form);
+  site->SetName("Site");
+  site->SetParent(Form);
+  site->SetBounds(0, 205, 420, 60);
+  site->SetDockSite(true);
+  struct TDockEvents {
+    std::vector<std::string>* Log;
+    void Start(TObject*, TDragDockObject*&) { Log->push_back("Left.startdock"); }
+    void End(TObject*, TObject* Target, int, int)
+    {
+      Log->push_back(std::string("Left.enddock(") + (Target ? static_cast<TComponent*>(Target)->Name() : "none") +
+                     ")");
+    }
+  } events{&Log};
+  Left->SetDragKind(dkDock);
+  Left->OnStartDock = TStartDockEvent(&events, &TDockEvents::Start);
+  Left->OnEndDock = TEndDockEvent(&events, &TDockEvents::End);
+  Pump();
+  PressAndLeave({2});
+  EXPECT_TRUE(Left->Dragging());
+  const TPoint onSite = site->ClientToScreen(TPoint(100, 30));
+  Display->MoveMouse(onSite.x, onSite.y);
+  Display->Release();
+  Pump();
+  EXPECT_EQ(Log, (std::vector<std::string>{"Left.startdock", "Left.enddock(Site)"}));
+  EXPECT_EQ(Left->Parent(), site);
+  EXPECT_EQ(Ids(Left.get(), nullptr), (std::vector<int>{1, 2, 3, 4, 5}));
+  ExpectNoDragLeft();
+  Left->SetParent(Form);
+}
+
 TEST_F(LibDragTest, APlainControlTakesTheDraggedTreeAndAnEscapeCancels)
 {
   Form->SetBounds(0, 0, 420, 300);

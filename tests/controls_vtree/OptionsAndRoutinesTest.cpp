@@ -38,6 +38,19 @@ TEST_F(OptionsTest, ANewTreeHasItsDefaultOptionsAndColours)
   EXPECT_FALSE(Tree->ControlStyle().Contains(csSetCaption));
 }
 
+// Code that asks any control for the alignment of its content hears the
+// tree's own Alignment (a plain control answers left).
+TEST_F(OptionsTest, TheTreeAnswersItsAlignmentAsTheControlsAlignment)
+{
+  TControl* asControl = Tree;
+  for (TAlignment a : {taRightJustify, taCenter, taLeftJustify}) {
+    Tree->SetAlignment(a);
+    EXPECT_EQ(asControl->GetControlsAlignment(), a);
+  }
+  TControl plain(nullptr);
+  EXPECT_EQ(plain.GetControlsAlignment(), taLeftJustify);
+}
+
 TEST_F(OptionsTest, LegacyOptionsReplaceEverySet)
 {
   Tree->TreeOptions()->ReadLegacyOptions({"voMultiSelect", "voShowRoot"});

@@ -19,6 +19,7 @@
 #include "platform/classes/forms/Application.h"
 #include "platform/classes/forms/Form.h"
 #include "platform/classes/graphics/CustomImageList.h"
+#include "platform/win/gdi/SysColors.h"
 #include "tests/support/GoldenImage.h"
 
 namespace {
@@ -113,7 +114,13 @@ TEST_F(X11ThemedPopupTest, WithACompositorTheMenuCastsItsShadowAndTakesItAlong)
     GTEST_SKIP() << "no compositing manager installed";
   TGalleryHost host(&Images, 0);
   ASSERT_TRUE(PumpUntil([&] { return Viewable(XOf(host.Form()->Handle())); }));
-  const uint32_t face = ScreenArea(X, TRect(380, 300, 381, 301)).Pixels.at(0);
+  // The form's face beside the shadow to come, taken once the screen shows
+  // it: just mapped, the composited screen may still show the window's bare
+  // background or the desktop there, which no shadow could be darker than.
+  const COLORREF faceColor = ColorToRGB(host.Form()->Color());
+  const uint32_t face = uint32_t(GetRValue(faceColor)) << 16 | uint32_t(GetGValue(faceColor)) << 8 | GetBValue(faceColor);
+  ASSERT_TRUE(PumpUntil([&] { return ScreenArea(X, TRect(380, 300, 381, 301)).Pixels.at(0) == face; }))
+      << "the painted form never reached the screen";
   bool darker = false;
   const std::vector<XWin> shown = OpenAndClose(host, [&](const auto& Current) {
     // The menu and, below it, its shadow.

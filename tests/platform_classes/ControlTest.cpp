@@ -438,6 +438,103 @@ TEST_F(ControlTest, DragAndDropBetweenControls)
   }
 }
 
+// A control whose DragKind is dkDock drags itself through the same loop:
+// OnStartDock and OnEndDock instead of the drag events, dock sites only as
+// targets (a control that takes drags is passed over), and a drop docks it
+// in the site where it was let go. A refused dock leaves it where it was;
+// a dkDrag control keeps its drag events.
+TEST_F(ControlTest, ADockKindDragDocksTheControlInADockSite)
+{
+  struct TLog {
+    std::string Text;
+    bool Accept = true;
+    static std::string NameOf(TObject* o) { return o ? static_cast<TComponent*>(o)->Name() : "none"; }
+    static std::string At(int x, int y) { return "@" + std::to_string(x) + "," + std::to_string(y); }
+    void StartDrag(TObject*, TDragObject*&) { Text += "startdrag;"; }
+    void EndDrag(TObject*, TObject* target, int, int) { Text += "enddrag:" + NameOf(target) + ";"; }
+    void StartDock(TObject*, TDragDockObject*& object) { Text += object ? "startdock:given;" : "startdock;"; }
+    void EndDock(TObject*, TObject* target, int x, int y) { Text += "enddock:" + NameOf(target) + At(x, y) + ";"; }
+    void DragOver(TObject*, TObject*, int, int, TDragState, bool& accept)
+    {
+      Text += "dragover;";
+      accept = true;
+    }
+    void DragDrop(TObject*, TObject*, int, int) { Text += "dragdrop;"; }
+    void DockOver(TObject*, TDragDockObject* source, int, int, TDragState state, bool& accept)
+    {
+      Text += "dockover" + std::to_string(int(state)) + ":" + NameOf(source->Control()) + ";";
+      accept = Accept;
+    }
+    void DockDrop(TObject*, TDragDockObject*, int x, int y) { Text += "dockdrop" + At(x, y) + ";"; }
+  };
+  TLog log;
+  Box->SetName("Box");
+  auto* site = new TPanel(Form);
+  site->SetName("Site");
+  site->SetBevelOuter(bvNone);
+  site->SetParent(Form);
+  site->SetBounds(0, 120, 150, 100);
+  site->SetDockSite(true);
+  site->OnDockOver = TDockOverEvent(&log, &TLog::DockOver);
+  site->OnDockDrop = TDockDropEvent(&log, &TLog::DockDrop);
+  site->OnDragOver = TDragOverEvent(&log, &TLog::DragOver);
+  site->OnDragDrop = TDragDropEvent(&log, &TLog::DragDrop);
+  TControl* taker = Child(alNone, 100, 0, 40, 40);
+  taker->SetName("Taker");
+  taker->OnDragOver = TDragOverEvent(&log, &TLog::DragOver);
+  taker->OnDragDrop = TDragDropEvent(&log, &TLog::DragDrop);
+
+  struct TCase {
+    TDragKind Kind;
+    bool Accept;
+    const char* Log;
+    const char* Parent;
+    const char* Bounds;
+  };
+  const TCase cases[] = {
+      {dkDock, true,
+       "startdock;dockover0:Source;dockover2:Source;dockover2:Source;dockdrop@50,30;enddock:Site@50,30;", "Site",
+       "30,10,40,40"},
+      {dkDock, false,
+       "startdock;dockover0:Source;dockover2:Source;dockover2:Source;dockover1:Source;enddock:none@50,30;", "Box",
+       "0,0,40,40"},
+      {dkDrag, true, "startdrag;dragover;dragover;dragover;dragover;dragover;dragover;dragdrop;enddrag:Site;",
+       "Box", "0,0,40,40"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(c.Kind) * 2 + int(c.Accept));
+    log.Text.clear();
+    log.Accept = c.Accept;
+    TControl* source = Child(alNone, 0, 0, 40, 40);
+    source->SetName("Source");
+    source->SetDragMode(dmAutomatic);
+    source->SetDragKind(c.Kind);
+    source->OnStartDrag = TStartDragEvent(&log, &TLog::StartDrag);
+    source->OnEndDrag = TEndDragEvent(&log, &TLog::EndDrag);
+    source->OnStartDock = TStartDockEvent(&log, &TLog::StartDock);
+    source->OnEndDock = TEndDockEvent(&log, &TLog::EndDock);
+    Pump();
+    THeadlessDisplay::Advance(1000);
+    const TPoint from = CentreOf(source), over = CentreOf(taker);
+    const TPoint to = site->ClientToScreen(TPoint(50, 30));
+    Display->MoveMouse(from.x, from.y);
+    Display->Press();
+    Pump();
+    EXPECT_TRUE(source->Dragging());
+    Display->MoveMouse(from.x + 30, from.y);  // past the threshold
+    Display->MoveMouse(over.x, over.y);        // takes drags, is no dock site
+    Display->MoveMouse(to.x, to.y);
+    Display->Release();
+    Pump();
+    EXPECT_FALSE(source->Dragging());
+    EXPECT_EQ(log.Text, c.Log);
+    ASSERT_TRUE(source->Parent());
+    EXPECT_EQ(source->Parent()->Name(), c.Parent);
+    EXPECT_EQ(BoundsOf(source), c.Bounds);
+    delete source;
+  }
+}
+
 }  // namespace
 
 // A click handler that frees the control it belongs to: the message that ran

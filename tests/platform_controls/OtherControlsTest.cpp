@@ -90,6 +90,49 @@ TEST_F(OtherControlsTest, ADropDownListChoosesByMouseAndKeys)
             nullptr);
 }
 
+// The vertical scroll bar a drop-down list is made with is its list's: the
+// field shows no bar beside its button (nor after a style change), the
+// dropped list of many items scrolls by its bar, and without the style
+// the list has none.
+TEST_F(OtherControlsTest, TheScrollBarOfADropDownListIsOnItsListNotOnTheField)
+{
+  struct TCase {
+    DWORD Style;
+    bool ListBar;
+  };
+  for (const TCase& k : {TCase{WS_VSCROLL, true}, TCase{0, false}}) {
+    SCOPED_TRACE(k.ListBar);
+    HWND c = Make("ComboBox", CBS_DROPDOWNLIST | k.Style, 10, 10, 120, 80);
+    for (int i = 0; i < 20; ++i)
+      SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("choix " + std::to_string(i)).c_str()));
+    SetWindowLongPtr(c, GWL_STYLE, GetWindowLongPtr(c, GWL_STYLE) | WS_VSCROLL | WS_HSCROLL);
+    EXPECT_EQ(GetWindowLongPtr(c, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
+    TRect window, client;
+    GetWindowRect(c, &window);
+    GetClientRect(c, &client);
+    EXPECT_EQ(client.Width(), window.Width()) << "the field's frame keeps no room for a bar";
+    int listClient = -1, listWidth = -1;
+    Display->SetIdleScript([&] {
+      if (listClient >= 0 || !SendMessage(c, CB_GETDROPPEDSTATE, 0, 0))
+        return false;
+      TRect list;
+      SendMessage(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+      HWND dropped = WindowFromPoint(TPoint(list.Left + 5, list.Top + 5));
+      TRect r;
+      GetClientRect(dropped, &r);
+      listClient = r.Width();
+      listWidth = list.Width();
+      Display->PressKey(VK_ESCAPE);
+      return true;
+    });
+    SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
+    Display->SetIdleScript(nullptr);
+    Pump();
+    EXPECT_EQ(listClient, listWidth - 2 - (k.ListBar ? GetSystemMetrics(SM_CXVSCROLL) : 0));
+    DestroyWindow(c);
+  }
+}
+
 TEST_F(OtherControlsTest, ClassicLookOfAFewControls)
 {
   HWND button = Make("Button", BS_DEFPUSHBUTTON, 10, 10, 75, 23, "&Valider", 1);

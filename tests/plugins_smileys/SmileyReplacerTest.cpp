@@ -176,7 +176,8 @@ TEST(SmileyReplacer, AnEmptyTableOnlyEscapes)
 
 // A megabyte of markup left open is read once (a comment or declaration
 // looked for its end again at each "<" would take minutes): what the viewer
-// shows as text gets its smileys, an unclosed tag takes the rest.
+// shows as text gets its smileys, an unclosed tag takes the rest, and so
+// does the content of an element the viewer does not read as text.
 TEST(SmileyReplacer, MarkupLeftOpenIsReadOnce)
 {
   const TSmileyReplacer replacer = Replacer();
@@ -185,7 +186,10 @@ TEST(SmileyReplacer, MarkupLeftOpenIsReadOnce)
     bool Text;
   };
   for (const TCase c : {TCase{"<!--", true}, TCase{"<!", true}, TCase{"<!-- -- ", true}, TCase{"<!DOCTYPE ", true},
-                        TCase{"<!--<!", true}, TCase{"<a title=\"", false}, TCase{"</", false}}) {
+                        TCase{"<!--<!", true}, TCase{"<a title=\"", false}, TCase{"</", false},
+                        TCase{"<textarea>", false}, TCase{"<script>", false}, TCase{"<style>", false},
+                        TCase{"<textarea></textarea>", true}, TCase{"<script></script>", true},
+                        TCase{"<style></style>", true}}) {
     std::string text = ";)";
     while (text.size() < (1u << 20))
       text += c.Piece;

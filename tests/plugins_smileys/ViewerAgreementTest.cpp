@@ -29,7 +29,9 @@ const THtmlFontService& Fonts()
 }
 
 // A document that only notes where each character of text it is given
-// stands in the source.
+// stands in the source, as the chat window's viewer reads it: it hears no
+// script, and what a TEXTAREA holds is shown as it is, markup and all, so
+// it is no place for a picture.
 class TShownPlaces : public TDocumentSink {
 public:
   explicit TShownPlaces(std::size_t Size) : Shown(Size, false)
@@ -42,10 +44,17 @@ public:
   void StartInlineBox(TProperties*, int) override {}
   void EndInlineBox(TProperties*, int) override {}
   void SetManyLinks(bool) override {}
-  void OpenElement(Symb, TAttributeList&, TProperties*, int) override {}
-  bool CloseElement(Symb, int) override { return true; }
+  void OpenElement(Symb Sy, TAttributeList&, TProperties*, int) override { FInTextArea |= Sy == TextAreaSy; }
+  bool CloseElement(Symb Sy, int) override
+  {
+    FInTextArea &= Sy != TextAreaEndSy;
+    return true;
+  }
+  bool HasScriptEvent() override { return false; }
   void Text(const TokenObj& Token) override
   {
+    if (FInTextArea)
+      return;
     for (int place : Token.Positions())
       if (place >= 0 && std::size_t(place) < Shown.size())
         Shown[std::size_t(place)] = true;
@@ -61,6 +70,7 @@ public:
 
 private:
   TStyleList FStyles{Fonts()};
+  bool FInTextArea = false;
 };
 
 // For each byte of Html, whether the viewer's parser reads it as text.
@@ -156,6 +166,42 @@ TEST(ViewerAgreement, SmileysShownAsTextBecomePictures)
   }
 }
 
+// The content of a TEXTAREA is shown as it is (a picture put there would
+// show as code), a SCRIPT's and a STYLE's are read past as code, a TITLE's
+// text is the title: no smiley is replaced in them. Where each ends is the
+// viewer's: a TEXTAREA at a whole word "</textarea", a SCRIPT at
+// "</script" (comments inside hide one), a STYLE at its sheet's first "<".
+TEST(ViewerAgreement, ContentNotReadAsTextKeepsItsSmileys)
+{
+  const TSmileyReplacer replacer({{":-)", "smile.gif"}}, "/n/");
+  struct TCase {
+    std::string In;
+    std::string Out;
+  };
+  const TCase cases[] = {
+      {"<textarea>:-)</textarea>:-)", "<textarea>:-)</textarea>" + Img()},
+      {"<TEXTAREA rows=2><b>:-)</b>\r\n:-)</TextArea >:-)", "<TEXTAREA rows=2><b>:-)</b>\r\n:-)</TextArea >" + Img()},
+      {"<textarea>:-)</textareax>:-)", "<textarea>:-)</textareax>:-)"},
+      {"<textarea>:-)<</textarea>:-)", "<textarea>:-)<</textarea>:-)"},
+      {"<textarea><!-- </textarea> -->:-)</textarea>:-)", "<textarea><!-- </textarea> -->:-)</textarea>" + Img()},
+      {"<textarea>:-)</textarea><!-- :-) -->", "<textarea>:-)</textarea><!-- " + Img() + " -->"},
+      {"<script>if (a<b) s = ':-)';</script>:-)", "<script>if (a<b) s = ':-)';</script>" + Img()},
+      {"<script><!-- </script> :-) --></script>:-)", "<script><!-- </script> :-) --></script>" + Img()},
+      {"<script>:-)</scripting is over>:-)", "<script>:-)</scripting is over>" + Img()},
+      {"<script>:-)", "<script>:-)"},
+      {"<style>p { content: ':-)' }</style>:-)", "<style>p { content: ':-)' }</style>" + Img()},
+      {"<style><!-- /* :-) */ p {} --></style>:-)", "<style><!-- /* :-) */ p {} --></style>" + Img()},
+      {"<style>p {} :-)<b>:-)", "<style>p {} :-)<b>" + Img()},
+      {"<style>/* :-)<b> */:-)", "<style>/* :-)<b> */" + Img()},
+      {"<title>:-)</title>:-)", "<title>:-)</title>" + Img()},
+      {"<title>:-) < :-)<b>:-)", "<title>:-) < :-)<b>" + Img()},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.In);
+    EXPECT_EQ(replacer.Replace(c.In, mkHtml).Text, c.Out);
+  }
+}
+
 // Random messages of markup pieces, left open or not: every character the
 // viewer's parser reads as text is text for the processor, and nothing else
 // is (blanks aside, which the viewer folds).
@@ -164,7 +210,9 @@ TEST(ViewerAgreement, TextIsWhereTheViewerReadsText)
   const char* const pieces[] = {"<",  "<",     "!",        "-",  "--",        ">",    ">",         "a",     "b",
                                 "h",  "3",     " ",        "\r\n", "\t",        "\"",   "'",         "=",     ":)",
                                 "?",  "/",     "%",        "+1", "<!--",      "-->",  "<!",        "<b",    "<a t=\"",
-                                "x",  "<h 4",  "<!DOCTYPE", "--!", "<a t='", "<a b=-5 %"};
+                                "x",  "<h 4",  "<!DOCTYPE", "--!", "<a t='", "<a b=-5 %",
+                                "<textarea>", "</textarea", "</TEXTAREA>", "</textareax", "<script>", "</script>",
+                                "</SCRIPTx", "<style>", "</style>", "{", "}", "/*", "*/", "<title>", "</title>"};
   std::mt19937 random(61);
   for (int round = 0; round < 4000; ++round) {
     std::string html;

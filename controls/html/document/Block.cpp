@@ -299,8 +299,11 @@ int TBlock::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Avai
     ContentLeft = std::min(X + Width, IMgr.RightSide(YAt)) - MR - BoxPaddingRight() - NewWidth;
   else
     ContentLeft = X + ML + BoxPaddingLeft();
+  // An absolute box is placed by its offsets from the origin of the
+  // positioned block it is in (the document's, outside any).
+  const TPoint Origin = Document->ContainingOrigin;
   if (Positioning == posAbsolute)
-    ContentLeft = LeftP + ML + BoxPaddingLeft();
+    ContentLeft = Origin.x + LeftP + ML + BoxPaddingLeft();
   if (BulletRoom) {
     const int Need = IMgr.LeftIndent(YAt) + 35;
     if (ContentLeft < Need) {
@@ -312,7 +315,7 @@ int TBlock::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Avai
   // 5. The content, with indents of its own.
   ContentTop = YAt + MargArray[piMarginTop] + MargArray[piBorderTopWidth] + MargArray[piPaddingTop];
   if (Positioning == posAbsolute)
-    ContentTop = TopP + MargArray[piMarginTop] + MargArray[piBorderTopWidth] + MargArray[piPaddingTop];
+    ContentTop = Origin.y + TopP + MargArray[piMarginTop] + MargArray[piBorderTopWidth] + MargArray[piPaddingTop];
   // The content's lines run between its own edges: two records owned by
   // this block, so that they narrow nothing outside it.
   // A relative box lays its content out where it will be painted.
@@ -325,6 +328,15 @@ int TBlock::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Avai
   const int Height = MargArray[piHeight];
   const int RefHeight = Height > 0 && Height != Auto && Height != IntNull ? Height : AvailHeight;
   int ContentMax = 0;
+  // A positioned block is the origin of the absolute boxes in it: the
+  // top-left of its padding box, where it is painted.
+  struct TOriginScope {
+    TPoint& Origin;
+    TPoint Saved;
+    ~TOriginScope() { Origin = Saved; }
+  } Scope{Document->ContainingOrigin, Origin};
+  if (Positioning != posStatic)
+    Document->ContainingOrigin = {CLeft - MargArray[piPaddingLeft], CTop - MargArray[piPaddingTop]};
   const int CH = MyCell->DoLayout(CLeft, CTop, NewWidth, RefHeight, IMgr, ContentMax, Pos);
   IMgr.DeleteRight(RI);
   IMgr.DeleteLeft(LI);
@@ -335,7 +347,7 @@ int TBlock::LayOut(int X, int& Pos, int& MaxWidth, IndentManager& IMgr, int Avai
   CharCount = Pos - StartPos;
   MaxWidth = ML + MR + BoxPaddingLeft() + BoxPaddingRight() + std::max(ContentMax, NewWidth);
   if (Positioning != posStatic)
-    MaxWidth = std::max(0, MaxWidth + LeftP - MR);
+    MaxWidth = std::max(0, MaxWidth + LeftP - MR + (Positioning == posAbsolute ? int(Origin.x) : 0));
   ContentBot = std::max(ContentTop, MyCell->ContentBottom - (Positioning == posRelative ? TopP : 0));
   if (Height > 0 && Height != Auto && Height != IntNull)
     ContentBot = std::max(ContentBot, ContentTop + Height);

@@ -17,10 +17,11 @@
 namespace ImageRequestDetail {
 
 // A GIF of one frame becomes a plain bitmap with the GIF's own mask; an
-// animated one stays a GIF.
+// animated one stays a GIF, and so does an empty one (a screen 0 wide or
+// high), which keeps the size its file declares: a bitmap 0 wide is 0 high.
 TPersistent* StillOrAnimated(TGIFImage* Gif, bool NonAnimated, TTransparency& Transp, TBitmap*& Mask)
 {
-  if (!Gif || !NonAnimated)
+  if (!Gif || !NonAnimated || Gif->StripCount() == 0)
     return Gif;
   auto* Bmp = new TBitmap;
   Bmp->Assign(Gif->StillBitmap());

@@ -311,6 +311,7 @@ int TSectionList::DoLogic(int Width, int Height, bool AfterAppend)
   // 4. The flow.
   IndentManager IMgr;
   IMgr.Reset(0, std::max(0, Width));
+  ContainingOrigin = {};
   int Pos = 0;
   try {
     DocHeight = DoLayout(0, 0, std::max(0, Width), Height, IMgr, DocMaxWidth, Pos);

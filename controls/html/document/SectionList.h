@@ -300,6 +300,10 @@ public:
   // the last layout; the result is that of a whole layout.
   int DoLogic(int Width, int Height, bool AfterAppend = false);
   bool ResumeLayout = false;  // the layout under way may lay out added content alone
+  // Where the layout under way places an absolutely positioned box from: the
+  // top-left of the padding box of the innermost positioned (absolute or
+  // relative) block around it, the document's top-left outside any.
+  TPoint ContainingOrigin;
   int DocHeight = 0;
   int DocMaxWidth = 0;
   int DocLength = 0;  // characters of the document, from the last layout

@@ -109,8 +109,12 @@ void TGIFImage::StepAnimation(HWND Window)
 
 void TGIFImage::MakeStill()
 {
-  if (FStillBitmap || FDecoded->Strips.empty())
+  if (FStillBitmap)
     return;
+  if (FDecoded->Strips.empty()) {
+    FStillBitmap = std::make_unique<TBitmap>();  // an empty picture: nothing to show
+    return;
+  }
   ThtBitmap* first = FDecoded->Strips.front().get();
   auto still = std::make_unique<TBitmap>();
   still->Assign(first);

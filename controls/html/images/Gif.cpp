@@ -278,10 +278,13 @@ void TGif::FitScreen()
   FScreenWidth = std::min(FScreenWidth, image_limits::MaxSide);
   FScreenHeight = std::min(FScreenHeight, image_limits::MaxSide);
   // Every frame is kept as a composed screen in the strips: frames past what
-  // they may hold in all are dropped.
+  // they may hold in all are dropped. A screen 0 wide or high is an empty
+  // picture: its frames are read, and none of their pixels shows.
   const std::int64_t cell = std::int64_t(FScreenWidth) * FScreenHeight;
-  if (FScreenWidth == 0 || FScreenHeight == 0 || cell > image_limits::MaxPicturePixels)
+  if (cell > image_limits::MaxPicturePixels)
     RaiseGifError(geValueOutOfRange);
+  if (cell == 0)
+    return;
   const std::int64_t fit = image_limits::MaxAnimationPixels / cell;
   if (std::int64_t(FImages.size()) > fit)
     FImages.resize(std::size_t(fit));

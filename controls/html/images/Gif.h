@@ -68,7 +68,8 @@ public:
   void Clear();
 
   // The logical screen as the file declares it (at most 32768 a side): the
-  // size of the picture; frame pixels outside it are not shown.
+  // size of the picture; frame pixels outside it are not shown. A screen 0
+  // wide or high loads as an empty picture.
   int ScreenWidth() const { return FScreenWidth; }
   int ScreenHeight() const { return FScreenHeight; }
   int ImageCount() const { return int(FImages.size()); }
@@ -101,7 +102,8 @@ public:
     std::unique_ptr<TBitmap> Mask;    // monochrome, null unless AnyTransparent
   };
   // Every frame composed over the ones before it: frame k is cell
-  // k % FramesPerStrip() of strip k / FramesPerStrip().
+  // k % FramesPerStrip() of strip k / FramesPerStrip(). None for a screen 0
+  // wide or high (an empty picture).
   std::vector<TStrip> BuildStrips() const;
 
 private:

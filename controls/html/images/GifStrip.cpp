@@ -40,8 +40,12 @@ struct TSavedRect {
 std::vector<TGif::TStrip> TGif::BuildStrips() const
 {
   const int w = FScreenWidth, h = FScreenHeight, n = ImageCount();
-  if (n == 0 || w <= 0 || h <= 0)
+  if (n == 0)
     RaiseGifError(geNoImage);
+  // An empty screen has nothing to compose: no strip (the drawing layer
+  // makes no bitmap 0 pixels wide or high).
+  if (w <= 0 || h <= 0)
+    return {};
   const bool masked = AnyTransparent();
   const std::size_t cellWidth = std::size_t(w);
   const int perStrip = FramesPerStrip();

@@ -17,6 +17,7 @@
 #include "controls/html/styles/PropNames.h"
 #include "controls/html/styles/PropValue.h"
 #include "controls/html/styles/StyleConversions.h"
+#include "controls/html/styles/StyleList.h"
 #include "controls/html/text/ListLabel.h"
 #include "platform/base/Object.h"
 
@@ -143,6 +144,9 @@ private:
   // True when Merge takes the value V at Index from a rule.
   static bool Merges(int Index, const TPropValue& V);
   void MergeValue(int Index, const TPropValue& V);
+  // Merges the descendant rules of a kept cascade whose ancestors are on
+  // Stack below StackIndex, with the result of merging them all in order.
+  void MergeDescendantRules(const TStyleList::TCascade& Cascade, const TPropStack& Stack, int StackIndex);
   void InheritProperty(const TProperties& Parent, int Index, bool FromSpan);
   // Reset but for the 55 values.
   void ResetAllButValues();

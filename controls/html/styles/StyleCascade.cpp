@@ -1,7 +1,11 @@
 // The cascade: which rules of the style sheet an element takes, in which
 // order, and the fonts of a link's four states.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/html/styles/PropStack.h"
@@ -69,23 +73,38 @@ std::vector<TCompound> SplitKey(std::string_view Key)
   return Compounds;
 }
 
+// The ancestor compounds of a split key (all but its first), as kept in a
+// cascade, with the text that tells equal chains apart.
+TStyleList::TAncestorChain AncestorChainOf(const std::vector<TCompound>& Compounds, std::string& Text)
+{
+  TStyleList::TAncestorChain Chain;
+  for (std::size_t A = 1; A < Compounds.size(); ++A) {
+    const TCompound& C = Compounds[A];
+    Chain.push_back({std::string(C.Tag), std::string(C.Class), std::string(C.ID), std::string(C.Pseudo)});
+    for (std::string_view Part : {C.Tag, C.Class, C.ID, C.Pseudo})
+      Text.append(Part).append(1, '\1');
+    Text.append(1, '\2');
+  }
+  return Chain;
+}
+
 // True when the ancestors of a descendant rule are found, in order, among the
 // entries below StackIndex (the bottom entry excepted).
-bool AncestorsMatch(const std::vector<TCompound>& Compounds, const TPropStack& Stack, int StackIndex)
+bool AncestorsMatch(const TStyleList::TAncestorChain& Chain, const TPropStack& Stack, int StackIndex)
 {
   int Entry = StackIndex - 1;
-  for (std::size_t A = 1; A < Compounds.size(); ++A) {
+  for (const TStyleList::TAncestorCompound& A : Chain) {
     bool Found = false;
     while (!Found && Entry >= 1) {
       const TProperties* P = Stack.Items(Entry--);
-      Found = Matches(Compounds[A], P->PropTag, P->PropClass, P->PropID, P->PropPseudo);
+      Found = PartMatches(A.Tag, P->PropTag) && PartMatches(A.Class, P->PropClass) &&
+              PartMatches(A.ID, P->PropID) && PartMatches(A.Pseudo, P->PropPseudo);
     }
     if (!Found)
       return false;
   }
   return true;
 }
-
 
 // The rules an element of Tag, AClass, AnID and Pseudo takes whatever its
 // ancestors, kept in the list until it changes.
@@ -157,6 +176,7 @@ const TStyleList::TCascade& CascadeOf(const TStyleList& Styles, const std::strin
   // with the class and with the pseudo-class.
   std::string Prefixes[3] = {Tag, AClass.empty() ? std::string() : "." + AClass,
                              Pseudo.empty() ? std::string() : ":" + Pseudo};
+  std::unordered_map<std::string, std::size_t> ChainIndex;
   for (const std::string& Prefix : Prefixes) {
     if (Prefix.empty())
       continue;
@@ -171,10 +191,27 @@ const TStyleList::TCascade& CascadeOf(const TStyleList& Styles, const std::strin
         break;
       if (Key.find(' ') == std::string::npos || !Matches(First, Tag, AClass, AnID, Pseudo))
         continue;
-      if (SplitKey(Key).size() > 1)
-        Cascade.Descendants.emplace_back(Styles.Rule(Index), std::move(Key));
+      const std::vector<TCompound> Compounds = SplitKey(Key);
+      if (Compounds.size() < 2)
+        continue;
+      std::string ChainText;
+      TStyleList::TAncestorChain Chain = AncestorChainOf(Compounds, ChainText);
+      const auto [At, New] = ChainIndex.try_emplace(std::move(ChainText), Cascade.Chains.size());
+      if (New)
+        Cascade.Chains.push_back(std::move(Chain));
+      Cascade.Descendants.push_back({Styles.Rule(Index), Styles.Rule(Index)->MergedIndexes(), At->second});
     }
   }
+  Cascade.LastWrites.resize(Cascade.Chains.size());
+  for (std::size_t D = 0; D < Cascade.Descendants.size(); ++D)
+    for (unsigned char I : Cascade.Descendants[D].Indexes) {
+      auto& Writes = Cascade.LastWrites[Cascade.Descendants[D].Chain];
+      auto It = std::find_if(Writes.begin(), Writes.end(), [I](const auto& W) { return W.first == I; });
+      if (It == Writes.end())
+        Writes.emplace_back(I, D);
+      else
+        It->second = D;  // a later rule of the same chain wins
+    }
   // Built apart and stored last: the searches above may sort the list, which
   // empties the cache.
   return Remember(Cache.emplace(std::move(CacheKey), std::move(Cascade)).first->second);
@@ -279,6 +316,37 @@ void TProperties::MergeValue(int I, const TPropValue& V)
   }
 }
 
+void TProperties::MergeDescendantRules(const TStyleList::TCascade& Cascade, const TPropStack& Stack, int StackIndex)
+{
+  // Each chain of ancestors is looked for once.
+  if (FHasFontInfo && FFontInfo) {
+    // A link's fonts follow every value merged in turn.
+    std::vector<signed char> Met(Cascade.Chains.size(), -1);
+    for (const auto& D : Cascade.Descendants) {
+      if (Met[D.Chain] < 0)
+        Met[D.Chain] = AncestorsMatch(Cascade.Chains[D.Chain], Stack, StackIndex);
+      if (Met[D.Chain] > 0)
+        Merge(*D.Rule, D.Indexes);
+    }
+    return;
+  }
+  // Otherwise a merged value only replaces the one before: each value comes
+  // from the last rule that sets it among the chains found, whatever the
+  // rules before it.
+  std::array<std::size_t, PropCount> Last;
+  Last.fill(SIZE_MAX);
+  for (std::size_t C = 0; C < Cascade.Chains.size(); ++C) {
+    if (Cascade.LastWrites[C].empty() || !AncestorsMatch(Cascade.Chains[C], Stack, StackIndex))
+      continue;
+    for (const auto& [I, D] : Cascade.LastWrites[C])
+      if (Last[I] == SIZE_MAX || D > Last[I])
+        Last[I] = D;
+  }
+  for (int I = 0; I < PropCount; ++I)
+    if (Last[std::size_t(I)] != SIZE_MAX)
+      MergeValue(I, Cascade.Descendants[Last[std::size_t(I)]].Rule->Props[std::size_t(I)]);
+}
+
 void TProperties::Combine(TStyleList* Styles, const std::string& Tag, const std::string& AClass,
                           const std::string& AnID, const std::string& Pseudo, const std::string& ATitle,
                           TProperties* AProp, TPropStack* Stack, int StackIndex)
@@ -289,10 +357,8 @@ void TProperties::Combine(TStyleList* Styles, const std::string& Tag, const std:
     const TStyleList::TCascade& Cascade = CascadeOf(*Styles, Tag, AClass, AnID, Pseudo);
     for (const auto& [Rule, Indexes] : Cascade.Own)
       Merge(*Rule, Indexes);
-    if (Stack)
-      for (const auto& [Rule, Key] : Cascade.Descendants)
-        if (AncestorsMatch(SplitKey(Key), *Stack, StackIndex))
-          Merge(*Rule);
+    if (Stack && !Cascade.Descendants.empty())
+      MergeDescendantRules(Cascade, *Stack, StackIndex);
   }
   if (AProp && AProp != FOwnStyle.get()) {
     auto Copy = std::make_unique<TProperties>(FFonts);

@@ -78,9 +78,27 @@ public:
     const TProperties* Rule;
     std::vector<unsigned char> Indexes;
   };
+  // One compound of a descendant rule's ancestors (an empty part matches any).
+  struct TAncestorCompound {
+    std::string Tag, Class, ID, Pseudo;
+    bool operator==(const TAncestorCompound&) const = default;
+  };
+  using TAncestorChain = std::vector<TAncestorCompound>;  // nearest first
+  // A descendant rule with the chain of ancestors it needs: rules that need
+  // the same ancestors share one chain, which an element checks once however
+  // many rules name it (a sheet may repeat "div p" thousands of times).
+  struct TDescendantRule {
+    const TProperties* Rule;
+    std::vector<unsigned char> Indexes;
+    std::size_t Chain;  // index in TCascade::Chains
+  };
   struct TCascade {
     std::vector<TOwnRule> Own;
-    std::vector<std::pair<const TProperties*, std::string>> Descendants;
+    std::vector<TDescendantRule> Descendants;  // in merging order
+    std::vector<TAncestorChain> Chains;        // each distinct once
+    // Per chain: each value its rules set, with the last of them that sets
+    // it (an index in Descendants).
+    std::vector<std::vector<std::pair<unsigned char, std::size_t>>> LastWrites;
   };
   std::unordered_map<std::string, TCascade>& Cascades() const { return FCascades; }
   // The cascades last looked up, by the element's four names, checked before

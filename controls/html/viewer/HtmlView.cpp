@@ -652,6 +652,7 @@ void THtmlView::InitLoad()
   FBackgroundFetched = false;
   FBackgroundName.clear();
   FBackgroundImage = FBackgroundMask = nullptr;
+  FWideBackground.Forget();
   FAnimationTimer->SetEnabled(false);
   // The build refers to the document's objects: it goes first.
   ReleaseBuild();
@@ -750,6 +751,7 @@ void THtmlView::BackgroundBitmap(TBitmap*& Image, TBitmap*& Mask)
   TSectionList& Doc = *FSectionList;
   if (!FBackgroundFetched) {
     FBackgroundFetched = true;
+    FWideBackground.Forget();
     // Asked for, cached and released under its picture name.
     FBackgroundName = Doc.BackgroundImage.empty() ? std::string() : Doc.PictureName(Doc.BackgroundImage);
     if (!FBackgroundName.empty() && Doc.ShowImages && !Doc.IsPending(FBackgroundName)) {
@@ -788,6 +790,7 @@ void THtmlView::Clear()
   FBackgroundFetched = false;
   FBackgroundName.clear();
   FBackgroundImage = FBackgroundMask = nullptr;
+  FWideBackground.Forget();
   ReleaseBuild();
   FLinesShown = -1;
   Doc.Clear();

@@ -19,6 +19,7 @@
 #include "controls/html/viewer/BackgroundTiling.h"
 #include "controls/html/viewer/ViewerGeometry.h"
 #include "controls/html/viewer/ViewerTypes.h"
+#include "controls/html/viewer/WidenedBackground.h"
 #include "platform/classes/controls/WinControl.h"
 #include "platform/classes/graphics/Colors.h"
 #include "platform/win/gdi/SysColors.h"
@@ -425,6 +426,7 @@ private:
   std::string FBackgroundName;  // the document's picture name of its background
   TBitmap* FBackgroundImage = nullptr;
   TBitmap* FBackgroundMask = nullptr;
+  TWidenedBackground FWideBackground;  // the picture as tiled, when one pixel wide or high
   std::unique_ptr<TBitmap> FBackgroundStill;
   std::unique_ptr<TMemoryStream> FWaitStream;
   std::vector<int> FPageTops;

@@ -125,6 +125,7 @@ void TPaintPanel::DrawBackground(HDC DC, const TRect& R)
     AW = FViewer->HScrollMax();
     AH = std::max(FViewer->DocumentHeight(), ClientHeight());
   }
+  FViewer->FWideBackground.Choose(Image, Mask, Pos.X.Repeat, Pos.Y.Repeat, AW, AH);
   TileBackground(DC, R, Color(), Image, Mask, CalcBackgroundTiling(Pos, Image->Width(), Image->Height(), AW, AH, XO, YO, R));
 }
 

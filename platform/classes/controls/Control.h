@@ -107,6 +107,9 @@ public:
   UINT DrawTextBiDiModeFlags(UINT Flags) const;
   // DT_RTLREADING for right-to-left reading, else 0.
   UINT DrawTextBiDiModeFlagsReadingOnly() const;
+  // The horizontal alignment of what the control shows, for code that lays
+  // out or mirrors it: left unless a control aligns its content otherwise.
+  virtual TAlignment GetControlsAlignment() const { return taLeftJustify; }
 
   // The caption or text (the window's text once there is a window).
   std::string Text();
@@ -117,6 +120,8 @@ public:
 
   TDragMode DragMode() const { return FDragMode; }
   virtual void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  // dkDock: the control's drag moves the control itself to a dock site
+  // (OnStartDock and OnEndDock instead of OnStartDrag and OnEndDrag).
   TDragKind DragKind() const { return FDragKind; }
   void SetDragKind(TDragKind Value) { FDragKind = Value; }
   TCursor DragCursor() const { return FDragCursor; }
@@ -190,6 +195,8 @@ public:
   TDragDropEvent OnDragDrop;
   TStartDragEvent OnStartDrag;
   TEndDragEvent OnEndDrag;
+  TStartDockEvent OnStartDock;
+  TEndDockEvent OnEndDock;
 
   // True while the control lives. Code that runs a user handler (which may
   // free the control) holds a copy and looks at it before touching the
@@ -238,6 +245,9 @@ protected:
   virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
   virtual void DragDrop(TObject* Source, int X, int Y);
   virtual void DragCanceled() {}
+  // A docking drag (DragKind dkDock) starts and ends through these.
+  virtual void DoStartDock(TDragDockObject*& DragObject);
+  virtual void DoEndDock(TObject* Target, int X, int Y);
   void BeginAutoDrag() { BeginDrag(false); }
 
   // Message handlers.

@@ -51,6 +51,11 @@ void TControl::DragDrop(TObject* Source, int X, int Y)
 void TControl::CMDrag(TMessage& Message)
 {
   auto* rec = reinterpret_cast<TDragRec*>(Message.LParam);
+  if (rec->Docking) {
+    // Only a windowed control can be a dock site.
+    Message.Result = 0;
+    return;
+  }
   TDragObject* object = rec->Source;
   // Handlers see the dragged control, or the drag object when it has none.
   TControl* dragged = object ? object->SourceControl() : nullptr;

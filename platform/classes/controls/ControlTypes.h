@@ -18,6 +18,7 @@
 #include "platform/win/window/WindowTypes.h"
 
 class TDragObject;
+class TDragDockObject;
 
 CORVANE_ENUM(TAlign, "Controls", alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom);
 using TAlignSet = Set<TAlign>;
@@ -105,6 +106,11 @@ using TDragOverEvent = Method<void(TObject* Sender, TObject* Source, int X, int 
 using TDragDropEvent = Method<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TStartDragEvent = Method<void(TObject* Sender, TDragObject*& DragObject)>;
 using TEndDragEvent = Method<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDockEvent = Method<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TEndDockEvent = Method<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TDockOverEvent =
+    Method<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDockDropEvent = Method<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
 using TCanResizeEvent = Method<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 using TConstrainedResizeEvent =
     Method<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;

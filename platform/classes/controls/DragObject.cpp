@@ -17,6 +17,8 @@ struct TDragAccess {
   static void Drop(TControl* Target, TObject* Source, int X, int Y) { Target->DragDrop(Source, X, Y); }
   static void Start(TControl* Source, TDragObject*& Object) { Source->DoStartDrag(Object); }
   static void End(TControl* Source, TObject* Target, int X, int Y) { Source->DoEndDrag(Target, X, Y); }
+  static void StartDock(TControl* Source, TDragDockObject*& Object) { Source->DoStartDock(Object); }
+  static void EndDock(TControl* Source, TObject* Target, int X, int Y) { Source->DoEndDock(Target, X, Y); }
   static void Canceled(TControl* Source) { Source->DragCanceled(); }
 };
 
@@ -88,6 +90,7 @@ LRESULT SendDrag(TControl* Control, TDragMessage Kind, const TPoint& Pos)
   rec.Pos = Pos;
   rec.Source = Drag.Object;
   rec.Target = Control;
+  rec.Docking = dynamic_cast<TDragDockObject*>(Drag.Object) != nullptr;
   return Control->Perform(CM_DRAG, WPARAM(Kind), LPARAM(&rec));
 }
 
@@ -130,6 +133,38 @@ void TDragControlObject::Finished(TObject* Target, int X, int Y, bool Accepted)
   TDragAccess::End(FControl, Target, X, Y);
 }
 
+namespace {
+
+// The screen place of a control's top-left corner (its window's frame included).
+TPoint ScreenOrigin(TControl* Control)
+{
+  TPoint corner(Control->Left(), Control->Top());
+  return Control->Parent() ? Control->Parent()->ClientToScreen(corner) : corner;
+}
+
+}  // namespace
+
+TDragDockObject::TDragDockObject(TControl* AControl) : TDragControlObject(AControl)
+{
+  TPoint mouse;
+  GetCursorPos(&mouse);
+  TPoint origin = ScreenOrigin(AControl);
+  FGrip = TPoint(mouse.x - origin.x, mouse.y - origin.y);
+}
+
+TRect TDragDockObject::DockRect() const
+{
+  TPoint topLeft(DragPos().x - FGrip.x, DragPos().y - FGrip.y);
+  return TRect(topLeft.x, topLeft.y, topLeft.x + Control()->Width(), topLeft.y + Control()->Height());
+}
+
+void TDragDockObject::Finished(TObject* Target, int X, int Y, bool Accepted)
+{
+  if (!Accepted)
+    TDragAccess::Canceled(Control());
+  TDragAccess::EndDock(Control(), Target, X, Y);
+}
+
 TDragObject* ActiveDragObject()
 {
   return Drag.Started ? Drag.Object : nullptr;
@@ -145,15 +180,26 @@ void DragInitControl(TControl* Control, bool Immediate, int Threshold)
   if (Drag.Control)
     return;
   TDragObject* object = nullptr;
-  TDragAccess::Start(Control, object);
+  const bool docking = Control->DragKind() == dkDock;
+  if (docking) {
+    TDragDockObject* dock = nullptr;
+    TDragAccess::StartDock(Control, dock);
+    object = dock;
+  } else {
+    TDragAccess::Start(Control, object);
+  }
   if (!object) {
-    Drag.Owned = std::make_unique<TDragControlObject>(Control);
+    if (docking)
+      Drag.Owned = std::make_unique<TDragDockObject>(Control);
+    else
+      Drag.Owned = std::make_unique<TDragControlObject>(Control);
     object = Drag.Owned.get();
   }
   Drag.Control = Control;
   Drag.Object = object;
   Drag.Started = Immediate;
   GetCursorPos(&Drag.StartPos);
+  object->FDragPos = Drag.StartPos;
   Drag.Threshold = Threshold < 0 ? DragThreshold() : Threshold;
   Drag.Capture = MakeCaptureWindow();
   SetCapture(Drag.Capture);

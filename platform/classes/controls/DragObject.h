@@ -5,6 +5,8 @@
 // DragTo, the release into a drop and Escape, a right press or a lost capture
 // into a cancel. Every step reaches a control as CM_DRAG (WParam: the
 // TDragMessage, LParam: a TDragRec), so a control can take over any of them.
+// A control whose DragKind is dkDock drags itself to a dock site through the
+// same loop: its targets are dock sites only, and a drop docks it there.
 #pragma once
 
 #include "platform/base/Geometry.h"
@@ -29,6 +31,7 @@ public:
   virtual TControl* SourceControl() const { return nullptr; }
 
 private:
+  friend void DragInitControl(TControl* Control, bool Immediate, int Threshold);
   friend void DragTo(const TPoint& Pos);
   friend void DragDone(bool Drop);
   friend void DragControlDestroyed(TControl* Control);
@@ -47,7 +50,7 @@ struct TDragRec {
   TPoint Pos;                     // screen coordinates
   TDragObject* Source = nullptr;  // the drag under way
   TControl* Target = nullptr;     // the control the message is for
-  bool Docking = false;           // a docking drag (none is made in this library yet)
+  bool Docking = false;           // a docking drag: Source is a TDragDockObject
 };
 
 // The usual drag object: a control drags itself.
@@ -61,6 +64,20 @@ public:
 
 private:
   TControl* FControl;
+};
+
+// A control docking: it moves with the mouse, keeping the point where it was
+// taken under the pointer, and lands in the dock site it is dropped on.
+class TDragDockObject : public TDragControlObject {
+public:
+  // Taken at the mouse position of now.
+  explicit TDragDockObject(TControl* AControl);
+  // Where the control would lie if dropped now (screen coordinates).
+  TRect DockRect() const;
+  void Finished(TObject* Target, int X, int Y, bool Accepted) override;
+
+private:
+  TPoint FGrip;  // the pointer's place within the control
 };
 
 // The drag under way (null when none) and the control that started it.

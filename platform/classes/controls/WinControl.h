@@ -102,6 +102,14 @@ public:
   void MainWndProc(TMessage& Message);
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
+  // A dock site takes controls dragged with DragKind dkDock: OnDockOver may
+  // refuse one, a drop makes the control a child of the site where it was
+  // let go, then OnDockDrop tells.
+  bool DockSite() const { return FDockSite; }
+  void SetDockSite(bool Value) { FDockSite = Value; }
+  TDockOverEvent OnDockOver;
+  TDockDropEvent OnDockDrop;
+
   TAlignInsertBeforeEvent OnAlignInsertBefore;
   TAlignPositionEvent OnAlignPosition;
   TNotifyEvent OnEnter;
@@ -212,6 +220,10 @@ protected:
   void CMRecreateWnd(TMessage& Message);
   void CMInvalidate(TMessage& Message);
   void CMChildKey(TMessage& Message);
+  // CM_DRAG of a docking drag: a dock site finds itself, accepts and takes the control.
+  void CMDockDrag(TMessage& Message);
+  virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DockDrop(TDragDockObject* Source, int X, int Y);
 
   HWND FHandle = nullptr;
   WNDPROC FDefWndProc = nullptr;
@@ -227,6 +239,7 @@ private:
   std::vector<TWinControl*> FWinControls;
   std::vector<TWinControl*> FTabList;
   int FAlignLevel = 0;
+  bool FDockSite = false;
   bool FTabStop = false;
   bool FDoubleBuffered = false;
   bool FCtl3D = true;

@@ -179,6 +179,10 @@ void TWinControl::Dispatch(TMessage& Message)
   case CM_INVALIDATE: CMInvalidate(Message); return;
   case CM_CHILDKEY: CMChildKey(Message); return;
   case CM_DRAG:
+    if (reinterpret_cast<TDragRec*>(Message.LParam)->Docking) {
+      CMDockDrag(Message);
+      return;
+    }
     if (Message.WParam == WPARAM(dmFindTarget)) {
       // The child control under the point takes the drag, else this one.
       auto* rec = reinterpret_cast<TDragRec*>(Message.LParam);

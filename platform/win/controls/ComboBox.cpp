@@ -24,6 +24,7 @@ struct TComboData {
   bool Dropped = false;
   bool Focused = false;
   bool ExtendedUI = false;
+  DWORD ListScroll = 0;  // WS_VSCROLL when asked: the dropped list's, never the field's
   std::string Search;
   DWORD SearchTime = 0;
 };
@@ -278,7 +279,11 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     c = new TComboData;
     c->Hwnd = hwnd;
     c->DropHeight = std::max(cs->cy, 0);
+    c->ListScroll = cs->style & WS_VSCROLL;
     SetDataOf(hwnd, c);
+    // The scroll bar asked for belongs to the dropped list: on the field's
+    // own frame it would stand beside the button as a stray bar.
+    SetWindowLongPtr(hwnd, GWL_STYLE, GetWindowLongPtr(hwnd, GWL_STYLE) & ~LONG_PTR(WS_VSCROLL | WS_HSCROLL));
     return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   if (!c)
@@ -307,7 +312,7 @@ LRESULT ComboMessage(TComboData* c, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
       Measure(c);
-      DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT |
+      DWORD listStyle = WS_POPUP | WS_BORDER | c->ListScroll | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT |
                         ((cs->style & CBS_SORT) ? LBS_SORT : 0) | ((cs->style & CBS_DISABLENOSCROLL) ? LBS_DISABLENOSCROLL : 0);
       c->List = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", listStyle, 0, 0, 10, 10, hwnd,
                                nullptr, nullptr, nullptr);
@@ -318,6 +323,11 @@ LRESULT ComboMessage(TComboData* c, UINT msg, WPARAM wParam, LPARAM lParam)
       SetWindowPos(hwnd, nullptr, 0, 0, w.Width(), c->FieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case WM_STYLECHANGING:
+      // A later style change cannot put a scroll bar on the field either.
+      if (wParam == WPARAM(GWL_STYLE) && lParam)
+        reinterpret_cast<STYLESTRUCT*>(lParam)->styleNew &= ~DWORD(WS_VSCROLL | WS_HSCROLL);
+      return 0;
     case WM_DESTROY:
       if (c->List)
         DestroyWindow(c->List);

@@ -85,6 +85,13 @@ struct WINDOWPOS {
 };
 using TWindowPos = WINDOWPOS;
 
+// What WM_STYLECHANGING and WM_STYLECHANGED carry; a window may alter
+// styleNew while the change is coming.
+struct STYLESTRUCT {
+  DWORD styleOld = 0;
+  DWORD styleNew = 0;
+};
+
 struct NCCALCSIZE_PARAMS {
   TRect rgrc[3];
   WINDOWPOS* lppos = nullptr;

@@ -316,10 +316,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
     }
   }
   // Styles: the window hears of the change before and after.
-  struct {
-    DWORD styleOld;
-    DWORD styleNew;
-  } ss{oldStyle, DWORD(value)};
+  STYLESTRUCT ss{oldStyle, DWORD(value)};
   SendMessage(hwnd, WM_STYLECHANGING, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
   {
     std::lock_guard<std::recursive_mutex> cl(core.Lock);

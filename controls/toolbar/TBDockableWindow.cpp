@@ -475,9 +475,9 @@ void TTBCustomDockableWindow::MakeFloating(bool Value)
       old->Release();
   }
   top->FreeNotification(this);
-  int l = Left(), t = Top(), w = Width(), h = Height();
   SetParent(FFloatFrame);
-  SetBounds(l, t, w, h);
+  // The size it has now: the change of parent gave it its floating size.
+  SetBounds(0, 0, Width(), Height());
 }
 
 void TTBCustomDockableWindow::MoveFrameTo(const TRect& R)

@@ -416,6 +416,24 @@ TEST(DockedPanel, HitCodesOfTheWindow)
   EXPECT_EQ(hit(r.Left + 30, y), HT_TB_BORDER);
 }
 
+// A docked panel floated takes the floating size it keeps, not the size it
+// had in its dock.
+TEST(FloatingPanel, FloatingFromTheDockTakesTheFloatingSize)
+{
+  TPanelFixture f;
+  f.Form->Show();
+  auto* panel = f.AddPanel(f.AddDock(dpTop), "Console");
+  panel->SetFloatingWidth(150);
+  panel->SetFloatingHeight(90);
+  THeadlessDisplay::PumpMessages();
+  ASSERT_NE(panel->Width(), 150);
+  panel->MakeFloating(true);
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(panel->FloatingWidth(), 150);
+  EXPECT_EQ(panel->FloatingHeight(), 90);
+  EXPECT_EQ(TPoint(panel->ClientWidth(), panel->ClientHeight()), TPoint(150, 90));
+}
+
 // A floating panel resized by its frame keeps the size the user gave.
 TEST(FloatingPanel, ResizingTheFrameStoresTheFloatingSize)
 {

@@ -194,6 +194,32 @@ TEST_F(TBAccessibleTest, ViewObjectAnswersForTheBarAndItsReachableItems)
   EXPECT_EQ(object->accHitTest(r.Left - 5, r.Top, &hit), S_FALSE);
 }
 
+// From an item a screen reader steps to the nearest reachable item before or
+// after it, over hidden ones, and hears there is nothing past the ends.
+TEST_F(TBAccessibleTest, ItemsStepToTheirReachableNeighbours)
+{
+  TTBView* view = ShowBar(false);
+  IAccessible* open = ObjectOfViewer(view, Open);
+  IAccessible* file = ObjectOfViewer(view, File);
+  auto nameAt = [](IAccessible* From, LONG Direction) {
+    VARIANT to{};
+    std::string name = "(none)";
+    if (From->accNavigate(Direction, Self, &to) == S_OK && to.vt == VT_DISPATCH) {
+      IAccessible* a = AccessibleOf(to.pdispVal);
+      name = NameOf(a);
+      a->Release();
+    }
+    return name;
+  };
+  EXPECT_EQ(nameAt(open, NAVDIR_PREVIOUS), "File") << "over the hidden item";
+  EXPECT_EQ(nameAt(open, NAVDIR_LEFT), "File");
+  EXPECT_EQ(nameAt(open, NAVDIR_RIGHT), "Check");
+  EXPECT_EQ(nameAt(file, NAVDIR_UP), "(none)");
+  EXPECT_EQ(nameAt(file, NAVDIR_FIRSTCHILD), "(none)") << "no submenu open";
+  open->Release();
+  file->Release();
+}
+
 TEST_F(TBAccessibleTest, RolesAndShortcutsOfToolbarAndPopupViews)
 {
   TTBView* view = ShowBar(false);

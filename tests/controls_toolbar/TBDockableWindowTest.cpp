@@ -62,6 +62,30 @@ TEST_F(TBDockableWindowTest, ToggleDockingGoesToTheDefaultDockAndNowhereWithoutO
   EXPECT_EQ(bar->ArrangedPos(), 0);
 }
 
+// Taken out of its dock, a window goes to its form; one without a form
+// refuses with the control's name, and a floating window's caption is its
+// frame's.
+TEST_F(TBDockableWindowTest, LeavingTheDockNeedsAFormAndTheFrameShowsTheCaption)
+{
+  TTBDock* top = AddDock(dpTop, true);
+  auto* bar = AddBar(top, 0, 0);
+  bar->MakeFloating(true);
+  bar->SetText("Outils");
+  EXPECT_EQ(bar->FloatFrame()->Caption(), "Outils");
+  bar->SetCurrentDock(nullptr);
+  EXPECT_EQ(bar->Parent(), Form);
+
+  auto* loose = new TFakeBar(nullptr);
+  loose->SetName("Barre");
+  try {
+    loose->SetCurrentDock(nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "Le contrôle 'Barre' n'a pas de fenêtre parente");
+  }
+  delete loose;
+}
+
 TEST_F(TBDockableWindowTest, FloatingFramesHaveUniqueNamesAndSendTheirCloseToTheOwningForm)
 {
   TTBDock* top = AddDock(dpTop, true);
@@ -256,6 +280,27 @@ TEST(TBDragGeometryTest, SnapZoneFollowsTheGrabPointAndSurvivesOnePixelWindows)
   EXPECT_TRUE(InSnapZone(dock, false, TPoint(150, 110), TPoint(0, 0), TPoint(0, 0))) << "no division by zero";
   TRect r = DragRectAt(TPoint(50, 50), TPoint(1, 1), TPoint(0, 0), TPoint(0, 0));
   EXPECT_EQ(r.Left, 50);
+}
+
+TEST(TBDragGeometryTest, AFloatingDragKeepsAPartOfTheFrameWithinReach)
+{
+  // Work area (0, 0)-(800, 600), frame border 4, caption 15: the reachable
+  // area is inset by 8; the top may rise to 4 - 19 = -15, no higher.
+  const TRect work(0, 0, 800, 600);
+  struct TCase {
+    const char* Name;
+    TRect Drag;
+    TPoint Expected;
+  } cases[] = {
+      {"inside", TRect(100, 100, 200, 150), TPoint(100, 100)},
+      {"below the area", TRect(100, 700, 200, 750), TPoint(100, 592)},
+      {"right of the area", TRect(900, 100, 1000, 150), TPoint(792, 100)},
+      {"left of the area", TRect(-300, 100, -200, 150), TPoint(-92, 100)},
+      {"caption above the screen", TRect(100, -40, 200, 10), TPoint(100, -15)},
+      {"partly out stays", TRect(750, 550, 850, 600), TPoint(750, 550)},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(KeepFloatingRectReachable(c.Drag, work, 4, 15).TopLeft(), c.Expected) << c.Name;
 }
 
 TEST(TBDragGeometryTest, DropRows)

@@ -1,6 +1,6 @@
 // The frame of a docked window: the drag handle's width for each style with
 // and without the close box, the hit codes of the frame, and a close box
-// that closes only when the button is let go over it.
+// that closes only when the button is let go over it; the pointer over the frame.
 #include <gtest/gtest.h>
 
 #include "TBDockTestSupport.h"
@@ -132,6 +132,51 @@ TEST_F(TBDockedFrameTest, TheCloseBoxClosesOnlyWhenReleasedOverIt)
   EXPECT_FALSE(bar->Visible());
   EXPECT_FALSE(user.RanOut);
   user.Detach();
+}
+
+// The pointer over a docked frame: the move cursor on the drag handle only,
+// the close box lit while the pointer is on it; a dock without dragging
+// leaves a press on its windows' frames without effect.
+TEST_F(TBDockedFrameTest, ThePointerOverTheFrame)
+{
+  TTBDock* top = AddDock(dpTop, true);
+  TFakeBar* bar = AddBar(top, 0, 0);
+  bar->SetCloseButtonWhenDocked(true);
+  THeadlessDisplay::PumpMessages();
+  const TRect window = ScreenRectOf(bar);
+  TRect box;
+  bar->DockedCloseBox(false, box);
+  const TPoint onBox(window.Left + (box.Left + box.Right) / 2, window.Top + (box.Top + box.Bottom) / 2);
+  auto moveTo = [&](TPoint P) {
+    Display->MoveMouse(P.x, P.y);
+    THeadlessDisplay::PumpMessages();
+  };
+  THeadlessDisplay::Advance(1000);
+  moveTo(TPoint(window.Left + 8, window.Bottom - 2));
+  EXPECT_EQ(Display->Cursor(), LoadCursor(nullptr, IDC_SIZEALL)) << "on the handle";
+  moveTo(TPoint(window.Right - 1, window.Top + 1));
+  EXPECT_NE(Display->Cursor(), LoadCursor(nullptr, IDC_SIZEALL)) << "on the border past the handle";
+  moveTo(onBox);
+  EXPECT_TRUE(bar->CloseBoxHot());
+  moveTo(TPoint(window.Left + 30, window.Top + 8));
+  EXPECT_FALSE(bar->CloseBoxHot()) << "in the client area";
+  moveTo(onBox);
+  moveTo(TPoint(10, 10));
+  EXPECT_FALSE(bar->CloseBoxHot()) << "away from the window";
+
+  TTBDock* fixed = AddDock(dpBottom, false);
+  TFakeBar* held = AddBar(fixed, 0, 0);
+  THeadlessDisplay::PumpMessages();
+  const TRect frame = ScreenRectOf(held);
+  moveTo(TPoint(frame.Left, frame.Top));
+  TScriptedUser user;  // ends a drag loop, would one start
+  user.Attach(Display);
+  Display->Press();
+  THeadlessDisplay::PumpMessages();
+  EXPECT_FALSE(user.RanOut) << "a drag started";
+  Display->Release();
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(held->CurrentDock(), fixed);
 }
 
 }  // namespace

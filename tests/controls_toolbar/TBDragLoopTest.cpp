@@ -211,6 +211,101 @@ TEST_F(TBDragLoopTest, EscapeDuringASmoothDragPutsTheWindowBack)
   EXPECT_TRUE(EqualRect(&frameBefore, &frameAfter));
 }
 
+// In outline mode a second left press cancels, and the other buttons are
+// swallowed: neither ends the drag.
+TEST_F(TBDragLoopTest, AnOutlineDragEndsOnASecondLeftPressAndIgnoresTheOtherButtons)
+{
+  Bar->SetSmoothDrag(false);
+  Steps = {
+      [&] { Move(TPoint(380, 300)); },
+      [&] { Display->Press(1); },
+      [&] { Display->Release(1); },
+      [&] { Display->Press(2); },
+      [&] { Display->Release(2); },
+      [&] {
+        EXPECT_EQ(GetCapture(), Bar->Handle()) << "the drag goes on";
+        Move(TPoint(390, 310));
+      },
+      [&] { Display->Press(); },
+  };
+  PressAt(HandlePoint());
+  Display->Release();
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(Bar->CurrentDock(), Top) << "cancelled, nothing applied";
+}
+
+// A drag that starts on a floating window does not dock on its first step,
+// even with the cursor already over a dock: only the first move may.
+TEST_F(TBDragLoopTest, AFloatingWindowDocksOnlyAfterTheFirstMove)
+{
+  Bar->MakeFloating(true);
+  TTBFloatingWindowParent* frame = Bar->FloatFrame();
+  const TRect caption = frame->CaptionRect();
+  const TPoint grab = InBottomDock();
+  Bar->MoveFrameTo(TRect(grab.x - caption.Left - 5, grab.y - caption.Top - 3, 0, 0));
+  THeadlessDisplay::PumpMessages();
+  Steps = {
+      [&] {
+        EXPECT_TRUE(Bar->Floating()) << "the first step keeps it floating";
+        Move(TPoint(grab.x + 1, grab.y));
+      },
+      [&] {
+        EXPECT_EQ(Bar->CurrentDock(), Bottom);
+        Display->Release();
+      },
+  };
+  PressAt(grab);
+  EXPECT_EQ(Bar->CurrentDock(), Bottom);
+}
+
+// In a row too long for the dock, a window dragged along its row past a few
+// pixels slides in the row (the drag splits it, with the sizing cursor)
+// instead of leaving it.
+TEST_F(TBDragLoopTest, DraggedAlongAFullRowItSlidesInTheRow)
+{
+  TFakeBar* a = AddBar(Top, 0, 100, 296);
+  TFakeBar* b = AddBar(Top, 0, 400, 296);
+  for (TFakeBar* w : {a, b}) {
+    w->Mode = tbsmChevron;
+    w->MinLength = 30;
+  }
+  Top->ArrangeWindows();
+  THeadlessDisplay::PumpMessages();
+  const TRect r = ScreenRectOf(b);
+  const TPoint grab(r.Left + 4, (r.Top + r.Bottom) / 2);
+  HCURSOR during = nullptr;
+  Steps = {
+      [&] { Move(TPoint(grab.x - 40, grab.y + 2)); },
+      [&] {
+        during = Display->Cursor();
+        Display->Release();
+      },
+  };
+  PressAt(grab);
+  EXPECT_EQ(during, LoadCursor(nullptr, IDC_SIZEWE));
+  EXPECT_FALSE(Top->SplitDragging());
+  for (TFakeBar* w : {Bar, a, b})
+    EXPECT_EQ(w->ArrangedRow(), 0);
+  EXPECT_LT(ScreenRectOf(b).Left, r.Left);
+}
+
+// A double click on a docked window's empty area floats it.
+TEST_F(TBDragLoopTest, ADoubleClickOnADockedWindowFloatsIt)
+{
+  const TRect r = ScreenRectOf(Bar);
+  const TPoint inside((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  Steps = {[&] { Display->Release(); }};
+  PressAt(inside);
+  ASSERT_EQ(Bar->CurrentDock(), Top);
+  Steps = {[&] { Display->Release(); }};
+  Display->Press();
+  THeadlessDisplay::PumpMessages();
+  Display->Release();
+  THeadlessDisplay::PumpMessages();
+  Steps.clear();
+  EXPECT_TRUE(Bar->Floating());
+}
+
 // The dock a drag started from names the window as dragged only while the
 // drag runs, also when that dock was no place to drop it (the window may no
 // longer dock on its side); a dock forgets a dragged window that is freed.
@@ -332,6 +427,69 @@ TEST_F(TBDragLoopTest, ResizingAFloatingFrameKeepsItsClampsAndSteps)
     else
       EXPECT_EQ(r.Left, start.Left) << c.What << ": the left edge stays";
   }
+}
+
+// An outline resize changes nothing until it is accepted, and Escape leaves
+// the frame as it was.
+TEST_F(TBDragLoopTest, AnOutlineResizeAppliesOnlyWhenAccepted)
+{
+  Bar->MakeFloating(true);
+  Bar->MoveFrameTo(TRect(300, 250, 300, 250));
+  Bar->SetSmoothDrag(false);
+  TTBFloatingWindowParent* frame = Bar->FloatFrame();
+  THeadlessDisplay::PumpMessages();
+  const TRect start = ScreenRectOf(frame);
+  const TPoint edge(start.Right - 2, (start.Top + start.Bottom) / 2);
+  for (bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "accepted" : "cancelled");
+    Steps = {
+        [&] { Move(TPoint(edge.x + 50, edge.y)); },
+        [&] {
+          EXPECT_EQ(ScreenRectOf(frame).Width(), start.Width()) << "only the outline follows";
+          if (accept)
+            Display->Release();
+          else
+            Display->PressKey(VK_ESCAPE);
+        },
+    };
+    PressAt(edge);
+    Display->Release();
+    THeadlessDisplay::PumpMessages();
+    EXPECT_EQ(ScreenRectOf(frame).Width(), start.Width() + (accept ? 50 : 0));
+  }
+}
+
+// A request to end the program that arrives during a drag or a resize ends
+// the loop and stays queued for the program's own loop.
+TEST_F(TBDragLoopTest, TheEndOfTheProgramEndsTheLoopsAndIsKept)
+{
+  auto quitKept = [](int Code) {
+    MSG m{};
+    return PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) && m.message == WM_QUIT && int(m.wParam) == Code;
+  };
+  Steps = {
+      [&] { Move(InBottomDock()); },
+      [&] { PostQuitMessage(3); },
+  };
+  PressAt(HandlePoint());
+  EXPECT_TRUE(quitKept(3));
+  EXPECT_EQ(GetCapture(), nullptr);
+  Display->Release();
+  THeadlessDisplay::PumpMessages();
+
+  Bar->MakeFloating(true);
+  Bar->MoveFrameTo(TRect(300, 250, 300, 250));
+  THeadlessDisplay::PumpMessages();
+  const TRect frame = ScreenRectOf(Bar->FloatFrame());
+  Steps = {
+      [&] { Move(TPoint(frame.Right + 28, frame.Top + 20)); },
+      [&] { PostQuitMessage(4); },
+  };
+  PressAt(TPoint(frame.Right - 2, frame.Top + 20));
+  EXPECT_TRUE(quitKept(4));
+  EXPECT_EQ(GetCapture(), nullptr);
+  Display->Release();
+  THeadlessDisplay::PumpMessages();
 }
 
 }  // namespace

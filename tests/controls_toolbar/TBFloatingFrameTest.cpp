@@ -7,6 +7,7 @@
 
 #include "TBDockTestSupport.h"
 #include "controls/toolbar/TBFloatingWindowParent.h"
+#include "platform/classes/stdctrls/Edit.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -157,6 +158,57 @@ TEST_F(TBFloatingFrameTest, AHiddenFrameThatIsActivatedPassesTheActivationOn)
   EXPECT_EQ(GetActiveWindow(), other->Handle());
   Display->SetAppActive(true);
   THeadlessDisplay::PumpMessages();
+}
+
+// The last caption look each window was told to take.
+std::vector<std::pair<HWND, WPARAM>> gCaptionLooks;
+LRESULT RecordCaptionLooks(int Code, WPARAM W, LPARAM L)
+{
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(L);
+  if (sent->message == WM_NCACTIVATE)
+    gCaptionLooks.push_back({sent->hwnd, sent->wParam});
+  return CallNextHookEx(nullptr, Code, W, L);
+}
+bool CaptionLooksActive(HWND Window)
+{
+  for (auto it = gCaptionLooks.rbegin(); it != gCaptionLooks.rend(); ++it)
+    if (it->first == Window)
+      return it->second != 0;
+  return false;
+}
+
+// Working in a tool window leaves its form the active one: a click in it does
+// not take the activation, the form's caption stays active while the tool
+// window has the keyboard, and Escape from a control inside it returns to the
+// form.
+TEST_F(TBFloatingFrameTest, TheFormStaysActiveWhileTheToolWindowIsUsed)
+{
+  auto* edit = new TEdit(Bar);
+  edit->SetParent(Bar);
+  edit->SetBounds(2, 2, 40, 16);
+  Bar->MakeFloating(true);
+  Bar->MoveFrameTo(TRect(300, 250, 300, 250));
+  THeadlessDisplay::PumpMessages();
+  HWND frame = Bar->FloatFrame()->Handle();
+  SetActiveWindow(Form->Handle());
+  TRect bar;
+  GetWindowRect(Bar->Handle(), &bar);
+  THeadlessDisplay::Advance(1000);
+  Display->Click(bar.Right - 4, bar.Bottom - 4);
+  Application()->ProcessMessages();
+  EXPECT_EQ(GetActiveWindow(), Form->Handle());
+
+  gCaptionLooks.clear();
+  HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, RecordCaptionLooks, nullptr, GetCurrentThreadId());
+  edit->SetFocus();
+  Application()->ProcessMessages();
+  UnhookWindowsHookEx(hook);
+  ASSERT_EQ(GetActiveWindow(), frame);
+  EXPECT_TRUE(CaptionLooksActive(Form->Handle()));
+  Display->PressKey(VK_ESCAPE);
+  Application()->ProcessMessages();
+  EXPECT_EQ(GetActiveWindow(), Form->Handle());
+  EXPECT_NE(GetFocus(), edit->Handle());
 }
 
 // A frame joins the windows its form owns just above the last of them, so a

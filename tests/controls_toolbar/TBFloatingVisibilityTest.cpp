@@ -61,6 +61,57 @@ TEST_F(TBFloatingVisibilityTest, HiddenWhileTheApplicationIsInactive)
   EXPECT_TRUE(FrameShown());
 }
 
+TEST_F(TBFloatingVisibilityTest, FollowsItsFormHiddenShownMinimizedAndRestored)
+{
+  Form->Hide();
+  THeadlessDisplay::PumpMessages();
+  EXPECT_FALSE(FrameShown());
+  // Hiding the form left the program without an active window; showing it
+  // again must bring the frame back with it.
+  Form->Show();
+  THeadlessDisplay::PumpMessages();
+  EXPECT_TRUE(FrameShown());
+  ShowWindow(Form->Handle(), SW_MINIMIZE);
+  THeadlessDisplay::PumpMessages();
+  EXPECT_FALSE(FrameShown());
+  ShowWindow(Form->Handle(), SW_RESTORE);
+  THeadlessDisplay::PumpMessages();
+  EXPECT_TRUE(FrameShown());
+}
+
+TEST_F(TBFloatingVisibilityTest, FloatingModeChoosesTheOwnerAndTopmost)
+{
+  HWND frame = Bar->FloatFrame()->Handle();
+  auto topmost = [&] { return (GetWindowLongPtr(frame, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  Bar->SetFloatingMode(fmOnTopOfAllForms);
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(GetWindow(frame, GW_OWNER), Application()->Handle());
+  EXPECT_TRUE(topmost());
+  Bar->SetEnabled(false);
+  THeadlessDisplay::PumpMessages();
+  EXPECT_FALSE(topmost()) << "a disabled window does not stay above every form";
+  Bar->SetEnabled(true);
+  THeadlessDisplay::PumpMessages();
+  EXPECT_TRUE(topmost());
+  Bar->SetFloatingMode(fmOnTopOfParentForm);
+  THeadlessDisplay::PumpMessages();
+  EXPECT_EQ(GetWindow(frame, GW_OWNER), Form->Handle());
+  EXPECT_FALSE(topmost());
+}
+
+TEST_F(TBFloatingVisibilityTest, AFrameWhoseOwnerGoesIsHandedToTheApplication)
+{
+  HWND frame = Bar->FloatFrame()->Handle();
+  TCustomForm* other = TCustomForm::Create<TForm>(nullptr);
+  other->Show();
+  SetWindowLongPtr(frame, GWLP_HWNDPARENT, LONG_PTR(other->Handle()));
+  other->Free();
+  THeadlessDisplay::PumpMessages();
+  ASSERT_TRUE(IsWindow(frame)) << "the frame did not go with a window that merely owned it";
+  EXPECT_EQ(GetWindow(frame, GW_OWNER), Application()->Handle());
+  EXPECT_TRUE(Bar->Floating());
+}
+
 TEST_F(TBFloatingVisibilityTest, KeepFrameOnScreen)
 {
   struct TCase {

@@ -3,7 +3,8 @@
 // dock imposes one again, controls inserted while it updates stay without an
 // item, accelerators stay marked when a key matched something, the key
 // menu reads its character in the keyboard's code page, and the items fill
-// the row the dock gives them.
+// the row the dock gives them; its hint is that of the button under the mouse,
+// and a letter the focus does not take runs the button it marks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -196,6 +197,41 @@ TEST_F(TBToolbarRulesTest, AFloatingFullSizeToolbarTakesTheSizeOfItsResizeStep)
     tools->SetFloatWrapWidth(steps[i].x);
     EXPECT_EQ(TPoint(tools->Width(), tools->Height()), steps[i]) << "step " << i;
   }
+}
+
+// The toolbar's own hint is that of the button under the mouse, and none for
+// a button whose long hint belongs in menus only.
+TEST_F(TBToolbarRulesTest, TheHintFollowsTheButtonUnderTheMouse)
+{
+  TTBToolbar* tools = Host->Tools;
+  TTBCustomItem* first = tools->Items()->Items(0);
+  first->SetHint("Court|Long");
+  const TRect b = tools->View()->FindViewerOfItem(first)->BoundsRect;
+  const TPoint p = tools->ClientToScreen(TPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  THeadlessDisplay::Current()->MoveMouse(p.x, p.y);
+  Application()->ProcessMessages();
+  EXPECT_EQ(tools->Hint(), "Court|Long");
+  first->SetOptions(TTBItemOptions{tboLongHintInMenuOnly});
+  THeadlessDisplay::Current()->MoveMouse(p.x + 1, p.y);
+  Application()->ProcessMessages();
+  EXPECT_EQ(tools->Hint(), "");
+}
+
+// A letter typed in the form that its focused control does not take runs
+// the toolbar button it marks; a menu bar leaves such letters alone (it
+// answers Alt and the letter).
+TEST_F(TBToolbarRulesTest, ALetterTheFocusDoesNotTakeRunsTheToolbarButtonItMarks)
+{
+  TTBToolbar* tools = Host->Tools;
+  tools->SetChevronPriorityForNewItems(tbcpHighest);
+  AddItem(tools, "&Kilo");
+  AddItem(Host->MenuBar, "&Zoulou");
+  THeadlessDisplay::PumpMessages();
+  auto* display = THeadlessDisplay::Current();
+  display->PressKey('K', 'k');
+  display->PressKey('Z', 'z');
+  Application()->ProcessMessages();
+  EXPECT_EQ(Log.Clicked, std::vector<std::string>{"&Kilo"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 
+#include "controls/toolbar/TBAccessible.h"
 #include "controls/toolbar/TBFloatingWindowParent.h"
 #include "controls/toolbar/TBPopupWindow.h"
 #include "controls/toolbar/TBShowAnimation.h"
@@ -216,6 +217,49 @@ TEST_F(TBToolbarTest, ChildControlsTakeAPlaceAmongTheItemsAndLeaveIt)
   box->SetParent(nullptr);
   EXPECT_EQ(bar->ControlItemOf(box), nullptr);
   EXPECT_EQ(bar->Items()->Count(), 3);
+  delete box;
+}
+
+// A screen reader asking the bar about a control among its items, by index
+// or by a point on it, is handed the control's own window object.
+TEST_F(TBToolbarTest, AControlAmongTheItemsAnswersAsItsOwnWindow)
+{
+  TTBToolbar* bar = Host->MenuBar;
+  auto* box = new TBoxControl(Host->Form);
+  box->SetBounds(0, 0, 30, 16);
+  box->SetParent(bar);
+  THeadlessDisplay::PumpMessages();
+  IAccessible* view = bar->View()->AccObject();
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  auto roleOf = [&](IDispatch* Object) {
+    IAccessible* a = nullptr;
+    LONG role = -1;
+    if (Object && SUCCEEDED(Object->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&a)))) {
+      VARIANT v{};
+      if (a->get_accRole(self, &v) == S_OK && v.vt == VT_I4)
+        role = v.lVal;
+      a->Release();
+    }
+    if (Object)
+      Object->Release();
+    return role;
+  };
+  LONG count = 0;
+  ASSERT_EQ(view->get_accChildCount(&count), S_OK);
+  VARIANT last;
+  last.vt = VT_I4;
+  last.lVal = count;
+  IDispatch* child = nullptr;
+  ASSERT_EQ(view->get_accChild(last, &child), S_OK);
+  EXPECT_EQ(roleOf(child), ROLE_SYSTEM_WINDOW);
+  const TPoint p = box->ClientToScreen(TPoint(5, 5));
+  VARIANT hit{};
+  ASSERT_EQ(view->accHitTest(p.x, p.y, &hit), S_OK);
+  ASSERT_EQ(hit.vt, VT_DISPATCH);
+  EXPECT_EQ(roleOf(hit.pdispVal), ROLE_SYSTEM_WINDOW);
+  box->SetParent(nullptr);
   delete box;
 }
 

@@ -439,6 +439,25 @@ TEST_F(InputTest, AppDeactivationAndReturnAreAnnounced)
   EXPECT_EQ(log[0].W, WPARAM(TRUE));
 }
 
+TEST_F(InputTest, HidingTheLastActiveWindowDeactivatesTheApp)
+{
+  // Nothing of this program can take the activation: another program has it,
+  // and the return is announced once a window of this one is activated.
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  SetActiveWindow(w);
+  Take();
+  ShowWindow(w, SW_HIDE);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  auto log = Take({WM_ACTIVATEAPP});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].W, WPARAM(FALSE));
+  ShowWindow(w, SW_SHOW);
+  SetActiveWindow(w);
+  log = Take({WM_ACTIVATEAPP});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].W, WPARAM(TRUE));
+}
+
 }  // namespace
 
 namespace {

@@ -311,6 +311,31 @@ TEST_F(MessageQueueTest, HooksSeeMessagesInOrderNewestFirst)
   EXPECT_EQ(gHookLog, std::vector<std::string>{"destroy"});
 }
 
+HWND gRehomedOwner = nullptr;
+HWND gRehomedWindow = nullptr;
+LRESULT RehomeOwnedOnDestroy(int code, WPARAM w, LPARAM)
+{
+  if (code == HCBT_DESTROYWND && reinterpret_cast<HWND>(w) == gRehomedOwner)
+    SetWindowLongPtr(gRehomedWindow, GWLP_HWNDPARENT, 0);
+  return 0;
+}
+
+TEST_F(MessageQueueTest, AWindowTheDestroyHookGivesAwaySurvivesItsOldOwner)
+{
+  // A tool window whose owner goes may be handed to another owner from the
+  // window-life hook; only the windows still owned at that point go along.
+  gRehomedOwner = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  gRehomedWindow = Make(WS_POPUP | WS_VISIBLE, 10, 10, 20, 20, gRehomedOwner);
+  HWND stays = Make(WS_POPUP | WS_VISIBLE, 10, 10, 20, 20, gRehomedOwner);
+  HHOOK cbt = SetWindowsHookEx(WH_CBT, RehomeOwnedOnDestroy, nullptr, GetCurrentThreadId());
+  DestroyWindow(gRehomedOwner);
+  UnhookWindowsHookEx(cbt);
+  EXPECT_TRUE(IsWindow(gRehomedWindow));
+  EXPECT_EQ(GetWindow(gRehomedWindow, GW_OWNER), nullptr);
+  EXPECT_FALSE(IsWindow(stays));
+  DestroyWindow(gRehomedWindow);
+}
+
 TEST_F(MessageQueueTest, RegisteredMessagesAreSharedByName)
 {
   UINT a = RegisterWindowMessage("Corvane.Test");

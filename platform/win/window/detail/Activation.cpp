@@ -107,6 +107,11 @@ void ActivateOtherWindow(HWND leaving)
         }
   }
   ActivateWindow(next, false);
+  // No window of this program takes the activation: another program has it,
+  // and this one hears that it is no longer the active one, as it hears it
+  // again once one of its windows is activated.
+  if (!next)
+    SendActivateApp(false);
 }
 
 }  // namespace wincore

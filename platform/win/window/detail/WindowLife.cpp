@@ -403,9 +403,6 @@ BOOL DestroyWindow(HWND hwnd)
       return Fail(ERROR_ACCESS_DENIED_WINDOW);
     if (w->Destroying)
       return TRUE;
-    for (auto& slot : core.Slots)
-      if (slot.Wnd && slot.Wnd->Owner == w && !slot.Wnd->Destroying)
-        owned.push_back(slot.Wnd->Handle);
     if ((w->Style & WS_CHILD) && !(w->ExStyle & WS_EX_NOPARENTNOTIFY) && w->Parent)
       notify = w->Parent->Handle;
     id = w->Id;
@@ -418,6 +415,11 @@ BOOL DestroyWindow(HWND hwnd)
     if (ResolveLocal(hwnd) != w)
       return FALSE;
     w->Destroying = true;
+    // Read after the hook, which may have given an owned window another
+    // owner to keep it alive.
+    for (auto& slot : core.Slots)
+      if (slot.Wnd && slot.Wnd->Owner == w && !slot.Wnd->Destroying)
+        owned.push_back(slot.Wnd->Handle);
   }
   // Owned windows go first.
   for (HWND o : owned)

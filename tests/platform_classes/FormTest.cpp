@@ -2,6 +2,7 @@
 // into the memo (accents, action shortcuts), the check box, the popup menu,
 // the hint, the default exception dialog, and a screenshot of it.
 #include <filesystem>
+#include <unistd.h>
 
 #include "ClassesTestSupport.h"
 #include "platform/classes/stdctrls/Button.h"
@@ -358,10 +359,11 @@ TEST_F(FormTest, FirstLookScreenshot)
   Form->Contacts->SetItemIndex(1);
   Form->Save->SetChecked(true);
   Pump();
-  std::string path = (std::filesystem::current_path() / "ClassLibraryForm.png").string();
+  std::string path = (std::filesystem::temp_directory_path() / ("ClassLibraryForm-" + std::to_string(::getpid()) + ".png")).string();
   ASSERT_TRUE(Display->Screenshot(Form->Handle(), path));
   TPixelImage picture;
   ASSERT_TRUE(ReadPng(path, picture));
+  std::filesystem::remove(path);
   auto pixel = [&](TControl* c, int x, int y) {
     TPoint p = c->ClientToScreen(TPoint(x, y));
     TRect w;

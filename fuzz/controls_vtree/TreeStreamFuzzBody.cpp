@@ -1,5 +1,7 @@
 #include "fuzz/controls_vtree/TreeStreamFuzzBody.h"
 
+#include "fuzz/controls_vtree/TreeBookkeeping.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -45,39 +47,6 @@ void FuzzHeaderStream(const std::uint8_t* Data, std::size_t Size)
     std::abort();
 }
 
-// Recounts a subtree from its links and aborts where a stored count, height,
-// index or hidden-children flag disagrees: every later walk, scroll range
-// and deletion relies on them.
-struct TStreamRecount {
-  std::uint64_t Count = 0;
-  std::uint64_t Height = 0;
-};
-
-TStreamRecount CheckBookkeeping(PLazyNode Node, bool IsRoot, unsigned DefaultHeight)
-{
-  TStreamRecount r{1, IsRoot ? DefaultHeight : Node->NodeHeight};
-  std::uint32_t index = 0;
-  PLazyNode prior = nullptr;
-  bool anyShown = false;
-  for (PLazyNode c = Node->FirstChildNode; c; c = c->FollowingSibling) {
-    if (c->ParentNode != Node || c->PriorSibling != prior || c->SiblingIndex != index)
-      std::abort();
-    TStreamRecount sub = CheckBookkeeping(c, false, DefaultHeight);
-    r.Count += sub.Count;
-    if ((Node->StateBits & nfExpanded) && (c->StateBits & nfVisible))
-      r.Height += sub.Height;
-    anyShown |= (c->StateBits & nfVisible) != 0;
-    prior = c;
-    ++index;
-  }
-  if (Node->LastChildNode != prior || Node->ChildCount != index || Node->SubtreeCount != r.Count ||
-      Node->SubtreeHeight != r.Height)
-    std::abort();
-  if (!IsRoot && index > 0 && ((Node->StateBits & nfChildrenHidden) != 0) == anyShown)
-    std::abort();
-  return r;
-}
-
 }  // namespace
 
 void FuzzTreeStream(const std::uint8_t* Data, std::size_t Size)
@@ -93,7 +62,9 @@ void FuzzTreeStream(const std::uint8_t* Data, std::size_t Size)
   } catch (const ELazyTreeError&) {
   } catch (const EReadError&) {
   }
-  CheckBookkeeping(tree.HiddenRoot(), true, tree.DefaultNodeHeight());
+  if (!FindBookkeepingProblems(tree.HiddenRoot(), tree.DefaultNodeHeight(), [](PLazyNode) { return std::string(); })
+           .empty())
+    std::abort();
   // Every shown node is reached, and the counts agree with the walk.
   Cardinal shown = 0;
   for (PLazyNode n = tree.FirstVisibleNode(); n; n = tree.NextVisibleNode(n))

@@ -7,47 +7,9 @@
 #include "TreeTestSupport.h"
 
 #include "controls/vtree/LazyTreeErrors.h"
+#include "fuzz/controls_vtree/TreeBookkeeping.h"
 
 namespace {
-
-struct TRecount {
-  unsigned Count = 0;
-  unsigned Height = 0;
-};
-
-// Recomputes a subtree and compares each node's stored fields.
-TRecount Check(PLazyNode Node, bool IsRoot, unsigned DefaultHeight, std::string& Problem)
-{
-  TRecount r{1, IsRoot ? DefaultHeight : Node->NodeHeight};
-  std::uint32_t index = 0;
-  unsigned children = 0;
-  PLazyNode prior = nullptr;
-  bool anyShown = false;
-  for (PLazyNode c = Node->FirstChildNode; c; c = c->FollowingSibling) {
-    if (c->ParentNode != Node || c->PriorSibling != prior || c->SiblingIndex != index)
-      Problem += "links or index of " + TTreeOwner::Name(c) + "; ";
-    TRecount sub = Check(c, false, DefaultHeight, Problem);
-    r.Count += sub.Count;
-    if ((Node->StateBits & nfExpanded) && (c->StateBits & nfVisible))
-      r.Height += sub.Height;
-    anyShown |= (c->StateBits & nfVisible) != 0;
-    prior = c;
-    ++index;
-    ++children;
-  }
-  if (Node->LastChildNode != prior)
-    Problem += "last child of " + TTreeOwner::Name(Node) + "; ";
-  if (Node->ChildCount != children)
-    Problem += "child count of " + TTreeOwner::Name(Node) + "; ";
-  if (Node->SubtreeCount != r.Count)
-    Problem += "subtree count of " + TTreeOwner::Name(Node) + "; ";
-  if (Node->SubtreeHeight != r.Height)
-    Problem += "subtree height of " + TTreeOwner::Name(Node) + " " + std::to_string(Node->SubtreeHeight) + " vs " +
-               std::to_string(r.Height) + "; ";
-  if (!IsRoot && children && ((Node->StateBits & nfChildrenHidden) != 0) == anyShown)
-    Problem += "hidden-children flag of " + TTreeOwner::Name(Node) + "; ";
-  return r;
-}
 
 class PropertyTest : public TreeFixture, public ::testing::WithParamInterface<bool> {
 protected:
@@ -80,8 +42,7 @@ protected:
 
   void Verify(std::mt19937& random, const std::string& step)
   {
-    std::string problem;
-    Check(Tree->HiddenRoot(), true, Tree->DefaultNodeHeight(), problem);
+    std::string problem = FindBookkeepingProblems(Tree->HiddenRoot(), Tree->DefaultNodeHeight(), &TTreeOwner::Name);
     auto rows = Rows();
     if (Tree->VisibleNodeCount() != rows.size())
       problem += "visible count " + std::to_string(Tree->VisibleNodeCount()) + " vs " + std::to_string(rows.size());

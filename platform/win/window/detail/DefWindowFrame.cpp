@@ -75,7 +75,7 @@ void PrintWindow(HWND hwnd, HDC dc, LPARAM flags)
 {
   if ((flags & PRF_CHECKVISIBLE) && !IsWindowVisible(hwnd))
     return;
-  TRect window, client;
+  TRect window;
   GetWindowRect(hwnd, &window);
   TPoint origin(0, 0);
   ClientToScreen(hwnd, &origin);

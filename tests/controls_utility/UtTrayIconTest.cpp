@@ -579,4 +579,15 @@ TEST_F(UtTrayIconTest, TheHintShowsAsTheTipOfTheIconThePointerRestsOn)
   Pump();
 }
 
+// Changing the icon of a shown icon sends it once.
+TEST_F(UtTrayIconTest, ANewIconIsSentOnce)
+{
+  MakeHostIcon();
+  TIcon icon;
+  Images->GetIcon(2, &icon);
+  Tray->SetIcon(&icon);
+  ASSERT_EQ(Codes(), (std::vector<DWORD>{NIM_MODIFY}));
+  EXPECT_EQ(gCalls[0].Icon, Tray->Icon()->Handle());
+}
+
 }  // namespace

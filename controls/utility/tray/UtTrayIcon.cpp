@@ -151,7 +151,10 @@ void TUtTrayIcon::SetActive(bool Value)
 
 void TUtTrayIcon::SetIcon(TIcon* Value)
 {
-  FIcon->Assign(Value);  // the change event applies it
+  // One modify for the copy, whether or not the copy reports a change.
+  FIcon->OnChange = nullptr;
+  FIcon->Assign(Value);
+  FIcon->OnChange = TNotifyEvent(this, &TUtTrayIcon::IconChanged);
   ApplyIcon();
 }
 

@@ -590,4 +590,38 @@ TEST_F(UtTrayIconTest, ANewIconIsSentOnce)
   EXPECT_EQ(gCalls[0].Icon, Tray->Icon()->Handle());
 }
 
+struct TPressLog {
+  TShiftState Shift;
+  int Presses = 0;
+  void Down(TObject*, TMouseButton, TShiftState State, int, int) { Shift = State, ++Presses; }
+};
+
+// The icon's messages come from the notification area: a press on it with
+// Shift held says so, although no window of the program saw the keys.
+TEST_F(UtTrayIconTest, APressOnTheIconCarriesTheKeysAndButtonsHeld)
+{
+  SetUtShellNotifyProc(nullptr);
+  THeadlessDisplay* display = THeadlessDisplay::Current();
+  Tray = new TUtTrayIcon(nullptr);
+  Tray->SetActive(true);
+  TPressLog log;
+  Tray->OnMouseDown = TMouseEvent(&log, &TPressLog::Down);
+  TRect icon;
+  ASSERT_TRUE(display->NotifyIconRect(Tray->WindowHandle(), 1, icon));
+  display->KeyDown(VK_SHIFT);
+  display->MoveMouse(icon.Left + 4, icon.Top + 4);
+  display->Press();
+  Pump();
+  display->Release();
+  display->KeyUp(VK_SHIFT);
+  Pump();
+  EXPECT_EQ(log.Presses, 1);
+  EXPECT_TRUE(log.Shift.Contains(ssLeft));
+  EXPECT_TRUE(log.Shift.Contains(ssShift));
+  EXPECT_FALSE(log.Shift.Contains(ssCtrl));
+  delete Tray;
+  Tray = nullptr;
+  Pump();
+}
+
 }  // namespace

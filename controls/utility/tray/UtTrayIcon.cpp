@@ -50,15 +50,20 @@ std::string ReplaceLineBreaks(const std::string& Text)
   return out;
 }
 
+// The icon's messages come from the notification area, not from input to
+// this program's windows, so the keys and buttons the user holds are read
+// as they are now, not as this thread last saw them.
 TShiftState CurrentShiftState()
 {
-  TShiftState shift = KeyboardStateToShiftState();
-  if (GetKeyState(VK_LBUTTON) < 0)
-    shift.Include(ssLeft);
-  if (GetKeyState(VK_RBUTTON) < 0)
-    shift.Include(ssRight);
-  if (GetKeyState(VK_MBUTTON) < 0)
-    shift.Include(ssMiddle);
+  static const struct {
+    int Key;
+    TShiftStateFlag Item;
+  } keys[] = {{VK_SHIFT, ssShift},  {VK_MENU, ssAlt},     {VK_CONTROL, ssCtrl},
+              {VK_LBUTTON, ssLeft}, {VK_RBUTTON, ssRight}, {VK_MBUTTON, ssMiddle}};
+  TShiftState shift;
+  for (const auto& k : keys)
+    if (GetAsyncKeyState(k.Key) < 0)
+      shift.Include(k.Item);
   return shift;
 }
 

@@ -20,6 +20,7 @@
 #include "controls/utility/storage/UtMemoryAppStorage.h"
 #include "platform/base/Format.h"
 #include "platform/classes/classes.h"
+#include "platform/classes/stdctrls/Edit.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/win/win.h"
 
@@ -554,6 +555,120 @@ TEST_F(UtPlacementTest, PreventResizeTakesTheMaximiseIconAndGivesItBack)
     EXPECT_FALSE(form->BorderIcons().Contains(biMaximize)) << int(c.Style) << c.HadMax;
     placement->SetPreventResize(false);
     EXPECT_EQ(form->BorderIcons().Contains(biMaximize), c.MaxAfter) << int(c.Style) << c.HadMax;
+    form->Free();
+  }
+}
+
+// With fpActiveControl the focused control's name is saved and the control
+// takes the focus again when the form is restored.
+TEST_F(UtPlacementTest, TheFocusedControlComesBackWithThePlacement)
+{
+  TPlacedForm placed;
+  TCustomForm* form = placed.Form;
+  placed.Placement->SetOptions({fpState, fpPosition, fpActiveControl});
+  TEdit* edits[2];
+  for (int i = 0; i < 2; ++i) {
+    edits[i] = new TEdit(form);
+    edits[i]->SetName(i ? "Message" : "Pseudo");
+    edits[i]->SetParent(form);
+    edits[i]->SetTop(10 + 40 * i);
+  }
+  placed.Placement->Loaded();
+  form->Show();
+  Pump();
+  form->SetActiveControl(edits[1]);
+  placed.Placement->StoreAll();
+  EXPECT_EQ(placed.Store->ReadString("ActiveControl", ""), "Message");
+  form->SetActiveControl(edits[0]);
+  placed.Placement->LoadAll();
+  EXPECT_EQ(form->ActiveControl(), edits[1]);
+  form->Free();
+}
+
+struct TFailingPlacement {
+  int Reported = 0;
+  std::vector<std::string> Log;
+  void Report(TObject*, Exception*) { ++Reported; }
+  void Fail(TObject*) { throw Exception("échec"); }
+  void Show(TObject*) { Log.push_back("show"); }
+  void CloseQuery(TObject*, bool&) { Log.push_back("closequery"); }
+  void Destroy(TObject*) { Log.push_back("destroy"); }
+};
+
+// A save or restore that fails in the form's events reaches the
+// application's exception handler; the form's own handlers still run.
+TEST_F(UtPlacementTest, AFailingSaveOrRestoreLeavesTheFormsOwnHandlersRunning)
+{
+  TPlacedForm placed;
+  TCustomForm* form = placed.Form;
+  TFailingPlacement f;
+  TExceptionEvent saved = Application()->OnException;
+  Application()->OnException = TExceptionEvent(&f, &TFailingPlacement::Report);
+  form->OnShow = TNotifyEvent(&f, &TFailingPlacement::Show);
+  form->OnCloseQuery = TCloseQueryEvent(&f, &TFailingPlacement::CloseQuery);
+  form->OnDestroy = TNotifyEvent(&f, &TFailingPlacement::Destroy);
+  placed.Placement->OnRestorePlacement = TNotifyEvent(&f, &TFailingPlacement::Fail);
+  placed.Placement->OnSavePlacement = TNotifyEvent(&f, &TFailingPlacement::Fail);
+  placed.Placement->Loaded();
+  form->Show();
+  Pump();
+  form->Close();
+  Pump();
+  EXPECT_EQ(f.Reported, 2);
+  form->Free();  // nothing was saved: destruction tries again
+  EXPECT_EQ(f.Reported, 3);
+  EXPECT_EQ(f.Log, (std::vector<std::string>{"show", "closequery", "destroy"}));
+  Application()->OnException = saved;
+}
+
+// Drags the right border of a form by dx with the pointer; the moves and the
+// release are scripted so that the sizing loop hears them.
+int WidthAfterDraggingTheRightBorder(TCustomForm* Form, int dx)
+{
+  THeadlessDisplay* display = THeadlessDisplay::Current();
+  TRect r;
+  GetWindowRect(Form->Handle(), &r);
+  const int x = r.Right - 2, y = (r.Top + r.Bottom) / 2;
+  int step = 0;
+  display->SetIdleScript([&] {
+    switch (step++) {
+    case 0: display->MoveMouse(x + dx / 2, y); return true;
+    case 1: display->MoveMouse(x + dx, y); return true;
+    case 2: display->Release(); return true;
+    default: return false;
+    }
+  });
+  display->MoveMouse(x, y);
+  Application()->ProcessMessages();
+  display->Press();
+  for (int i = 0; i < 5; ++i)
+    Application()->ProcessMessages();
+  display->SetIdleScript(nullptr);
+  return Form->Width();
+}
+
+// Dragging a border: a form that may not be resized keeps its size; a
+// minimum tracking width stops the drag there.
+TEST_F(UtPlacementTest, DraggingABorderHonoursPreventResizeAndTheTrackingSizes)
+{
+  struct TCase {
+    bool Prevent;
+    int MinTrackWidth;
+    int Dx;
+    int Expected;
+  } cases[] = {{false, 0, 60, 360}, {true, 0, 60, 300}, {false, 250, -150, 250}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Dx);
+    auto* form = TCustomForm::Create<TForm>(nullptr);
+    form->SetBorderStyle(bsSizeable);
+    form->SetBounds(100, 100, 300, 200);
+    auto* placement = new TUtFormPlacement(form);
+    placement->Loaded();
+    placement->SetPreventResize(c.Prevent);
+    placement->MinMaxInfo()->SetMinTrackWidth(c.MinTrackWidth);
+    form->Show();
+    Pump();
+    EXPECT_EQ(WidthAfterDraggingTheRightBorder(form, c.Dx), c.Expected);
     form->Free();
   }
 }

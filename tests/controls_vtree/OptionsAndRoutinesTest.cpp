@@ -93,6 +93,26 @@ TEST_F(OptionsTest, OnlyRegularScrollBarsExist)
   EXPECT_EQ(Tree->ScrollBarOptions()->ScrollBarStyle(), sbmRegular);
 }
 
+// The expand buttons are framed in the tree-line colour, however that colour
+// arrives: set alone or copied with the other fourteen.
+TEST_F(OptionsTest, CopiedColoursReframeTheButtons)
+{
+  Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() - toShowTreeLines - toThemeAware);
+  Tree->SetNodeChildCount(nullptr, 1);
+  Tree->SetNodeChildCount(At("0"), 1);
+  auto framed = [&] {
+    int count = 0;
+    for (std::uint32_t p : PaintToPicture(Tree, 60, 40, ppBackground).Pixels)
+      count += (p & 0xFFFFFF) == 0x00FF00u;  // the same in either byte order
+    return count;
+  };
+  ASSERT_EQ(framed(), 0);
+  TBaseLazyTree* other = NewTree();
+  other->Colors()->SetColor(TreeLineColor, TColor(0x00FF00));
+  Tree->Colors()->Assign(*other->Colors());
+  EXPECT_GT(framed(), 0);
+}
+
 TEST_F(OptionsTest, SelectionConstraintsClearTheSelection)
 {
   Tree->SetNodeChildCount(nullptr, 2);

@@ -407,6 +407,7 @@ void TLTHeader::LoadFromStream(TStream* Stream)
 
   FAutoSizeIndex = autoSize;
   FBackground = background;
+  bool heightChanged = height != FHeight;
   FHeight = height;
   FStyle = style;
   FFont->SetColor(fontColor);
@@ -415,8 +416,14 @@ void TLTHeader::LoadFromStream(TStream* Stream)
   FFont->SetPitch(pitch);
   FFont->SetStyle(fontStyle);
   FReadingColumns = false;
+  // Set against the options the header had, so that a header stored hidden
+  // leaves the frame of a header that was shown.
+  FOptions = saved;
   SetOptions(options);
   loaded = true;
+  // A shown header of another height takes its new room in the frame.
+  if (heightChanged && FOptions.Contains(hoVisible) && !TreeLoading() && OnLayoutChanged)
+    OnLayoutChanged();
   SetMainColumn(mainColumn);
   SetSortColumn(sortColumn);
   FSortDirection = direction;

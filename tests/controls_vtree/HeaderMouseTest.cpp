@@ -21,6 +21,7 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/classes/graphics/CustomImageList.h"
 #include "platform/visualstyles/VisualStyles.h"
+#include "platform/base/MemoryStream.h"
 #include "platform/win/gdi/Screenshot.h"
 #include "platform/win/win.h"
 
@@ -465,4 +466,30 @@ TEST_F(HeaderMouseTest, ARightClickInTheHeaderShowsItsMenuAtTheClick)
   EXPECT_EQ(gHeaderMenu.At, at);
   EXPECT_EQ(gHeaderMenu.Component, Tree.get());
   EXPECT_EQ(Rec.Events, (std::vector<std::string>{"click 1 other"}));
+}
+
+// A header read from a stream takes its stored visibility and height into
+// the live tree's frame.
+TEST_F(HeaderMouseTest, AHeaderReadFromAStreamTakesItsRoomInTheFrame)
+{
+  int shown = Tree->ClientHeight(), room = Tree->Header().Height();
+  struct TCase {
+    bool Visible;
+    int Height;
+  } cases[] = {{false, room}, {true, room + 13}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Visible);
+    TMemoryStream stream;
+    Tree->Header().SetOptions(c.Visible ? Tree->Header().Options() + hoVisible : Tree->Header().Options() - hoVisible);
+    Tree->Header().SetHeight(c.Height);
+    Tree->Header().SaveToStream(&stream);
+    Tree->Header().SetOptions(Tree->Header().Options() + hoVisible);
+    Tree->Header().SetHeight(room);
+    Pump();
+    ASSERT_EQ(Tree->ClientHeight(), shown);
+    stream.SetPosition(0);
+    Tree->Header().LoadFromStream(&stream);
+    Pump();
+    EXPECT_EQ(Tree->ClientHeight(), shown + room - (c.Visible ? c.Height : 0));
+  }
 }

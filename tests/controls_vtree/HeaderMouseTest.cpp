@@ -493,3 +493,42 @@ TEST_F(HeaderMouseTest, AHeaderReadFromAStreamTakesItsRoomInTheFrame)
     EXPECT_EQ(Tree->ClientHeight(), shown + room - (c.Visible ? c.Height : 0));
   }
 }
+
+// A second quick press on a column is a double click on it (the double-click
+// flag in the shift state); the header's mouse moves are reported in header
+// coordinates, and the hover ends once the pointer has left the header.
+TEST_F(HeaderMouseTest, DoubleClicksMovesAndTheHoverOfTheHeader)
+{
+  struct TOwner {
+    std::vector<std::string> Events;
+    void DblClick(TLTHeader*, TColumnIndex Column, TMouseButton Button, TShiftState Shift, int, int)
+    {
+      Events.push_back("double " + std::to_string(Column) + (Button == mbLeft ? " left" : " other") +
+                       (Shift.Contains(ssDouble) ? " flagged" : ""));
+    }
+    void Move(TLTHeader*, TShiftState, int X, int Y)
+    {
+      Events.push_back("move " + std::to_string(X) + "," + std::to_string(Y));
+    }
+  } owner;
+  Tree->OnHeaderDblClick = TLTHeaderClickEvent(&owner, &TOwner::DblClick);
+  Tree->OnHeaderMouseMove = TLTHeaderMouseMoveEvent(&owner, &TOwner::Move);
+  MoveTo(Tree->ClientToScreen(TPoint(Middle(1), 5)));
+  owner.Events.clear();
+  MoveTo(HeaderPoint(Middle(1)));
+  ASSERT_FALSE(owner.Events.empty());
+  EXPECT_EQ(owner.Events.back(),
+            "move " + std::to_string(Middle(1)) + "," + std::to_string(Tree->Header().Height() - Tree->Header().Height() / 2));
+  EXPECT_EQ(Tree->Header().Columns().HoverIndex, 1);
+  owner.Events.clear();
+  Press(HeaderPoint(Middle(1)));
+  Release();
+  Display->Press();
+  Pump();
+  Release();
+  EXPECT_EQ(std::count(owner.Events.begin(), owner.Events.end(), std::string("double 1 left flagged")), 1);
+  MoveTo(Tree->ClientToScreen(TPoint(Middle(1), 40)));
+  THeadlessDisplay::Advance(60);
+  Pump();
+  EXPECT_EQ(Tree->Header().Columns().HoverIndex, NoColumn);
+}

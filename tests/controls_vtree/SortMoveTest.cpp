@@ -245,3 +245,21 @@ TEST_F(SortMoveTest, SortingWithDoInitMakesAndInitialisesTheChildren)
   for (PLazyNode c = At("0")->FirstChildNode; c; c = c->FollowingSibling)
     EXPECT_TRUE(c->Has(nfInitialized));
 }
+
+// Under toAutoSort a new sort direction re-sorts the tree also when no column
+// is the sort column (a tree without columns sorts on -1).
+TEST_F(SortMoveTest, ANewSortDirectionReSortsATreeWithoutColumns)
+{
+  TKeys keys;
+  Tree->OnCompareNodes = TLTCompareEvent(&keys, &TKeys::Compare);
+  Tree->SetNodeChildCount(nullptr, 3);
+  for (int i = 0; i < 3; ++i) {
+    Label[At(std::to_string(i))] = std::to_string(i);
+    keys.Key[At(std::to_string(i))] = i;
+  }
+  Tree->TreeOptions()->SetAutoOptions(Tree->TreeOptions()->AutoOptions() + toAutoSort);
+  Tree->Header().SetSortDirection(sdDescending);
+  EXPECT_EQ(Labels(Tree->HiddenRoot()), (std::vector<std::string>{"2", "1", "0"}));
+  ASSERT_FALSE(keys.Columns.empty());
+  EXPECT_EQ(keys.Columns.front(), NoColumn);
+}

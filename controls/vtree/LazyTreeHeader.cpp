@@ -416,13 +416,15 @@ void TLTHeader::LoadFromStream(TStream* Stream)
   FFont->SetPitch(pitch);
   FFont->SetStyle(fontStyle);
   FReadingColumns = false;
-  // Set against the options the header had, so that a header stored hidden
-  // leaves the frame of a header that was shown.
-  FOptions = saved;
+  // Set from the emptied options, so that auto-sizing runs for the columns
+  // just read and a header stored shown takes its band.
   SetOptions(options);
   loaded = true;
-  // A shown header of another height takes its new room in the frame.
-  if (heightChanged && FOptions.Contains(hoVisible) && !TreeLoading() && OnLayoutChanged)
+  // The setter saw no change for a header that was shown and is stored
+  // hidden, nor for a shown header of another height: its room in the
+  // frame is recalculated here.
+  bool hidden = saved.Contains(hoVisible) && !FOptions.Contains(hoVisible);
+  if ((hidden || (heightChanged && FOptions.Contains(hoVisible))) && !TreeLoading() && OnLayoutChanged)
     OnLayoutChanged();
   SetMainColumn(mainColumn);
   SetSortColumn(sortColumn);

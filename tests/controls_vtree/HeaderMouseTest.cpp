@@ -532,3 +532,22 @@ TEST_F(HeaderMouseTest, DoubleClicksMovesAndTheHoverOfTheHeader)
   Pump();
   EXPECT_EQ(Tree->Header().Columns().HoverIndex, NoColumn);
 }
+
+// hoRestrictDrag keeps a dragged column's picture on the header's line.
+TEST_F(HeaderMouseTest, RestrictedDragsMoveTheColumnPictureSidewaysOnly)
+{
+  for (bool restricted : {true, false}) {
+    SCOPED_TRACE(restricted);
+    auto options = Tree->Header().Options();
+    Tree->Header().SetOptions(restricted ? options + hoRestrictDrag : options - hoRestrictDrag);
+    Press(HeaderPoint(Middle(0)));
+    MoveTo(HeaderPoint(Middle(0) + 10));
+    TLTDragImage& picture = Tree->Header().DragImage();
+    ASSERT_TRUE(picture.Visible());
+    TPoint start = picture.ImagePosition(), p = HeaderPoint(Middle(0) + 30);
+    MoveTo(TPoint(p.x, p.y + 30));
+    EXPECT_EQ(picture.ImagePosition().x - start.x, 20);
+    EXPECT_EQ(picture.ImagePosition().y - start.y, restricted ? 0 : 30);
+    Release();
+  }
+}

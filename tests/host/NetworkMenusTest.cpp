@@ -135,6 +135,32 @@ TEST_F(NetworkMenus, InfosAndConfigure)
   EXPECT_TRUE(Logged("Click sur Configurer...", 0));
 }
 
+// A plug-in whose failures leave its module.
+class NetworkMenusHostile : public THostControls {
+public:
+  NetworkMenusHostile()
+  {
+    PutChatLibrary();
+    Put("testnet_leaky.net");
+    Net("testnet_leaky.net")->SetModel(TwoGroups("Net", psOnline));
+    BoundStarted();
+  }
+};
+
+TEST_F(NetworkMenusHostile, InfosOfAPlugInFailingOnOneAnswerShowNoDialog)
+{
+  for (const char* slot : {"GetVersion", "GetAuthor"}) {
+    Info.Texts.clear();
+    Net("testnet_leaky.net")->SetFailing(slot, true);
+    TTBCustomItem* menu = Menus->NetworkMenu(0);
+    ASSERT_NE(menu, nullptr);
+    menu->Items(7)->Click();
+    Net("testnet_leaky.net")->SetFailing(slot, false);
+    EXPECT_TRUE(Info.Texts.empty()) << slot << ": not a part of the dialog";
+    EXPECT_TRUE(Logged(std::string("Infos : Échec simulé de ") + slot, 1));
+  }
+}
+
 TEST_F(NetworkMenus, PlugInItemsCallTheirProcedureAndUnknownTagsOrProceduresAreHandled)
 {
   Click(0, "Mon item");

@@ -197,6 +197,18 @@ TEST_F(ContactTree, ContactsAndStatusesAreAskedAgainWhenThePlugInSaysSo)
   EXPECT_EQ(Menus->NetworkMenu(0)->ImageIndex(), psOffline);
 }
 
+TEST_F(ContactTree, ARefreshOfTheContactsSaysSoOnTheConsole)
+{
+  Window.Console.clear();
+  Debug.Lines.clear();
+  TTestHostCall refresh;
+  refresh.Kind = TTestHostCall::RefreshContacts;
+  ASSERT_TRUE(Net()->CallHost(refresh));
+  EXPECT_EQ(Window.Console,
+            (std::vector<std::string>{"Actualisation des contacts...", "OK", "Actualisation des fenêtres..."}));
+  EXPECT_TRUE(Logged("Actualisation des contacts", 0));
+}
+
 // Refreshes asked many times in one turn of the loop are done once: what the
 // tree shows then is the plug-in's last state, and a refresh asked in a later
 // turn is done again.

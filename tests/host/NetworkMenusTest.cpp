@@ -187,3 +187,25 @@ TEST_F(NetworkMenus, ShutDownFreesEverySubmenu)
   EXPECT_EQ(Toolbar->Items()->Count(), 0);
   EXPECT_TRUE(Logged("Effacement du menuItem n°1", 0));
 }
+
+// A plug-in's status refresh: each submenu shows what its network reports,
+// and the tray says "connected" only when a network is.
+TEST_F(NetworkMenus, ARefreshOfTheStatusesShowsEachNetworksAndConnectedOnlyWhenOneIs)
+{
+  struct Case {
+    PresenceStatus a, b;
+    std::vector<int> tray;
+  } cases[] = {{psOffline, psOffline, {}}, {psOffline, psAway, {2}}, {psInvisible, psOffline, {2}}};
+  TTestHostCall refresh;
+  refresh.Kind = TTestHostCall::RefreshStatus;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.a) * 10 + int(c.b));
+    SetStatus("a.net", c.a);
+    SetStatus("b.net", c.b);
+    Window.TrayIndexes.clear();
+    ASSERT_TRUE(Net("b.net")->CallHost(refresh));
+    EXPECT_EQ(Menus->NetworkMenu(0)->ImageIndex(), c.a);
+    EXPECT_EQ(Menus->NetworkMenu(1)->ImageIndex(), c.b);
+    EXPECT_EQ(Window.TrayIndexes, c.tray);
+  }
+}

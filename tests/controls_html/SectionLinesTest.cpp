@@ -279,6 +279,24 @@ TEST(SectionLinesTest, WhatLiesUnderAPointOfAPictureOrALine)
   EXPECT_EQ(Text.CharIndexAt(Text.PaintLeft - 1, L.PaintY + 1, InText, CX, CY, CH), -1);
 }
 
+TEST(SectionLinesTest, ACaretPointIsTheTopOfItsLineBox)
+{
+  // Lines 40 high around 15-pixel text: the point of a position is the top
+  // of its line's box, above the leading, so that a view scrolled to it
+  // shows the whole line.
+  auto Doc = LaidOutPage("<DIV style=\"font-size:13px; line-height:40px; width:60px\">one two three four</DIV>");
+  Render(*Doc, 300, 200);
+  const TSection* Text = FirstText(*Doc);
+  ASSERT_GE(Text->Lines.size(), 2u);
+  const LineRec& Second = Text->Lines[1];
+  ASSERT_GT(Second.LeadAbove, 0);
+  int X = 0, Y = 0;
+  ASSERT_TRUE(Text->CaretPoint(Text->StartPos, X, Y));
+  EXPECT_EQ(Y, Text->TopY);
+  ASSERT_TRUE(Text->CaretPoint(Text->StartPos + Second.Start + 1, X, Y));
+  EXPECT_EQ(Y, Text->TopY + Text->Lines[0].BoxHeight());
+}
+
 TEST(SectionLinesTest, ClearValuesAndTheTextsCase)
 {
   const struct {

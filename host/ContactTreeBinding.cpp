@@ -275,8 +275,10 @@ void TContactTreeBinding::lstPlugContactDblClick(TObject*)
   if (!node || node != FPressedNode || !FCore || Level(node) != 2)
     return;
   const UserID key = Node2UserID(node);
+  // A chat library that is missing or fails is logged where it failed;
+  // the double click says which contact it could not open.
   std::string failure;
-  if (!RunGuarded([&] { FCore->OpenContact(key); }, failure)) {
+  if (!RunGuarded([&] { FCore->OpenContact(key, &failure); }, failure) || !failure.empty()) {
     HostLog(1, "Double click sur la liste");
     HostLog(1, "UserID : " + key.str());
   }

@@ -76,8 +76,10 @@ public:
   void ShowOwnMessage(const UserID& Key, const char* Text);
   // Replays the contact's pending messages into its chat window, oldest
   // first with their own times, and forgets those that were shown; opens
-  // the window empty when none wait. Answers how many were shown.
-  int OpenContact(const UserID& Key);
+  // the window empty when none wait. Answers how many were shown. A library
+  // that is not bound or that fails is logged, and told in Failure (when
+  // given) so that the command that asked can say so too.
+  int OpenContact(const UserID& Key, std::string* Failure = nullptr);
   // An open-chat request from another program (WM_COPYDATA): the contact's
   // chat window opens, true. False (a log line) for a record too short to be
   // a request. A request that cannot be served opens nothing and raises,

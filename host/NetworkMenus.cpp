@@ -205,10 +205,13 @@ void TNetworkMenus::DisconnectClick(TObject* Sender)
 void TNetworkMenus::mnuInfosNetWorkClick(TObject* Sender)
 {
   std::string text;
+  // A plug-in that fails on one of its answers shows no dialog at all
+  // rather than a part of one.
   OnNetworkOf(Sender, "Infos", [&](int, INetwork& network) {
-    text = "Plugin: " + StrPas(network.GetName()) + "\r\n\r\n";
-    text += "Version: " + std::to_string(network.GetVersion()) + "\r\n";
-    text += "Auteur: " + StrPas(network.GetAuthor());
+    std::string built = "Plugin: " + StrPas(network.GetName()) + "\r\n\r\n";
+    built += "Version: " + std::to_string(network.GetVersion()) + "\r\n";
+    built += "Auteur: " + StrPas(network.GetAuthor());
+    text = std::move(built);
   });
   if (!text.empty() && FInfo)
     FInfo->ShowInformation(text);

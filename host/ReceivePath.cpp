@@ -101,15 +101,26 @@ void THostCore::ShowOwnMessage(const UserID& Key, const char* Text)
   ReceiveMessage(WithOwnMark(Key), Now(), Text, mkText);
 }
 
-int THostCore::OpenContact(const UserID& Key)
+int THostCore::OpenContact(const UserID& Key, std::string* Failure)
 {
+  auto failed = [&](const char* Place, auto&& Body) {
+    std::string failure;
+    if (RunGuarded(Body, failure))
+      return false;
+    HostLog(1, std::string(Place) + " : " + failure);
+    if (Failure && Failure->empty())
+      *Failure = failure;
+    return true;
+  };
   if (!FManager) {
     HostLog(1, "Gestionnaire de fenêtre non chargé : " + Key.str());
+    if (Failure)
+      *Failure = "Gestionnaire de fenêtre non chargé";
     return 0;
   }
   const int count = FMessageList.Count(Key);
   if (count == 0) {
-    Guard("NewMessageFromMe", [&] { FManager->NewMessageFromMe(&Key); });
+    failed("NewMessageFromMe", [&] { FManager->NewMessageFromMe(&Key); });
     return 0;
   }
   int shown = 0;
@@ -117,7 +128,7 @@ int THostCore::OpenContact(const UserID& Key)
     const std::string text = FMessageList.GetText(n, Key);
     const UserID key = FMessageList.GetOwn(n, Key) ? WithOwnMark(Key) : Key;
     bool delivered = false;
-    Guard("NewMessage", [&] {
+    failed("NewMessage", [&] {
       FManager->NewMessage(&key, FMessageList.GetTime(n, Key), text.c_str(), FMessageList.GetKind(n, Key));
       delivered = FManager && FManager->MessageIsOpen(&Key);
     });

@@ -98,7 +98,7 @@ void TBaseLazyTree::ColumnChanged(TColumnIndex Column, bool Layout)
 
 void TBaseLazyTree::SortChanged()
 {
-  if (HasAutoOption(toAutoSort) && !IsUpdating() && FHeader->SortColumn() > NoColumn)
+  if (HasAutoOption(toAutoSort) && !IsUpdating())
     SortWholeTree(FHeader->SortColumn(), FHeader->SortDirection());
 }
 

@@ -413,7 +413,9 @@ void TBaseLazyTree::PaintTreeArea(TCanvas* TargetCanvas, TRect Window, TPoint Ta
     PrepareButtonBitmaps(true, false);
   if (!FDottedBrush)
     PrepareButtonBitmaps(false, true);
-  if (HasPaintOption(toAlwaysHideSelection) || (!TreeFocused() && HasPaintOption(toHideSelection)))
+  // Popup mode paints as if the tree had the focus: its selection shows.
+  bool focusedLook = TreeFocused() || HasPaintOption(toPopupMode);
+  if (HasPaintOption(toAlwaysHideSelection) || (!focusedLook && HasPaintOption(toHideSelection)))
     PaintOptions &= std::uint8_t(~ppSelection);
   if (HasPaintOption(toHideFocusRect))
     PaintOptions &= std::uint8_t(~ppFocusRect);

@@ -407,6 +407,7 @@ void TLTHeader::LoadFromStream(TStream* Stream)
 
   FAutoSizeIndex = autoSize;
   FBackground = background;
+  bool heightChanged = height != FHeight;
   FHeight = height;
   FStyle = style;
   FFont->SetColor(fontColor);
@@ -415,8 +416,16 @@ void TLTHeader::LoadFromStream(TStream* Stream)
   FFont->SetPitch(pitch);
   FFont->SetStyle(fontStyle);
   FReadingColumns = false;
+  // Set from the emptied options, so that auto-sizing runs for the columns
+  // just read and a header stored shown takes its band.
   SetOptions(options);
   loaded = true;
+  // The setter saw no change for a header that was shown and is stored
+  // hidden, nor for a shown header of another height: its room in the
+  // frame is recalculated here.
+  bool hidden = saved.Contains(hoVisible) && !FOptions.Contains(hoVisible);
+  if ((hidden || (heightChanged && FOptions.Contains(hoVisible))) && !TreeLoading() && OnLayoutChanged)
+    OnLayoutChanged();
   SetMainColumn(mainColumn);
   SetSortColumn(sortColumn);
   FSortDirection = direction;

@@ -138,7 +138,14 @@ void TLTColors::SetColor(TLTColorIndex Index, TColor Value)
 
 void TLTColors::Assign(const TLTColors& Source)
 {
+  bool lines = FColors[TreeLineColor] != Source.FColors[TreeLineColor];
   FColors = Source.FColors;
-  if (FOwner && FOwner->UpdateCount() == 0)
+  if (!FOwner)
+    return;
+  // The buttons are framed in the tree-line colour: they are drawn again
+  // (also inside an update bracket, which only holds the repaint back).
+  if (lines)
+    FOwner->ColorsChanged(TreeLineColor);
+  else if (FOwner->UpdateCount() == 0)
     FOwner->ColorsChanged(GridLineColor);
 }

@@ -114,7 +114,12 @@ WideString IconvDecode(UINT page, std::string_view text, bool& invalid)
       --inLeft;
     }
   }
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  // Some pages' decoders hold the last letter back for a combining mark that
+  // may follow it: the end of the text lets it out.
+  char* out = buffer;
+  std::size_t outLeft = sizeof(buffer);
+  iconv(cd, nullptr, nullptr, &out, &outLeft);
+  flush(out);
   iconv_close(cd);
   return result;
 }

@@ -125,6 +125,21 @@ TEST_F(ConversationFile, NamesFromOutsideStayInTheirFolder)
   EXPECT_TRUE(FileExists(Folder.Path() + "%2E%2E%2FRéseau%5Cx/%2E%2E%2F.%2E%2Fx.html"));
 }
 
+// A file whose lines end otherwise (edited elsewhere) still takes the session
+// just before its last two lines, and comes back with CR LF.
+TEST_F(ConversationFile, AFileWithAnyLineEndTakesTheSessionBeforeItsLastTwoLines)
+{
+  ASSERT_TRUE(CreateDir("TestNet"));
+  for (const std::string end : {"\n", "\r", "\r\n"}) {
+    WriteWholeFile("TestNet/Bob.html", "<HTML>" + end + "<BODY>" + end + "avant" + end + "</BODY>" + end + "</HTML>");
+    SaveConversation("TestNet", "Bob", EncodeDate(2026, 1, 2), Document({"m"}));
+    EXPECT_EQ(ReadWholeFile("TestNet/Bob.html"),
+              Lines({"<HTML>", "<BODY>", "avant", "<DIV class=\"header\">", "Session du 02/01/2026", "</DIV>",
+                     "<DIV class=\"Session\">", "m", "</DIV>", "</BODY>", "</HTML>"}))
+        << int(end[0]);
+  }
+}
+
 // Names that differ only by a character the file system refuses keep their
 // conversations apart.
 TEST_F(ConversationFile, NicknamesAlikeOnceMadeSafeKeepFilesOfTheirOwn)

@@ -360,6 +360,27 @@ TEST_F(TesselModule, EachMessageBringsItsWindowToTheFront)
   EXPECT_TRUE(inFront(bob, alice));
 }
 
+// A window stands on its own, owned by no other window of the program, and
+// takes the typing as it shows; minimised, it is still open for the host.
+TEST_F(TesselModule, AWindowStandsAloneAndTakesTheTypingWhenShown)
+{
+  Receive("0;0;1", "a");
+  recording_host::ContactName() = "Alice";
+  Receive("0;0;2", "b");
+  for (const char* caption : {"Messages avec Bob", "Messages avec Alice"}) {
+    SCOPED_TRACE(caption);
+    TWinControl* form = Window(caption);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(GetWindow(form->Handle(), GW_OWNER), nullptr);
+    EXPECT_EQ(GetParent(form->Handle()), nullptr);
+  }
+  EXPECT_EQ(GetFocus(), FindChild<TCustomMemo>(Window("Messages avec Alice"))->Handle());
+
+  ShowWindow(Window("Messages avec Bob")->Handle(), SW_MINIMIZE);
+  Application()->ProcessMessages();
+  EXPECT_TRUE(IsOpen("0;0;1"));
+}
+
 TEST_F(TesselModule, ASendTheNetworkDidNotTakeKeepsTheTextAndShowsNothing)
 {
   const auto [form, memo, send] = OpenBob();

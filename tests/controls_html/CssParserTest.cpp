@@ -147,6 +147,11 @@ TEST(CssParserTest, CommentsAtRulesAndMarksAreSkipped)
   EXPECT_EQ(Sheet("p {a: \"x;y\"}"), (Calls{"p|a=\"x"}));  // a value ends at ";" even in quotes
 }
 
+TEST(CssParserTest, AFileSheetsByteOrderMarkIsNoSelector)
+{
+  EXPECT_EQ(Sheet("\xEF\xBB\xBFp {color:red} b {x:y}"), (Calls{"p|color=red", "b|x=y"}));
+}
+
 TEST(CssParserTest, SheetsEndAtTheEndOfTheText)
 {
   // A STYLE element that ends the document: the reader's NUL ends the sheet

@@ -58,6 +58,21 @@ TEST(HtmlParserTest, CaseJournals)
   EXPECT_GOLDEN("parse-cases.txt", ParseCases());
 }
 
+// A META naming EUC-JP converts the text from the character the reader
+// stands on, the one right after the tag's ">", not only from the next.
+TEST(HtmlParserTest, TheCharacterRightAfterAnEucJpMetaIsConvertedToo)
+{
+  struct Case {
+    const char* Euc;
+    const char* Shown;  // UTF-8
+  } Cases[] = {{"\xA4\xA2", "\xE3\x81\x82"}, {"\x8E\xB1x", "\xEF\xBD\xB1x"}, {"a\xA4\xA2", "a\xE3\x81\x82"}};
+  for (const Case& C : Cases) {
+    const std::string Journal =
+        ParseJournal(std::string("<meta http-equiv=content-type content=\"text/html; charset=euc-jp\">") + C.Euc);
+    EXPECT_NE(Journal.find(std::string("text \"") + C.Shown + "\""), std::string::npos) << Journal;
+  }
+}
+
 TEST(HtmlParserTest, ManyLinksAbove400)
 {
   for (int Links : {400, 401}) {

@@ -11,6 +11,7 @@
 #include "RenderSupport.h"
 #include "controls/html/builder/HtmlBuilder.h"
 #include "controls/html/document/Block.h"
+#include "controls/html/document/FontObj.h"
 #include "controls/html/document/ImageObj.h"
 #include "controls/html/document/Section.h"
 #include "controls/html/document/SectionList.h"
@@ -277,6 +278,82 @@ TEST(SectionLinesTest, WhatLiesUnderAPointOfAPictureOrALine)
   EXPECT_EQ(CH, L.TextHeight);
   EXPECT_EQ(Text.CharIndexAt(L.PaintX + 2, Text.TopY + Text.ContentHeight + 1, InText, CX, CY, CH), -1);
   EXPECT_EQ(Text.CharIndexAt(Text.PaintLeft - 1, L.PaintY + 1, InText, CX, CY, CH), -1);
+}
+
+TEST(SectionLinesTest, ACaretPointIsTheTopOfItsLineBox)
+{
+  // Lines 40 high around 15-pixel text: the point of a position is the top
+  // of its line's box, above the leading, so that a view scrolled to it
+  // shows the whole line.
+  auto Doc = LaidOutPage("<DIV style=\"font-size:13px; line-height:40px; width:60px\">one two three four</DIV>");
+  Render(*Doc, 300, 200);
+  const TSection* Text = FirstText(*Doc);
+  ASSERT_GE(Text->Lines.size(), 2u);
+  const LineRec& Second = Text->Lines[1];
+  ASSERT_GT(Second.LeadAbove, 0);
+  int X = 0, Y = 0;
+  ASSERT_TRUE(Text->CaretPoint(Text->StartPos, X, Y));
+  EXPECT_EQ(Y, Text->TopY);
+  ASSERT_TRUE(Text->CaretPoint(Text->StartPos + Second.Start + 1, X, Y));
+  EXPECT_EQ(Y, Text->TopY + Text->Lines[0].BoxHeight());
+}
+
+TEST(SectionLinesTest, TheCaretStandsBeforeItsCharacterOrAfterTheLast)
+{
+  auto Doc = LaidOutPage("<P style=\"font-size:20px\">abcd efgh</P>");
+  Render(*Doc, 300, 60);
+  const TSection* Text = FirstText(*Doc);
+  const LineRec& L = Text->Lines.at(0);
+  const int Descent = L.PaintY + L.TextHeight - 1;  // under every glyph
+  Doc->ShowCaret = true;
+  for (int Pos : {0, 2, 5, Text->CharCount}) {
+    Doc->CaretPos = Doc->SelStart = Doc->SelEnd = Text->StartPos + Pos;
+    const TPixelImage P = PaintOnWhite(*Doc, 300, 60, {0, 0, 300, 60});
+    const int X = L.PaintX + Text->LineTextWidth(L, Pos);
+    EXPECT_EQ(At(P, X, Descent), 0u) << Pos;
+    EXPECT_EQ(At(P, X + 3, Descent), 0xFFFFFFu) << Pos;
+  }
+}
+
+// Where the first ink of column X lies from the top.
+int FirstInkRow(const TPixelImage& P, int X)
+{
+  for (int Y = 0; Y < P.Height; ++Y)
+    if (At(P, X, Y) != 0xFFFFFFu)
+      return Y;
+  return -1;
+}
+
+TEST(SectionLinesTest, SuperscriptRisesAndSubscriptSinksFromTheBaseline)
+{
+  auto Doc = LaidOutPage("<P style=\"font-size:30px; margin-top:40px\">a<SPAN style=\"vertical-align:super\">b</SPAN>"
+                         "c<SPAN style=\"vertical-align:sub\">d</SPAN></P>");
+  Render(*Doc, 300, 120);
+  TSection* Text = FirstText(*Doc);
+  const LineRec& L = Text->Lines.at(0);
+  const TPixelImage P = PaintOnWhite(*Doc, 300, 120, {0, 0, 300, 120});
+  auto Ink = [&](int I) { return FirstInkRow(P, L.PaintX + Text->LineTextWidth(L, I) + 2); };
+  const TFontObj* Font = Text->Fonts.GetFontObjAt(1);
+  ASSERT_EQ(Font->VertAlign, 9);
+  EXPECT_EQ(Ink(1) - Ink(0), -Font->FontHeight() / 3) << "a third of the font's height up";
+  EXPECT_EQ(Ink(3) - Ink(0), Font->Descent() / 2 + 1) << "half the descent and one down";
+}
+
+TEST(SectionLinesTest, PrintedTextStaysReadableOnPaper)
+{
+  auto Doc = LaidOutPage("<P style=\"font-size:20px\"><FONT COLOR=#F0E0FF>ab</FONT><FONT COLOR=#FF0000>cd</FONT></P>");
+  Render(*Doc, 300, 60);
+  const TSection* Text = FirstText(*Doc);
+  const LineRec& L = Text->Lines.at(0);
+  const int Row = L.PaintY + L.TextHeight / 2, Pale = L.PaintX + 2, RedX = L.PaintX + Text->LineTextWidth(L, 2) + 2;
+  Doc->Printing = true;
+  Doc->PageBottom = Doc->PageHeight = 10000;
+  TPixelImage P = PaintOnWhite(*Doc, 300, 60, {0, 0, 300, 60});
+  EXPECT_EQ(At(P, Pale, Row), 0xA0A0A0u) << "near-white text without backgrounds prints grey";
+  EXPECT_EQ(At(P, RedX, Row), 0xFF0000u);
+  Doc->MonochromePrinter = true;
+  P = PaintOnWhite(*Doc, 300, 60, {0, 0, 300, 60});
+  EXPECT_EQ(At(P, RedX, Row), 0u) << "a black-and-white printer prints it black";
 }
 
 TEST(SectionLinesTest, ClearValuesAndTheTextsCase)

@@ -65,6 +65,9 @@ TEST(TextSupportTest, TokenPositionsFollowTheBytesOfEachCharacter)
       {0, "\xF0\x9F\x98\x80!", u"\U0001F600!", {0, 0, 4}},
       {65001, "a\xFF" "b", u"a\uFFFDb", {0, 1, 2}},  // a stray byte keeps its place
       {1252, "\x80\xE9", u"\u20AC\u00E9", {0, 1}},
+      // Vietnamese: letters that a mark may follow, and a mark after its letter.
+      {1258, "x\xC2", u"x\u00C2", {0, 1}},
+      {1258, "a\xEC" "b", u"a\u0301b", {0, 1, 2}},
   };
   for (const Case& C : Cases) {
     TokenObj T;

@@ -11,6 +11,8 @@
 #include "controls/toolbar/TBImageList.h"
 #include "controls/toolbar/TBMenuFont.h"
 #include "controls/toolbar/TBView.h"
+#include "controls/toolbar/TBPopupWindow.h"
+#include "platform/classes/forms/Application.h"
 #include "platform/classes/graphics/Bitmap.h"
 #include "platform/classes/graphics/Canvas.h"
 #include "platform/classes/graphics/Font.h"
@@ -195,6 +197,46 @@ TEST_F(ThemedViewers, DropdownArrowIsPaintedAtTheEdgeAndTheCaptionMakesRoom)
   // The caption is centred in the rest, inside a 2-pixel border.
   EXPECT_EQ(calls[2].R, TRect(2, 2, 40 - 8 - 2, 20));
   EXPECT_EQ(calls[2].Extra & (DT_CENTER | DT_VCENTER), UINT(DT_CENTER | DT_VCENTER));
+}
+
+TEST_F(ThemedViewers, GlyphTopStacksImageOverCaptionWithTheArrowBesideTheImage)
+{
+  TTBView& bar = View(true);
+  auto* item = Add<TTBWSubmenuItem>("Abc", 0);
+  item->SetOptions(tboDropdownArrow);
+  item->SetLayout(tbwlGlyphTop);
+  const int textHeight = Canvas.Text("Abc").cy;
+  Paint(bar, item, TRect(0, 0, 40, 44), false, false);
+  EXPECT_EQ(TTestTheme::Ops(), (std::vector<std::string>{"ItemFrame", "DropdownArrow", "Caption", "ItemImage"}));
+  auto& calls = TTestTheme::Calls();
+  // Image and arrow share a row centred above the caption; the frame keeps
+  // its whole width, as the arrow takes no strip of its own.
+  const int top = (44 - 16 - 2 - textHeight) / 2;
+  EXPECT_EQ(calls[0].R, TRect(0, 0, 40, 44));
+  EXPECT_EQ(calls[1].R, TRect(26, top, 34, top + 16));
+  // The image moves left by half the arrow's width: 2 + (36 - 16) / 2 - 3.
+  EXPECT_EQ(calls[3].R, TRect(9, top, 25, top + 16));
+  // The caption is centred under the image row, across by its format.
+  EXPECT_EQ(calls[2].R.Top, 19 + (42 - 19 - textHeight) / 2);
+  EXPECT_EQ(calls[2].Extra & (DT_CENTER | DT_VCENTER), UINT(DT_CENTER));
+}
+
+TEST_F(ThemedViewers, AlwaysSelectFirstOpensWithTheFirstItemSelected)
+{
+  Application()->Initialize();
+  TTBWSubmenuItem sub(nullptr);
+  for (const char* caption : {"Un", "Deux"}) {
+    auto* item = new TTBWItem(nullptr);
+    item->SetCaption(caption);
+    sub.Add(item);
+  }
+  for (bool always : {false, true}) {
+    sub.SetAlwaysSelectFirst(always);
+    std::unique_ptr<TTBPopupWindow> window(
+        sub.CreatePopup(nullptr, nullptr, false, false, false, TPoint(100, 100), tbpaLeft));
+    TTBItemViewer* selected = window->View()->Selected();
+    EXPECT_EQ(selected ? selected->Item() : nullptr, always ? sub.Items(0) : nullptr) << always;
+  }
 }
 
 TEST_F(ThemedViewers, ImageIndexBeyondTheListPaintsNeitherImageNorCheck)

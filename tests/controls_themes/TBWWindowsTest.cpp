@@ -122,6 +122,28 @@ TEST_F(ThemedWindows, ToolbarViewKindsAndColours)
   EXPECT_EQ(GetEffectiveColor(nullptr), TColor(clBtnFace));
 }
 
+TEST_F(ThemedWindows, AToolbarsColourReachesItsChildControls)
+{
+  TTestTheme::Settings()["Test"].ViewColor = TColor(0x00112233);
+  TTBWDock* dock = AddDock();
+  TTBWToolbar* docked = AddToolbar({});
+  docked->SetCurrentDock(dock);
+  TTBWToolbar* onForm = AddToolbar({});
+  onForm->SetParent(Form);
+  auto child = [](TTBWToolbar* Bar) {
+    auto* panel = new TPanel(Bar);
+    panel->SetParentColor(true);
+    panel->SetParent(Bar);
+    return panel;
+  };
+  TPanel* inDock = child(docked);
+  TPanel* onFormChild = child(onForm);
+  EXPECT_EQ(inDock->Color(), TColor(0x00112233)) << "an inserted control takes the theme's view colour";
+  EXPECT_EQ(onFormChild->Color(), Form->Color()) << "and on a form, the form's";
+  docked->SetColor(TColor(0x00445566));
+  EXPECT_EQ(inDock->Color(), TColor(0x00445566));
+}
+
 TEST_F(ThemedWindows, AnMDIFormsClientSizeIsWhatItsAlignedControlsLeave)
 {
   auto aligned = [&](TAlign Align) {
@@ -363,6 +385,77 @@ TEST_F(ThemedWindows, DockBackgroundIsTheThemesUnlessTheDockHasAColour)
   RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
   THeadlessDisplay::PumpMessages();
   EXPECT_EQ(Count("DockBackground"), 0) << "an explicit colour wins over the theme";
+}
+
+TEST_F(ThemedWindows, AThemeMayKeepTheDockBackgroundFromBehindToolbars)
+{
+  TTestTheme::Settings()["Test"].ViewColor = TColor(0x00112233);
+  TTBWDock* dock = AddDock();
+  TTBWToolbar* bar = AddToolbar({"Un"});
+  bar->SetCurrentDock(dock);
+  Form->Show();
+  // A pixel of the toolbar's client area beside its item.
+  auto pixel = [&](const std::vector<int>& Features) {
+    TTestTheme::Settings()["Test"].Features = Features;
+    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    THeadlessDisplay::PumpMessages();
+    TPixelImage shot;
+    const std::string path = ::testing::TempDir() + "toolbar-bg-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(Display->Screenshot(Form->Handle(), path));
+    EXPECT_TRUE(ReadPng(path, shot));
+    const TPoint p = bar->ClientToScreen(TPoint(bar->ClientWidth() - 2, bar->ClientHeight() - 2));
+    const TRect form = WindowRect(Form->Handle());
+    return shot.Pixels[size_t((p.y - form.Top) * shot.Width + p.x - form.Left)];
+  };
+  EXPECT_EQ(pixel({TBF_PAINTDOCKBACKGROUND}), 0x004080C0u) << "the dock's picture runs on behind the toolbar";
+  EXPECT_EQ(pixel({TBF_PAINTDOCKBACKGROUND, TBF_DOCKBACKGROUNDNOTBEHINDTOOLBARS}), 0x00332211u)
+      << "the toolbar shows its own colour";
+}
+
+TEST_F(ThemedWindows, ARootPopupsShadowAndFrameLeaveOutItsControl)
+{
+  Form->Show();
+  TTestTheme::Settings()["Test"].ShadowKind = PST_OFFICEXP;
+  TTBWRootItem root(nullptr);
+  for (const char* caption : {"Ouvrir", "Fermer"}) {
+    auto* item = new TTBWItem(nullptr);
+    item->SetCaption(caption);
+    root.Add(item);
+  }
+  const TRect control(150, 150, 230, 170);
+  std::vector<std::optional<TRect>> seen;
+  TRect popupRect;
+  PopupFramePaintState frame{};
+  TScriptedUser user;
+  // The first step lets the popup hear that it is shown.
+  user.Steps.push_back([] {});
+  user.Steps.push_back([&] {
+    auto* popup = dynamic_cast<TTBWPopupWindow*>(FindControl(GetCapture()));
+    if (!popup || !popup->Shadows())
+      return;
+    popupRect = WindowRect(popup->Handle());
+    RedrawWindow(popup->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    frame = TTestTheme::LastPopupFrame();
+    for (int i = 0; i < 6; ++i) {
+      TShadow* piece = popup->Shadows()->Piece(i);
+      seen.push_back(piece ? std::optional<TRect>(WindowRect(piece->Handle())) : std::nullopt);
+    }
+  });
+  user.Attach(Display);
+  root.Popup(false, control, tbpaLeft);
+  user.Detach();
+
+  ASSERT_EQ(seen.size(), 6u) << "the popup cast no shadow";
+  const TShadowPieces expected = CutShadow(control, popupRect, 4);
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(seen[size_t(i)].has_value(), expected[size_t(i)].has_value()) << "piece " << i;
+    if (seen[size_t(i)]) {
+      EXPECT_EQ(*seen[size_t(i)], expected[size_t(i)]->Bounds) << "piece " << i;
+    }
+  }
+  TRect inWindow = control;
+  OffsetRect(&inWindow, -popupRect.Left, -popupRect.Top);
+  EXPECT_EQ(frame.ParentRect, inWindow) << "the frame is told where the control lies";
 }
 
 TEST_F(ThemedWindows, ThemeSwitchReframesRelaysAndRepaints)

@@ -643,3 +643,25 @@ TEST_F(ClipboardTest, RemovingASelectedParentWithASelectedChildRemovesItOnce)
   EXPECT_EQ(TNamedNodes::Shape(Source.get()), "1 .2 ");
   EXPECT_EQ(Source->SelectedCount(), 0u);
 }
+
+// A cut replaces the copy before it: only the nodes it marked move, and
+// clearing the marks ends the pending cut.
+TEST_F(ClipboardTest, ACutReplacesTheCopyBeforeIt)
+{
+  BuildSource();
+  Source->SetNodeSelected(Node(Source.get(), 1), true);
+  Source->CopySelection();
+  Source->ClearSelection();
+  Source->SetNodeSelected(Node(Source.get(), 4), true);
+  Source->CutSelection();
+  EXPECT_FALSE(Node(Source.get(), 1)->Has(nfClipMarked));
+  EXPECT_TRUE(Source->TreeStates().Contains(tsCutPending));
+  EXPECT_FALSE(Source->TreeStates().Contains(tsCopyPending));
+  Source->ClearClipboardMarks();
+  EXPECT_FALSE(Node(Source.get(), 4)->Has(nfClipMarked));
+  EXPECT_FALSE(Source->TreeStates().Contains(tsCutPending));
+  Source->CutSelection();
+  EXPECT_TRUE(Target->PasteClipboard());
+  EXPECT_EQ(TNamedNodes::Shape(Target.get()), "4 .5 ");
+  EXPECT_EQ(TNamedNodes::Shape(Source.get()), "1 .2 .3 ");
+}

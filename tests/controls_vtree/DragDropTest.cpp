@@ -163,6 +163,20 @@ TEST_F(DragDropTest, ADragToAnotherTreeCopiesTheSelectionInOrderOntoTheNode)
   EXPECT_EQ(TNamedNodes::Shape(Left.get()), "1 2 3 4 5 ");
 }
 
+// A tree takes drops only while it accepts them: switching the option off
+// withdraws the window as a drop target, switching it on offers it again.
+TEST_F(DragDropTest, OnlyATreeThatAcceptsDropsTakesThem)
+{
+  TLTMiscOptions misc = Right->TreeOptions()->MiscOptions();
+  Right->TreeOptions()->SetMiscOptions(misc - toAcceptOLEDrop);
+  Drag(Left.get(), {1}, LabelOf(Right.get(), 20));
+  EXPECT_EQ(Last.Count, 0);
+  EXPECT_EQ(Right->RootNodeCount(), 2u);
+  Right->TreeOptions()->SetMiscOptions(misc);
+  Drag(Left.get(), {1}, LabelOf(Right.get(), 20));
+  EXPECT_EQ(Last.Count, 1);
+}
+
 TEST_F(DragDropTest, ShiftMovesBetweenTreesAndEveryDropModeLandsWhereItSays)
 {
   Right->TreeOptions()->SetPaintOptions(Right->TreeOptions()->PaintOptions() + toShowDropmark);

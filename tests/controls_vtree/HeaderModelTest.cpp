@@ -231,3 +231,28 @@ TEST(HeaderModelTest, WhileTheTreeLoadsIndexesAndPlacesWaitForTheColumns)
   other.Loaded();
   EXPECT_EQ(other.Header().SortColumn(), 1);
 }
+
+// A stream without the marker holds the columns and the fields up to the
+// font's style: nothing after them is read.
+TEST(HeaderModelTest, AStreamWithoutTheMarkerEndsAtTheFontStyle)
+{
+  TMemoryStream stream;
+  const char name[] = "Serif";
+  for (std::int32_t value : {0, 2, 0x00C0C0C0, 24, std::int32_t(1u << hoVisible), std::int32_t(hsPlates), 0x80, -13, 5})
+    stream.WriteValue<std::int32_t>(value);
+  stream.WriteBuffer(name, 5);
+  for (std::int32_t value : {std::int32_t(fpFixed), 1, 99, 99, 99})
+    stream.WriteValue<std::int32_t>(value);
+  stream.SetPosition(0);
+  TLTHeader header;
+  header.LoadFromStream(&stream);
+  EXPECT_EQ(stream.Position(), stream.Size() - 3 * 4);
+  EXPECT_EQ(header.Columns().Count(), 0);
+  EXPECT_EQ(header.Options(), TLTHeaderOptions{hoVisible});
+  EXPECT_EQ(header.Style(), hsPlates);
+  EXPECT_EQ(header.Height(), 24);
+  EXPECT_EQ(header.Font().Name(), "Serif");
+  EXPECT_EQ(header.Font().Height(), -13);
+  EXPECT_EQ(header.SortColumn(), NoColumn);
+  EXPECT_EQ(header.SortDirection(), sdAscending);
+}

@@ -21,6 +21,7 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/classes/graphics/CustomImageList.h"
 #include "platform/visualstyles/VisualStyles.h"
+#include "platform/base/MemoryStream.h"
 #include "platform/win/gdi/Screenshot.h"
 #include "platform/win/win.h"
 
@@ -465,4 +466,88 @@ TEST_F(HeaderMouseTest, ARightClickInTheHeaderShowsItsMenuAtTheClick)
   EXPECT_EQ(gHeaderMenu.At, at);
   EXPECT_EQ(gHeaderMenu.Component, Tree.get());
   EXPECT_EQ(Rec.Events, (std::vector<std::string>{"click 1 other"}));
+}
+
+// A header read from a stream takes its stored visibility and height into
+// the live tree's frame.
+TEST_F(HeaderMouseTest, AHeaderReadFromAStreamTakesItsRoomInTheFrame)
+{
+  int shown = Tree->ClientHeight(), room = Tree->Header().Height();
+  struct TCase {
+    bool Visible;
+    int Height;
+  } cases[] = {{false, room}, {true, room + 13}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Visible);
+    TMemoryStream stream;
+    Tree->Header().SetOptions(c.Visible ? Tree->Header().Options() + hoVisible : Tree->Header().Options() - hoVisible);
+    Tree->Header().SetHeight(c.Height);
+    Tree->Header().SaveToStream(&stream);
+    Tree->Header().SetOptions(Tree->Header().Options() + hoVisible);
+    Tree->Header().SetHeight(room);
+    Pump();
+    ASSERT_EQ(Tree->ClientHeight(), shown);
+    stream.SetPosition(0);
+    Tree->Header().LoadFromStream(&stream);
+    Pump();
+    EXPECT_EQ(Tree->ClientHeight(), shown + room - (c.Visible ? c.Height : 0));
+  }
+}
+
+// A second quick press on a column is a double click on it (the double-click
+// flag in the shift state); the header's mouse moves are reported in header
+// coordinates, and the hover ends once the pointer has left the header.
+TEST_F(HeaderMouseTest, DoubleClicksMovesAndTheHoverOfTheHeader)
+{
+  struct TOwner {
+    std::vector<std::string> Events;
+    void DblClick(TLTHeader*, TColumnIndex Column, TMouseButton Button, TShiftState Shift, int, int)
+    {
+      Events.push_back("double " + std::to_string(Column) + (Button == mbLeft ? " left" : " other") +
+                       (Shift.Contains(ssDouble) ? " flagged" : ""));
+    }
+    void Move(TLTHeader*, TShiftState, int X, int Y)
+    {
+      Events.push_back("move " + std::to_string(X) + "," + std::to_string(Y));
+    }
+  } owner;
+  Tree->OnHeaderDblClick = TLTHeaderClickEvent(&owner, &TOwner::DblClick);
+  Tree->OnHeaderMouseMove = TLTHeaderMouseMoveEvent(&owner, &TOwner::Move);
+  MoveTo(Tree->ClientToScreen(TPoint(Middle(1), 5)));
+  owner.Events.clear();
+  MoveTo(HeaderPoint(Middle(1)));
+  ASSERT_FALSE(owner.Events.empty());
+  EXPECT_EQ(owner.Events.back(),
+            "move " + std::to_string(Middle(1)) + "," + std::to_string(Tree->Header().Height() - Tree->Header().Height() / 2));
+  EXPECT_EQ(Tree->Header().Columns().HoverIndex, 1);
+  owner.Events.clear();
+  Press(HeaderPoint(Middle(1)));
+  Release();
+  Display->Press();
+  Pump();
+  Release();
+  EXPECT_EQ(std::count(owner.Events.begin(), owner.Events.end(), std::string("double 1 left flagged")), 1);
+  MoveTo(Tree->ClientToScreen(TPoint(Middle(1), 40)));
+  THeadlessDisplay::Advance(60);
+  Pump();
+  EXPECT_EQ(Tree->Header().Columns().HoverIndex, NoColumn);
+}
+
+// hoRestrictDrag keeps a dragged column's picture on the header's line.
+TEST_F(HeaderMouseTest, RestrictedDragsMoveTheColumnPictureSidewaysOnly)
+{
+  for (bool restricted : {true, false}) {
+    SCOPED_TRACE(restricted);
+    auto options = Tree->Header().Options();
+    Tree->Header().SetOptions(restricted ? options + hoRestrictDrag : options - hoRestrictDrag);
+    Press(HeaderPoint(Middle(0)));
+    MoveTo(HeaderPoint(Middle(0) + 10));
+    TLTDragImage& picture = Tree->Header().DragImage();
+    ASSERT_TRUE(picture.Visible());
+    TPoint start = picture.ImagePosition(), p = HeaderPoint(Middle(0) + 30);
+    MoveTo(TPoint(p.x, p.y + 30));
+    EXPECT_EQ(picture.ImagePosition().x - start.x, 20);
+    EXPECT_EQ(picture.ImagePosition().y - start.y, restricted ? 0 : 30);
+    Release();
+  }
 }

@@ -93,6 +93,26 @@ TEST_F(OptionsTest, OnlyRegularScrollBarsExist)
   EXPECT_EQ(Tree->ScrollBarOptions()->ScrollBarStyle(), sbmRegular);
 }
 
+// The expand buttons are framed in the tree-line colour, however that colour
+// arrives: set alone or copied with the other fourteen.
+TEST_F(OptionsTest, CopiedColoursReframeTheButtons)
+{
+  Tree->TreeOptions()->SetPaintOptions(Tree->TreeOptions()->PaintOptions() - toShowTreeLines - toThemeAware);
+  Tree->SetNodeChildCount(nullptr, 1);
+  Tree->SetNodeChildCount(At("0"), 1);
+  auto framed = [&] {
+    int count = 0;
+    for (std::uint32_t p : PaintToPicture(Tree, 60, 40, ppBackground).Pixels)
+      count += (p & 0xFFFFFF) == 0x00FF00u;  // the same in either byte order
+    return count;
+  };
+  ASSERT_EQ(framed(), 0);
+  TBaseLazyTree* other = NewTree();
+  other->Colors()->SetColor(TreeLineColor, TColor(0x00FF00));
+  Tree->Colors()->Assign(*other->Colors());
+  EXPECT_GT(framed(), 0);
+}
+
 TEST_F(OptionsTest, SelectionConstraintsClearTheSelection)
 {
   Tree->SetNodeChildCount(nullptr, 2);
@@ -324,4 +344,41 @@ TEST(SharedRoutines, TheWheelsPageSettingScrollsOnePage)
                {60, 3, 18}, {120, 0, 0}};
   for (const TCase& c : cases)
     EXPECT_EQ(WheelScrollPixels(c.Delta, c.Lines, 18, 300), c.Pixels) << c.Delta << " " << c.Lines;
+}
+
+// Which selection a tree without the focus paints: the unfocused colour, none
+// when the selection hides, the focused colour in popup mode (which paints as
+// if the tree had the focus, so a selection hidden while unfocused shows).
+TEST_F(OptionsTest, TheSelectionShowsAsTheHidingAndPopupOptionsSay)
+{
+  Tree->SetNodeChildCount(nullptr, 2);
+  Tree->SetNodeSelected(At("0"), true);
+  const TColor focused(0xFF00FF), unfocused(0x00FF00);  // the same in either byte order
+  for (TLTColorIndex i : {FocusedSelectionColor, FocusedSelectionBorderColor})
+    Tree->Colors()->SetColor(i, focused);
+  for (TLTColorIndex i : {UnfocusedSelectionColor, UnfocusedSelectionBorderColor})
+    Tree->Colors()->SetColor(i, unfocused);
+  TLTSelectionOptions rows = Tree->TreeOptions()->SelectionOptions() + toFullRowSelect;
+  Tree->TreeOptions()->SetSelectionOptions(rows);
+  const TLTPaintOptions base = Tree->TreeOptions()->PaintOptions() - toThemeAware;
+  struct TCase {
+    TLTPaintOptions Options;
+    std::uint32_t Shown;  // 0: no selection
+  } cases[] = {{{}, 0x00FF00},
+               {{toHideSelection}, 0},
+               {{toAlwaysHideSelection}, 0},
+               {{toPopupMode}, 0xFF00FF},
+               {{toPopupMode, toHideSelection}, 0xFF00FF},
+               {{toPopupMode, toAlwaysHideSelection}, 0}};
+  for (const TCase& c : cases) {
+    Tree->TreeOptions()->SetPaintOptions(base + c.Options);
+    int shownFocused = 0, shownUnfocused = 0;
+    for (std::uint32_t p : PaintToPicture(Tree, 60, 40, ppBackground | ppSelection).Pixels) {
+      shownFocused += (p & 0xFFFFFF) == 0xFF00FFu;
+      shownUnfocused += (p & 0xFFFFFF) == 0x00FF00u;
+    }
+    SCOPED_TRACE(c.Options.ToInteger());
+    EXPECT_EQ(shownFocused > 0, c.Shown == 0xFF00FF);
+    EXPECT_EQ(shownUnfocused > 0, c.Shown == 0x00FF00);
+  }
 }

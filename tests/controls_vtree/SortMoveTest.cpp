@@ -18,6 +18,17 @@ struct TKeys {
   }
 };
 
+// Answers OnNodeMoving as told and counts the questions.
+struct TMoveRefuser {
+  bool Allow = false;
+  int Asked = 0;
+  void Moving(TBaseLazyTree*, PLazyNode, PLazyNode, bool& Allowed)
+  {
+    ++Asked;
+    Allowed = Allow;
+  }
+};
+
 class SortMoveTest : public TreeFixture {
 protected:
   // Children of a node as the names the test gave them.
@@ -179,4 +190,76 @@ TEST_F(SortMoveTest, SortingTheWholeTreeSortsEveryLevel)
   // Column below -1: nothing.
   Tree->SortWholeTree(-2, sdAscending, true);
   EXPECT_EQ(Tree->HiddenRoot()->LastChildNode, top0);
+}
+
+// The children of a node moved before the node itself become its siblings
+// ahead of it; a node moved onto itself stays.
+TEST_F(SortMoveTest, ChildrenMovedBeforeTheirParentBecomeItsElderSiblings)
+{
+  Tree->SetNodeChildCount(nullptr, 2);
+  Tree->SetNodeChildCount(At("1"), 2);
+  PLazyNode parent = At("1"), first = At("1.0"), second = At("1.1");
+  Tree->MoveNodeTo(parent, parent, amInsertBefore, true);
+  EXPECT_EQ(parent->ChildCount, 0u);
+  EXPECT_EQ((std::vector<PLazyNode>{At("1"), At("2"), At("3")}), (std::vector<PLazyNode>{first, second, parent}));
+  Tree->MoveNodeTo(parent, parent, amAddChildLast, false);
+  EXPECT_EQ(At("3"), parent);
+}
+
+// A move the owner refuses, within the tree or into another one, changes
+// nothing and reports nothing; a read-only tree does not even ask.
+TEST_F(SortMoveTest, ARefusedMoveOrAReadOnlyTreeChangesNothing)
+{
+  TMoveRefuser refuser;
+  Tree->OnNodeMoving = TLTNodeMovingEvent(&refuser, &TMoveRefuser::Moving);
+  TBaseLazyTree* other = NewTree();
+  Tree->SetNodeChildCount(nullptr, 2);
+  other->SetNodeChildCount(nullptr, 1);
+  PLazyNode first = At("0");
+  Owner.Clear();
+  Tree->MoveNodeTo(first, At("1"), amInsertAfter, false);
+  Tree->MoveNodeTo(first, At("0", other), amAddChildLast, false);
+  EXPECT_EQ(refuser.Asked, 2);
+  EXPECT_EQ(At("0"), first);
+  EXPECT_EQ(other->HiddenRoot()->SubtreeCount, 2u);
+  EXPECT_EQ(Owner.Count("moved"), 0);
+  Tree->TreeOptions()->SetMiscOptions(Tree->TreeOptions()->MiscOptions() + toReadOnly);
+  refuser.Allow = true;
+  Tree->MoveNodeTo(first, At("1"), amInsertAfter, false);
+  EXPECT_EQ(At("0"), first);
+  EXPECT_EQ(refuser.Asked, 2);
+}
+
+// Sorting with DoInit first makes the children of a node that has some and
+// initialises each; without it, children not made yet stay unmade.
+TEST_F(SortMoveTest, SortingWithDoInitMakesAndInitialisesTheChildren)
+{
+  Tree->SetNodeChildCount(nullptr, 1);
+  Owner.ChildCounts[At("0")] = 3;
+  Owner.InitStates[At("0")] = {ivsHasChildren};
+  Tree->FirstTopLevelNode();
+  Tree->SortChildren(At("0"), NoColumn, sdAscending, false);
+  EXPECT_EQ(At("0")->ChildCount, 0u);
+  Tree->SortChildren(At("0"), NoColumn, sdAscending, true);
+  EXPECT_EQ(At("0")->ChildCount, 3u);
+  for (PLazyNode c = At("0")->FirstChildNode; c; c = c->FollowingSibling)
+    EXPECT_TRUE(c->Has(nfInitialized));
+}
+
+// Under toAutoSort a new sort direction re-sorts the tree also when no column
+// is the sort column (a tree without columns sorts on -1).
+TEST_F(SortMoveTest, ANewSortDirectionReSortsATreeWithoutColumns)
+{
+  TKeys keys;
+  Tree->OnCompareNodes = TLTCompareEvent(&keys, &TKeys::Compare);
+  Tree->SetNodeChildCount(nullptr, 3);
+  for (int i = 0; i < 3; ++i) {
+    Label[At(std::to_string(i))] = std::to_string(i);
+    keys.Key[At(std::to_string(i))] = i;
+  }
+  Tree->TreeOptions()->SetAutoOptions(Tree->TreeOptions()->AutoOptions() + toAutoSort);
+  Tree->Header().SetSortDirection(sdDescending);
+  EXPECT_EQ(Labels(Tree->HiddenRoot()), (std::vector<std::string>{"2", "1", "0"}));
+  ASSERT_FALSE(keys.Columns.empty());
+  EXPECT_EQ(keys.Columns.front(), NoColumn);
 }

@@ -552,3 +552,15 @@ TEST_F(TreeColumnsTest, AutoSpanningPaintsTextAcrossEmptyNeighbours)
   EXPECT_EQ(At(spanned, 149, row.Top + 2), grid) << "the third column is not empty: the span ends there";
   EXPECT_FALSE(darkIn(spanned, 152, 210) && !darkIn(plain, 152, 210)) << "nothing spills past the span";
 }
+
+// Without extended focus only the main column can hold the focus: switching
+// it off brings a focus that lay elsewhere back to the main column.
+TEST_F(TreeColumnsTest, EndingExtendedFocusBringsTheFocusBackToTheMainColumn)
+{
+  Grid->TreeOptions()->SetSelectionOptions(Grid->TreeOptions()->SelectionOptions() + toExtendedFocus);
+  Grid->Header().SetMainColumn(1);
+  Grid->SetFocusedColumn(2);
+  ASSERT_EQ(Grid->FocusedColumn(), 2);
+  Grid->TreeOptions()->SetSelectionOptions(Grid->TreeOptions()->SelectionOptions() - toExtendedFocus);
+  EXPECT_EQ(Grid->FocusedColumn(), 1);
+}

@@ -5,6 +5,7 @@
 #include "api/MessageInput.h"
 #include "api/NetworkInput.h"
 #include "api/OpenChat.h"
+#include "platform/base/DateTime.h"
 #include "platform/base/Format.h"
 #include "platform/base/ModuleLoader.h"
 #include "platform/base/SysConsts.h"
@@ -152,6 +153,23 @@ TEST_F(Callbacks, EachExportCallGivesAnObjectOfItsOwn)
   first.HostInput.Reset();
   second.HostInput->AddLog("encore là");
   EXPECT_EQ(Window.Console.back(), "encore là");
+}
+
+// The chat window echoes what the user wrote: it waits as the user's own
+// text, stamped with the time it was written, as plain text.
+TEST_F(Callbacks, AnOwnMessageCarriesTheTimeItWasWrittenAndThePlainKind)
+{
+  const UserID key("1;0;0");
+  const TDateTime before = Now();
+  Input().ShowOwnMessage(&key, "moi");
+  const TDateTime after = Now();
+  TmessageList& pending = Host().MessageList();
+  ASSERT_EQ(pending.Count(key), 1);
+  EXPECT_EQ(pending.GetText(0, key), "moi");
+  EXPECT_TRUE(pending.GetOwn(0, key));
+  EXPECT_EQ(pending.GetKind(0, key), mkText);
+  EXPECT_GE(pending.GetTime(0, key), before);
+  EXPECT_LE(pending.GetTime(0, key), after);
 }
 
 TEST_F(Callbacks, NickChangesAreRelayedToTheLibrary)

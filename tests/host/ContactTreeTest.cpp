@@ -197,6 +197,18 @@ TEST_F(ContactTree, ContactsAndStatusesAreAskedAgainWhenThePlugInSaysSo)
   EXPECT_EQ(Menus->NetworkMenu(0)->ImageIndex(), psOffline);
 }
 
+TEST_F(ContactTree, ARefreshOfTheContactsSaysSoOnTheConsole)
+{
+  Window.Console.clear();
+  Debug.Lines.clear();
+  TTestHostCall refresh;
+  refresh.Kind = TTestHostCall::RefreshContacts;
+  ASSERT_TRUE(Net()->CallHost(refresh));
+  EXPECT_EQ(Window.Console,
+            (std::vector<std::string>{"Actualisation des contacts...", "OK", "Actualisation des fenêtres..."}));
+  EXPECT_TRUE(Logged("Actualisation des contacts", 0));
+}
+
 // Refreshes asked many times in one turn of the loop are done once: what the
 // tree shows then is the plug-in's last state, and a refresh asked in a later
 // turn is done again.
@@ -288,4 +300,28 @@ TEST_F(ContactTree, ADoubleClickThatFailsSaysSoWithTheContactsKey)
   const std::vector<TCDebugLine> failure = {{"corvane.exe", 1, "Double click sur la liste"},
                                             {"corvane.exe", 1, "UserID : 0;0;1"}};
   EXPECT_NE(std::search(Debug.Lines.begin(), Debug.Lines.end(), failure.begin(), failure.end()), Debug.Lines.end());
+}
+
+// The chat library failing to open the contact's window, with or without
+// messages waiting, is told by the double click with the contact's key.
+TEST_F(ContactTree, ADoubleClickTheChatLibraryFailsSaysSoWithTheContactsKey)
+{
+  struct Case {
+    const char* entry;
+    bool pending;
+  } cases[] = {{"NewMessageFromMe", false}, {"NewMessage", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    if (c.pending)
+      Receive("0;1;0", 45000.25, "premier");
+    Chat()->SetFailing(c.entry, true);
+    Debug.Lines.clear();
+    DoubleClickAt(ImagePoint(Node("0.1.0")));
+    Chat()->SetFailing(c.entry, false);
+    const std::vector<TCDebugLine> failure = {{"corvane.exe", 1, "Double click sur la liste"},
+                                              {"corvane.exe", 1, "UserID : 0;1;0"}};
+    EXPECT_NE(std::search(Debug.Lines.begin(), Debug.Lines.end(), failure.begin(), failure.end()),
+              Debug.Lines.end());
+    EXPECT_EQ(Core->MessageList().Count(UserID("0;1;0")), c.pending ? 1 : 0) << "nothing waiting is lost";
+  }
 }

@@ -139,6 +139,33 @@ TEST_F(MainWindow, ShownAgainTheTrayIconTellsTheStateAsItIs)
   }
 }
 
+// The window made as the program makes it (the application's main form): a
+// double click on the tray icon hides a shown window and brings back a
+// hidden one, whose icon then tells the state as it is (connected here).
+TEST_F(MainWindow, ADoubleClickOnTheTrayIconHidesOrBringsBackTheWindow)
+{
+  PutProgram();
+  TcorvaneMain* main = nullptr;
+  Application()->CreateForm(main);
+  Main = main;
+  ASSERT_EQ(Application()->MainForm(), main);
+  main->Show();
+  THeadlessDisplay::PumpMessages();
+  auto doubleClick = [&] {
+    SendMessage(main->TrayIcon()->WindowHandle(), TUtTrayIcon::CallbackMessage, 1, WM_LBUTTONDBLCLK);
+    THeadlessDisplay::PumpMessages();
+  };
+  doubleClick();
+  EXPECT_FALSE(IsWindowVisible(main->Handle()));
+  EXPECT_TRUE(main->TrayIcon()->Active()) << "the icon stays to bring the window back";
+  doubleClick();
+  EXPECT_TRUE(IsWindowVisible(main->Handle()));
+  EXPECT_FALSE(IsIconic(main->Handle()));
+  EXPECT_EQ(main->TrayIcon()->IconIndex(), 2) << "the network is connected";
+  doubleClick();
+  EXPECT_FALSE(IsWindowVisible(main->Handle())) << "and hides it again";
+}
+
 // The record any process may send: only a whole open-chat record naming a
 // loaded network exactly, and an address that network knows, opens a
 // window; a request that fails is told by the application's error dialog.

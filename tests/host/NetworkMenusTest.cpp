@@ -135,6 +135,32 @@ TEST_F(NetworkMenus, InfosAndConfigure)
   EXPECT_TRUE(Logged("Click sur Configurer...", 0));
 }
 
+// A plug-in whose failures leave its module.
+class NetworkMenusHostile : public THostControls {
+public:
+  NetworkMenusHostile()
+  {
+    PutChatLibrary();
+    Put("testnet_leaky.net");
+    Net("testnet_leaky.net")->SetModel(TwoGroups("Net", psOnline));
+    BoundStarted();
+  }
+};
+
+TEST_F(NetworkMenusHostile, InfosOfAPlugInFailingOnOneAnswerShowNoDialog)
+{
+  for (const char* slot : {"GetVersion", "GetAuthor"}) {
+    Info.Texts.clear();
+    Net("testnet_leaky.net")->SetFailing(slot, true);
+    TTBCustomItem* menu = Menus->NetworkMenu(0);
+    ASSERT_NE(menu, nullptr);
+    menu->Items(7)->Click();
+    Net("testnet_leaky.net")->SetFailing(slot, false);
+    EXPECT_TRUE(Info.Texts.empty()) << slot << ": not a part of the dialog";
+    EXPECT_TRUE(Logged(std::string("Infos : Échec simulé de ") + slot, 1));
+  }
+}
+
 TEST_F(NetworkMenus, PlugInItemsCallTheirProcedureAndUnknownTagsOrProceduresAreHandled)
 {
   Click(0, "Mon item");
@@ -160,4 +186,26 @@ TEST_F(NetworkMenus, ShutDownFreesEverySubmenu)
   Core->Shutdown();
   EXPECT_EQ(Toolbar->Items()->Count(), 0);
   EXPECT_TRUE(Logged("Effacement du menuItem n°1", 0));
+}
+
+// A plug-in's status refresh: each submenu shows what its network reports,
+// and the tray says "connected" only when a network is.
+TEST_F(NetworkMenus, ARefreshOfTheStatusesShowsEachNetworksAndConnectedOnlyWhenOneIs)
+{
+  struct Case {
+    PresenceStatus a, b;
+    std::vector<int> tray;
+  } cases[] = {{psOffline, psOffline, {}}, {psOffline, psAway, {2}}, {psInvisible, psOffline, {2}}};
+  TTestHostCall refresh;
+  refresh.Kind = TTestHostCall::RefreshStatus;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.a) * 10 + int(c.b));
+    SetStatus("a.net", c.a);
+    SetStatus("b.net", c.b);
+    Window.TrayIndexes.clear();
+    ASSERT_TRUE(Net("b.net")->CallHost(refresh));
+    EXPECT_EQ(Menus->NetworkMenu(0)->ImageIndex(), c.a);
+    EXPECT_EQ(Menus->NetworkMenu(1)->ImageIndex(), c.b);
+    EXPECT_EQ(Window.TrayIndexes, c.tray);
+  }
 }

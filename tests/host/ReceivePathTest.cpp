@@ -210,3 +210,20 @@ TEST_F(ReceivePath, ItsLogLinesSayWhereTheMessageWent)
   Host().ReceiveMessage(UserID("0;0;1"), 45000.5, "salut", mkText);
   EXPECT_EQ(pathLines(), expected("Envoi directe sur ecran"));
 }
+
+// Each ticked processor gets the key as it came (an own message keeps its
+// "-"), the kind and the previous one's text; an unticked one is not asked.
+TEST_F(ReceivePath, TickedProcessorsGetTheKeyAsItCameAndTheTextSoFar)
+{
+  Tick(0, true);
+  Tick(2, true);
+  for (const std::string key : {"0;0;1", "-0;0;1"}) {
+    SCOPED_TRACE(key);
+    for (const char* mp : {"1a.mp", "2fails.mp", "3b.mp"})
+      Mp(mp)->ClearJournal();
+    Host().ReceiveMessage(UserID(key), 45000.5, "salut", mkHtml);
+    EXPECT_EQ(Mp("1a.mp")->Journal(), std::vector<std::string>{"Process(" + key + ",2,salut)"});
+    EXPECT_TRUE(Mp("2fails.mp")->Journal().empty());
+    EXPECT_EQ(Mp("3b.mp")->Journal(), std::vector<std::string>{"Process(" + key + ",2,[a] salut)"});
+  }
+}

@@ -58,6 +58,11 @@ TEST(CodePage, RoundTripsThroughEachPage)
       {28605, u"€", Bytes({0xA4})},  // ISO 8859-15 puts the euro where 8859-1 has ¤
       {1251, u"Жж", Bytes({0xC6, 0xE6})},
       {1250, u"ř", Bytes({0xF8})},
+      // Pages whose decoder holds a letter back for the mark that may follow
+      // it: the last letter of the text comes out too.
+      {1255, u"שלום", Bytes({0xF9, 0xEC, 0xE5, 0xED})},
+      {1258, u"Âa", Bytes({0xC2, 'a'})},
+      {1258, u"aÂ", Bytes({'a', 0xC2})},
       {932, u"日本", Bytes({0x93, 0xFA, 0x96, 0x7B})},
       {20932, u"日本", Bytes({0xC6, 0xFC, 0xCB, 0xDC})},
       {50220, u"日本", Bytes({0x1B, '$', 'B', 0x46, 0x7C, 0x4B, 0x5C, 0x1B, '(', 'B'})},

@@ -83,7 +83,7 @@ bool TSection::CaretPoint(int Pos, int& X, int& Y) const
     if (Line.CharsInLine > 0 && Offset >= Line.Start &&
         (Offset < Line.Start + Line.CharsInLine || (LastLine && Offset == Line.Start + Line.CharsInLine))) {
       X = Line.PaintX + LineTextWidth(Line, Offset - Line.Start);
-      Y = LineTop + Line.LeadAbove;
+      Y = LineTop;  // the top of the line's box: a view scrolled there shows its leading too
       return true;
     }
     LineTop += Line.BoxHeight();

@@ -149,8 +149,20 @@ void THtmlReader::StartConverted(std::string Text)
 
 void THtmlReader::ConvertRestFromEucJp()
 {
-  OwnConverted(std::string(FText.substr(0, FPos)) + EucJpToShiftJis(FText.substr(FPos)));
+  // The character after the META's ">" is already read. When it is a byte
+  // the conversion changes (a lead byte, or the mark of a half-width
+  // katakana), the conversion starts at it and it is read again: converted
+  // from the next byte on, it would show as a stray byte, and its trail byte
+  // as the lead of a character of its own.
+  std::size_t From = FPos;
+  if (FActiveFrames == 0 && FPos > 0 && ChPos == int(FPos - 1) && static_cast<unsigned char>(FText[FPos - 1]) >= 0x80)
+    From = FPos - 1;
+  OwnConverted(std::string(FText.substr(0, From)) + EucJpToShiftJis(FText.substr(From)));
   FNoCommentEndFrom = FNoDeclarationEndFrom = std::string::npos;
+  if (From < FPos) {
+    FPos = From;
+    ReadChar();
+  }
 }
 
 void THtmlReader::SetFontSizeTables(double DefaultSize)

@@ -75,7 +75,8 @@ public:
   // instead; the text as given stays what GivenText answers.
   void StartConverted(std::string Converted);
   // Replaces the unread rest of the text by its Shift-JIS form (a META naming
-  // EUC-JP); the read offset keeps its place.
+  // EUC-JP), from the character at hand when the conversion changes it (it
+  // is then read again); the read offset keeps its place.
   void ConvertRestFromEucJp();
   TDocumentSink* Document() const { return FDocument; }
 

@@ -401,6 +401,10 @@ void ParseStyleSheet(TCssSink& Sink, char& Ch, TCssGetChar Source, TCssGetChar P
 
 void ParseStyleSheetText(TCssSink& Sink, std::string_view Text, const std::string& BaseUrl)
 {
+  // A file saved with a UTF-8 byte order mark: the mark would end the first
+  // selector before it began, and its rule would go to no element.
+  if (Text.starts_with("\xEF\xBB\xBF"))
+    Text.remove_prefix(3);
   TTextSource Source(Text);
   char Ch = ' ';
   ParseStyleSheet(Sink, Ch, TCssGetChar(&Source, &TTextSource::Next), TCssGetChar(&Source, &TTextSource::Peek), BaseUrl);

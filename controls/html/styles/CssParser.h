@@ -32,7 +32,8 @@ using TCssGetChar = Method<char()>;
 // the caller's current character on entry and, on return, the upper-cased
 // character that stopped the sheet (NUL at the end of text).
 void ParseStyleSheet(TCssSink& Sink, char& Ch, TCssGetChar Source, TCssGetChar Peek, const std::string& BaseUrl);
-// A sheet held as text (a linked file): LF skipped, TAB read as a space.
+// A sheet held as text (a linked file): LF skipped, TAB read as a space, a
+// UTF-8 byte order mark at its start passed over.
 void ParseStyleSheetText(TCssSink& Sink, std::string_view Text, const std::string& BaseUrl);
 // The declarations of a STYLE attribute, into Props.
 void ParseStyleAttribute(std::string_view Text, TProperties& Props);

@@ -235,39 +235,6 @@ void TBaseLazyTree::Paint()
                                                         ppDropMark | ppGridLines);
 }
 
-namespace {
-
-// A 32-bit copy of a bitmap (null for none or an unreadable handle).
-HBITMAP CopyOfBitmap(HBITMAP Source)
-{
-  BITMAP info{};
-  if (!Source || !GetObject(Source, sizeof(info), &info) || info.bmWidth < 1 || info.bmHeight == 0)
-    return nullptr;
-  int w = info.bmWidth, h = std::abs(int(info.bmHeight));
-  BITMAPINFO header{};
-  header.bmiHeader.biSize = sizeof(header.bmiHeader);
-  header.bmiHeader.biWidth = w;
-  header.bmiHeader.biHeight = -h;
-  header.bmiHeader.biPlanes = 1;
-  header.bmiHeader.biBitCount = 32;
-  HDC target = CreateCompatibleDC(nullptr);
-  HDC source = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  HBITMAP copy = CreateDIBSection(target, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (copy) {
-    HGDIOBJ oldTarget = SelectObject(target, copy);
-    HGDIOBJ oldSource = SelectObject(source, Source);
-    BitBlt(target, 0, 0, w, h, source, 0, 0, SRCCOPY);
-    SelectObject(source, oldSource);
-    SelectObject(target, oldTarget);
-  }
-  DeleteDC(source);
-  DeleteDC(target);
-  return copy;
-}
-
-}  // namespace
-
 // The tree keeps a copy of the picture: the caller may free its own at once.
 void TBaseLazyTree::SetBackground(HBITMAP Value)
 {

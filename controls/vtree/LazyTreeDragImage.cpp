@@ -16,22 +16,6 @@ namespace {
 
 constexpr TColor kNoColorKey = TColor(0x1FFFFFFF);
 
-// A bitmap of the same pixels, for the shell helper, which takes ownership.
-HBITMAP CopyOfBitmap(HBITMAP Source, int Width, int Height)
-{
-  HDC screen = GetDC(nullptr);
-  HBITMAP copy = CreateCompatibleBitmap(screen, Width, Height);
-  ReleaseDC(nullptr, screen);
-  HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
-  HGDIOBJ oldFrom = SelectObject(from, Source), oldTo = SelectObject(to, copy);
-  BitBlt(to, 0, 0, Width, Height, from, 0, 0, SRCCOPY);
-  SelectObject(from, oldFrom);
-  SelectObject(to, oldTo);
-  DeleteDC(from);
-  DeleteDC(to);
-  return copy;
-}
-
 }  // namespace
 
 TLTDragImage::TLTDragImage(TBaseLazyTree* Owner) : FOwner(Owner) {}
@@ -72,7 +56,7 @@ void TLTDragImage::PrepareDrag(HBITMAP Picture, TPoint ImagePosition, TPoint Hot
       SHDRAGIMAGE image;
       image.sizeDragImage = TSize(info.bmWidth, info.bmHeight);
       image.ptOffset = TPoint(info.bmWidth / 2, info.bmHeight / 2);
-      image.hbmpDragImage = CopyOfBitmap(Picture, info.bmWidth, info.bmHeight);
+      image.hbmpDragImage = CopyOfBitmap(Picture);  // the shell helper takes ownership
       image.crColorKey = ColorKey == kNoColorKey ? 0 : ColorToRGB(ColorKey);
       if (SUCCEEDED(source->InitializeFromBitmap(&image, DataObject)))
         FUseShellImage = true;

@@ -1,6 +1,7 @@
 #include "controls/vtree/LazyTreeUtils.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <utility>
 
@@ -70,6 +71,25 @@ HBITMAP NewTopDownBitmap(int Width, int Height, std::uint32_t** Bits)
   if (Bits)
     *Bits = static_cast<std::uint32_t*>(bits);
   return bitmap;
+}
+
+HBITMAP CopyOfBitmap(HBITMAP Source)
+{
+  BITMAP info{};
+  if (!Source || !GetObject(Source, sizeof(info), &info) || info.bmWidth < 1 || info.bmHeight == 0)
+    return nullptr;
+  const int w = info.bmWidth, h = std::abs(int(info.bmHeight));
+  HBITMAP copy = NewTopDownBitmap(w, h);
+  if (!copy)
+    return nullptr;
+  HDC source = CreateCompatibleDC(nullptr), target = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldSource = SelectObject(source, Source), oldTarget = SelectObject(target, copy);
+  BitBlt(target, 0, 0, w, h, source, 0, 0, SRCCOPY);
+  SelectObject(source, oldSource);
+  SelectObject(target, oldTarget);
+  DeleteDC(source);
+  DeleteDC(target);
+  return copy;
 }
 
 TDragImageRects SplitDragImageRects(int Width, int Height, int DeltaX, int DeltaY)

@@ -22,6 +22,10 @@ void FillSolid(HDC DC, const TRect& R, TColor Color);
 // A top-down 32-bit DIB section of Width x Height; its pixels in *Bits when asked.
 HBITMAP NewTopDownBitmap(int Width, int Height, std::uint32_t** Bits = nullptr);
 
+// A 32-bit copy of a bitmap's pixels, owned by the caller (null for none or
+// an unreadable handle).
+HBITMAP CopyOfBitmap(HBITMAP Source);
+
 // The pieces of moving a drag image of Width x Height by (DeltaX, DeltaY),
 // each |delta| smaller than the image, all relative to the OLD place's
 // top-left: the strips of the old place that the move uncovers (given back
